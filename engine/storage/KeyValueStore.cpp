@@ -1,0 +1,267 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OpenResult {
+  sqlite3* db = nullptr;
+  int code = SQLITE_OK;
+  std::string error;
+};
+
+void CloseQuietly(sqlite3* db) {
+  if (db != nullptr) sqlite3_close_v2(db);
+}
+
+// Runs a statement that yields at most one text row and returns that row (empty if none).
+bool QueryText(sqlite3* db, const char* sql, std::string& out, int& code, std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (code != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  code = sqlite3_step(stmt);
+  out.clear();
+  if (code == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text != nullptr) out.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    code = SQLITE_OK;
+  } else if (code == SQLITE_DONE) {
+    code = SQLITE_OK;
+  } else {
+    error = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(stmt);
+  return code == SQLITE_OK;
+}
+
+bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
+  char* message = nullptr;
+  code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (code != SQLITE_OK) {
+    error = message != nullptr ? message : sqlite3_errstr(code);
+  }
+  sqlite3_free(message);
+  return code == SQLITE_OK;
+}
+
+OpenResult OpenDatabase(const std::string& name, bool inMemory) {
+  OpenResult r;
+  r.code = sqlite3_open_v2(name.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (r.code != SQLITE_OK) {
+    r.error = r.db != nullptr ? sqlite3_errmsg(r.db) : sqlite3_errstr(r.code);
+    CloseQuietly(r.db);
+    r.db = nullptr;
+    return r;
+  }
+  sqlite3_extended_result_codes(r.db, 0);
+  // Another process of ours (a second window, a test child) may hold the write lock for a moment.
+  sqlite3_busy_timeout(r.db, 2000);
+  std::string text;
+  bool ok = true;
+  if (!inMemory) {
+    ok = QueryText(r.db, "PRAGMA journal_mode=WAL", text, r.code, r.error);
+    if (ok && text != "wal") {
+      r.code = SQLITE_CANTOPEN;
+      r.error = "journal mode stays '" + text + "'";
+      ok = false;
+    }
+  }
+  ok = ok && Exec(r.db, "PRAGMA synchronous=FULL", r.code, r.error);
+  ok = ok && Exec(r.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", r.code, r.error);
+  // A truncated file can open cleanly and only fail on the page that is missing; find that out now, while
+  // the file can still be moved aside, not in the middle of a game.
+  ok = ok && QueryText(r.db, "PRAGMA quick_check", text, r.code, r.error);
+  if (ok && text != "ok") {
+    r.code = SQLITE_CORRUPT;
+    r.error = "quick_check: " + text;
+    ok = false;
+  }
+  if (!ok) {
+    CloseQuietly(r.db);
+    r.db = nullptr;
+  }
+  return r;
+}
+
+// Errors that say the file itself is unusable. Others (busy, I/O, permissions) may pass; moving a good
+// save aside because of them would hide the player's progress.
+bool FileIsUnusable(int code) {
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN || code == SQLITE_FORMAT;
+}
+
+std::string TimestampSuffix() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::array<char, 32> buf{};
+  std::strftime(buf.data(), buf.size(), "%Y%m%d-%H%M%S", &utc);
+  return std::string(".broken-") + buf.data();
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames `file` and its -wal/-shm companions to one free suffix so that SQLite can still open the moved
+// set together if anyone wants to rescue it. Returns the new main path, empty on failure.
+fs::path MoveAside(const fs::path& file) {
+  static constexpr std::array<const char*, 3> kCompanions = {"", "-wal", "-shm"};
+  const std::string base = TimestampSuffix();
+  std::string suffix = base;
+  for (int n = 2;; ++n) {
+    bool available = true;
+    for (const char* companion : kCompanions) {
+      if (Exists(fs::path(file.string() + suffix + companion))) available = false;
+    }
+    if (available) break;
+    suffix = base + "-" + std::to_string(n);
+  }
+  const fs::path target = file.string() + suffix;
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    spdlog::error("Cannot move the unusable store '{}' aside: {}", file.string(), ec.message());
+    return {};
+  }
+  for (const char* companion : {"-wal", "-shm"}) {
+    const fs::path from = file.string() + companion;
+    if (!Exists(from)) continue;
+    fs::rename(from, fs::path(target.string() + companion), ec);
+    if (ec) {
+      // A stale -wal next to a fresh database would be replayed into it; better no fresh file at all.
+      spdlog::error("Cannot move '{}' aside: {}", from.string(), ec.message());
+      return {};
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+  OpenResult r = OpenDatabase(file.string(), false);
+  fs::path movedAside;
+  if (r.db == nullptr && Exists(file) && FileIsUnusable(r.code)) {
+    spdlog::error("The save store '{}' cannot be used ({}); moving it aside and starting a fresh one",
+                  file.string(), r.error);
+    movedAside = MoveAside(file);
+    if (!movedAside.empty()) {
+      spdlog::warn("The unusable save store is kept as '{}'", movedAside.string());
+      r = OpenDatabase(file.string(), false);
+    }
+  }
+  if (r.db == nullptr) {
+    spdlog::error("Cannot open the save store '{}' ({}); progress is kept in memory for this run only",
+                  file.string(), r.error);
+    auto store = OpenInMemory();
+    store->_movedAside = movedAside;
+    return store;
+  }
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+  store->_db = r.db;
+  store->_file = file;
+  store->_movedAside = movedAside;
+  if (!store->Prepare()) {
+    spdlog::error("Cannot prepare the save store '{}'; progress is kept in memory for this run only",
+                  file.string());
+    return OpenInMemory();
+  }
+  return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+  OpenResult r = OpenDatabase(":memory:", true);
+  store->_db = r.db;
+  if (r.db == nullptr || !store->Prepare()) {
+    // Only when SQLite cannot allocate; every call below then fails with a log line instead of crashing.
+    spdlog::error("Cannot create an in-memory store: {}", r.error);
+  }
+  return store;
+}
+
+bool KeyValueStore::Prepare() {
+  const auto prepare = [this](const char* sql, sqlite3_stmt** stmt) {
+    if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) return true;
+    spdlog::error("Cannot prepare '{}': {}", sql, sqlite3_errmsg(_db));
+    return false;
+  };
+  return prepare("SELECT value FROM kv WHERE key = ?1", &_get) &&
+         prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &_set) &&
+         prepare("DELETE FROM kv WHERE key = ?1", &_remove);
+}
+
+KeyValueStore::~KeyValueStore() {
+  sqlite3_finalize(_get);
+  sqlite3_finalize(_set);
+  sqlite3_finalize(_remove);
+  CloseQuietly(_db);
+}
+
+std::optional<std::string> KeyValueStore::Get(std::string_view key) const {
+  if (_get == nullptr) return std::nullopt;
+  sqlite3_reset(_get);
+  sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<std::string> value;
+  const int rc = sqlite3_step(_get);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_get, 0));
+    value.emplace();
+    if (text != nullptr) value->assign(text, static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
+  } else if (rc != SQLITE_DONE) {
+    spdlog::error("Reading '{}' from the save store failed: {}", key, sqlite3_errmsg(_db));
+  }
+  sqlite3_reset(_get);
+  sqlite3_clear_bindings(_get);
+  return value;
+}
+
+bool KeyValueStore::Has(std::string_view key) const { return Get(key).has_value(); }
+
+bool KeyValueStore::Set(std::string_view key, std::string_view value) {
+  if (_set == nullptr) {
+    spdlog::error("Writing '{}' failed: the save store is not open", key);
+    return false;
+  }
+  sqlite3_reset(_set);
+  sqlite3_bind_text(_set, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(_set, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(_set);
+  if (rc != SQLITE_DONE) spdlog::error("Writing '{}' to the save store failed: {}", key, sqlite3_errmsg(_db));
+  sqlite3_reset(_set);
+  sqlite3_clear_bindings(_set);
+  return rc == SQLITE_DONE;
+}
+
+bool KeyValueStore::Remove(std::string_view key) {
+  if (_remove == nullptr) {
+    spdlog::error("Removing '{}' failed: the save store is not open", key);
+    return false;
+  }
+  sqlite3_reset(_remove);
+  sqlite3_bind_text(_remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(_remove);
+  if (rc != SQLITE_DONE) spdlog::error("Removing '{}' from the save store failed: {}", key, sqlite3_errmsg(_db));
+  sqlite3_reset(_remove);
+  sqlite3_clear_bindings(_remove);
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace engine

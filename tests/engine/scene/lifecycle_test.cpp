@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::Component;
+using engine::SceneObject;
+using engine::World;
+
+// Records every hook it receives, tagged with its own label.
+class Recorder : public Component {
+  ENGINE_COMPONENT(Recorder)
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string label = "r";
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) {
+    if (log) log->push_back(label + ":" + hook);
+  }
+};
+
+// AddComponent wakes a component at once; the log pointer has to be in place first.
+Recorder* AddRecorder(SceneObject& o, std::vector<std::string>& log, std::string label = "r") {
+  auto c = std::make_unique<Recorder>();
+  c->log = &log;
+  c->label = std::move(label);
+  return static_cast<Recorder*>(o.AddComponent(std::move(c)));
+}
+
+using Log = std::vector<std::string>;
+
+TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
+  World world(1);
+  Log log;
+  AddRecorder(*world.CreateObject("a"), log);
+  world.Step(0.016);
+  world.Step(0.016);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
+  World world(1);
+  Log log;
+  SceneObject* parent = world.CreateObject("parent");
+  parent->SetActive(false);
+  SceneObject* child = world.CreateObject("child", parent);
+  AddRecorder(*child, log);
+  world.Step(0.016);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(log.back(), "r:OnDisable");
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+}
+
+TEST(Lifecycle, DisabledComponentSkipsFramesButKeepsAwake) {
+  World world(1);
+  Log log;
+  Recorder* r = AddRecorder(*world.CreateObject("a"), log);
+  r->SetEnabled(false);
+  world.Step(0.016);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:OnDisable"}));
+  r->SetEnabled(true);
+  world.Step(0.016);
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+// Destroys another object from its Update; the victim must still be safe to touch this frame.
+class Destroyer : public Component {
+  ENGINE_COMPONENT(Destroyer)
+ public:
+  SceneObject* victim = nullptr;
+  void Update() override {
+    GetWorld().Destroy(victim);
+    GetWorld().Destroy(victim);  // twice is harmless
+  }
+};
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  World world(1);
+  Log log;
+  SceneObject* killer = world.CreateObject("killer");
+  SceneObject* victim = world.CreateObject("victim");
+  SceneObject* victimChild = world.CreateObject("child", victim);
+  AddRecorder(*victim, log, "v");
+  AddRecorder(*victimChild, log, "c");
+  killer->AddComponent<Destroyer>()->victim = victim;
+  log.clear();
+  world.Step(0.016);
+  // Start ran before any Update; once destroyed, the victim gets no Update or LateUpdate.
+  EXPECT_EQ(log, (Log{"v:Start", "c:Start", "c:OnDisable", "c:OnDestroy", "v:OnDisable", "v:OnDestroy"}));
+  EXPECT_EQ(world.Root().Find("victim"), nullptr);
+}
+
+TEST(Lifecycle, WorldTeardownDestroysEveryComponent) {
+  Log log;
+  {
+    World world(1);
+    AddRecorder(*world.CreateObject("a"), log);
+  }
+  EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnDestroy"}));
+}
+
+class Counter : public Component {
+  ENGINE_COMPONENT(Counter)
+ public:
+  int updates = 0;
+  int awakes = 0;
+  std::string widget;
+  void Awake() override {
+    ++awakes;
+    // Finds its widget afresh on every copy.
+    if (SceneObject* label = Object().Find("Label")) widget = label->Name() + "@" + Object().Name();
+  }
+  void Update() override { ++updates; }
+};
+
+TEST(Instantiate, CopiesTreeNamesSettingsAndComponents) {
+  World world(1);
+  SceneObject* original = world.CreateObject("Piece");
+  original->SetLocalPosition({3, 4});
+  original->SetLocalScale(0.5f);
+  SceneObject* label = world.CreateObject("Label", original);
+  SceneObject* hidden = world.CreateObject("Hidden", original);
+  hidden->SetActive(false);
+  hidden->AddComponent<Counter>();
+  Counter* c = original->AddComponent<Counter>();
+  c->updates = 7;
+  label->SetLocalRotation(90);
+
+  SceneObject* parent = world.CreateObject("Tray");
+  SceneObject* copy = world.Instantiate(*original, parent);
+  copy->SetName("Piece2");
+
+  ASSERT_EQ(copy->Parent(), parent);
+  EXPECT_EQ(copy->LocalPosition(), (engine::Vec2{3, 4}));
+  EXPECT_EQ(copy->LocalScale(), (engine::Vec2{0.5f, 0.5f}));
+  ASSERT_NE(copy->Find("Label"), nullptr);
+  EXPECT_NE(copy->Find("Label"), label);
+  EXPECT_FLOAT_EQ(copy->Find("Label")->LocalRotation(), 90);
+  ASSERT_NE(copy->Find("Hidden"), nullptr);
+  EXPECT_FALSE(copy->Find("Hidden")->ActiveSelf());
+
+  Counter* cc = copy->GetComponent<Counter>();
+  ASSERT_NE(cc, nullptr);
+  EXPECT_NE(cc, c);
+  EXPECT_EQ(cc->updates, 7);  // settings travel with the copy
+  EXPECT_EQ(cc->awakes, 2);   // ...and the copy wakes up as a new component
+  EXPECT_EQ(cc->widget, "Label@Piece");  // woke before the rename, under its copied name
+  // The copy in the hidden child has not woken; it is found by an inactive-inclusive lookup only.
+  EXPECT_EQ(copy->GetComponentsInChildren<Counter>().size(), 1u);
+  EXPECT_EQ(copy->GetComponentsInChildren<Counter>(true).size(), 2u);
+  world.Step(0.016);
+  EXPECT_EQ(cc->updates, 8);
+  EXPECT_EQ(c->updates, 8);
+}
+
+TEST(Find, ByNamePathAndTypeIncludingInactive) {
+  World world(1);
+  SceneObject* canvas = world.CreateObject("Canvas");
+  SceneObject* game = world.CreateObject("UIGame", canvas);
+  SceneObject* board = world.CreateObject("Board", game);
+  SceneObject* cell = world.CreateObject("Block3_7", board);
+  cell->AddComponent<Counter>();
+  game->SetActive(false);
+
+  EXPECT_EQ(canvas->Find("UIGame/Board/Block3_7"), cell);
+  EXPECT_EQ(canvas->Find("UIGame/Nope"), nullptr);
+  EXPECT_EQ(canvas->FindDeep("Block3_7"), cell);
+  EXPECT_EQ(cell->Path(), "Canvas/UIGame/Board/Block3_7");
+  // The world's lookup sees active objects only.
+  EXPECT_EQ(world.Find("Canvas/UIGame/Board"), nullptr);
+  EXPECT_EQ(world.Find("Board"), nullptr);
+  EXPECT_EQ(world.Find("Canvas"), canvas);
+  EXPECT_TRUE(world.FindObjectsOfType<Counter>().empty());
+  EXPECT_EQ(world.FindObjectsOfType<Counter>(true).size(), 1u);
+  EXPECT_EQ(canvas->GetComponentInChildren<Counter>(), nullptr);
+  EXPECT_NE(canvas->GetComponentInChildren<Counter>(true), nullptr);
+  game->SetActive(true);
+  EXPECT_EQ(world.Find("Board"), board);
+  EXPECT_EQ(cell->GetComponentInParent<Counter>(), cell->GetComponent<Counter>());
+}
+
+TEST(Hierarchy, SiblingOrderAndReparenting) {
+  World world(1);
+  SceneObject* p = world.CreateObject("p");
+  p->SetLocalPosition({100, 0});
+  p->SetLocalScale(2);
+  SceneObject* a = world.CreateObject("a", p);
+  SceneObject* b = world.CreateObject("b", p);
+  SceneObject* c = world.CreateObject("c", p);
+  a->SetAsLastSibling();
+  EXPECT_EQ(p->Child(0), b);
+  EXPECT_EQ(p->Child(2), a);
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(p->Child(0), c);
+  EXPECT_EQ(a->SiblingIndex(), 2);
+
+  b->SetLocalPosition({10, 5});
+  EXPECT_EQ(b->WorldPosition(), (engine::Vec2{120, 10}));
+  SceneObject* q = world.CreateObject("q");
+  b->SetParent(q, true);
+  EXPECT_EQ(b->WorldPosition(), (engine::Vec2{120, 10}));
+  EXPECT_EQ(b->WorldScale(), (engine::Vec2{2, 2}));
+  p->SetParent(a);  // a cycle: refused
+  EXPECT_EQ(p->Parent(), &world.Root());
+}
+
+TEST(Rect, AnchoredPositionFollowsParentRect) {
+  World world(1);
+  SceneObject* canvas = world.CreateObject("Canvas");
+  canvas->SetSizeDelta({720, 1280});
+  SceneObject* top = world.CreateObject("Top", canvas);
+  engine::RectLayout r;
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 1};
+  r.anchoredPosition = {0, -10};
+  r.sizeDelta = {-40, 100};
+  top->SetRect(r);
+  EXPECT_EQ(top->RectSize(), (engine::Vec2{680, 100}));
+  EXPECT_EQ(top->LocalPosition(), (engine::Vec2{0, 630}));
+  top->SetLocalPosition({0, 600});
+  EXPECT_EQ(top->AnchoredPosition(), (engine::Vec2{0, -40}));
+}
+
+}  // namespace
