@@ -6,7 +6,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), id_(world.nextObjectId_++), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

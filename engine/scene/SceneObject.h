@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   World& GetWorld() const { return *world_; }
+  // Unique within the world and never reused: a safe key for objects that may be destroyed.
+  std::uint64_t Id() const { return id_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
@@ -169,6 +172,7 @@ class SceneObject {
   void RefreshComponent(Component& c, bool objectActive);
 
   World* world_;
+  std::uint64_t id_;
   std::string name_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

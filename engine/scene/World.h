@@ -105,6 +105,7 @@ class World {
   Random random_;
   RoutineScheduler routines_;
   ComponentRegistry registry_;
+  std::uint64_t nextObjectId_ = 1;  // before root_, which takes the first id
   std::unique_ptr<SceneObject> root_;
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
