@@ -5,6 +5,8 @@
 
 #include <array>
 #include <ctime>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -66,6 +68,9 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory) {
     return r;
   }
   sqlite3_extended_result_codes(r.db, 0);
+  // Until the file has passed the checks below, closing must not checkpoint a WAL into it (or delete the
+  // WAL afterwards): if the file is moved aside, its WAL has to go with it intact.
+  sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Another process of ours (a second window, a test child) may hold the write lock for a moment.
   sqlite3_busy_timeout(r.db, 2000);
   std::string text;
@@ -91,8 +96,33 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory) {
   if (!ok) {
     CloseQuietly(r.db);
     r.db = nullptr;
+    return r;
   }
+  sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return r;
+}
+
+// Rejects what is plainly not an SQLite database before SQLite opens it, so that SQLite never gets to
+// rewrite any part of it (or of its WAL). An empty file is a database that was never written.
+bool LooksUnusable(const fs::path& file, std::string& why) {
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (ec || status.type() == fs::file_type::not_found) return false;
+  if (status.type() != fs::file_type::regular) {
+    why = "not a regular file";
+    return true;
+  }
+  const auto size = fs::file_size(file, ec);
+  if (ec || size == 0) return false;
+  static constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  std::array<char, 16> head{};
+  std::ifstream in(file, std::ios::binary);
+  in.read(head.data(), head.size());
+  if (size < 100 || !in || std::string_view(head.data(), head.size()) != kMagic) {
+    why = "not an SQLite database (" + std::to_string(size) + " bytes)";
+    return true;
+  }
+  return false;
 }
 
 // Errors that say the file itself is unusable. Others (busy, I/O, permissions) may pass; moving a good
@@ -155,7 +185,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  OpenResult r = OpenDatabase(file.string(), false);
+  OpenResult r;
+  if (LooksUnusable(file, r.error)) {
+    r.code = SQLITE_NOTADB;
+  } else {
+    r = OpenDatabase(file.string(), false);
+  }
   fs::path movedAside;
   if (r.db == nullptr && Exists(file) && FileIsUnusable(r.code)) {
     spdlog::error("The save store '{}' cannot be used ({}); moving it aside and starting a fresh one",

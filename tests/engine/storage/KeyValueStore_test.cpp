@@ -1,0 +1,217 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include "tests/engine/storage/TempDirectory.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDirectory;
+
+std::string ReadFile(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> MovedAsideFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().find(".broken-") != std::string::npos) found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST(KeyValueStore, SetGetRemoveAndReopen) {
+  TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  {
+    auto store = KeyValueStore::Open(file);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->Get("missing").has_value());
+    EXPECT_FALSE(store->Has("missing"));
+    EXPECT_TRUE(store->Set("a", "1"));
+    EXPECT_TRUE(store->Set("a", "2"));  // replaces
+    EXPECT_TRUE(store->Set("empty", ""));
+    // Keys and values go in as bound parameters: quotes, NULs and SQL text are plain data.
+    const std::string odd = std::string("x'); DROP TABLE kv; --\0tail", 27);
+    EXPECT_TRUE(store->Set(odd, odd));
+    EXPECT_EQ(store->Get(odd), odd);
+    EXPECT_TRUE(store->Set("gone", "soon"));
+    EXPECT_TRUE(store->Remove("gone"));
+    EXPECT_TRUE(store->Remove("never there"));
+  }
+  auto reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened->Get("a"), "2");
+  EXPECT_EQ(reopened->Get("empty"), "");  // present but empty is not absent
+  EXPECT_TRUE(reopened->Has("empty"));
+  EXPECT_FALSE(reopened->Has("gone"));
+  EXPECT_TRUE(reopened->MovedAside().empty());
+}
+
+TEST(KeyValueStore, UsesWalWithFullSync) {
+  TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  auto store = KeyValueStore::Open(file);
+  ASSERT_TRUE(store->Set("k", "v"));
+  // A second connection sees the same table and the journal mode that is stored in the file.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'k'", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "v");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST(KeyValueStore, InMemoryStoreWorksAndIsNotPersistent) {
+  auto store = KeyValueStore::OpenInMemory();
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->Set("k", "v"));
+  EXPECT_EQ(store->Get("k"), "v");
+}
+
+// Makes a real store with enough rows to span many pages, then returns its bytes.
+std::string RealDatabaseBytes(const fs::path& scratch) {
+  {
+    auto store = KeyValueStore::Open(scratch);
+    for (int i = 0; i < 200; ++i) store->Set("key" + std::to_string(i), std::string(500, 'a' + i % 26));
+  }
+  // Fold the WAL into the main file so that the bytes alone are the whole database.
+  sqlite3* db = nullptr;
+  sqlite3_open(scratch.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return ReadFile(scratch);
+}
+
+// The bytes of a store whose recent writes still sit in its WAL, copied while the writer is open.
+std::pair<std::string, std::string> DatabaseWithWalBytes(const fs::path& scratch) {
+  auto store = KeyValueStore::Open(scratch);
+  for (int i = 0; i < 50; ++i) store->Set("key" + std::to_string(i), std::string(900, 'b'));
+  sqlite3* db = nullptr;
+  sqlite3_open(scratch.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  for (int i = 0; i < 50; ++i) store->Set("wal" + std::to_string(i), std::string(900, 'c'));
+  return {ReadFile(scratch), ReadFile(scratch.string() + "-wal")};
+}
+
+struct BrokenCase {
+  const char* what;
+  std::string mainBytes;  // written as the store file
+  std::string walBytes;   // written as its -wal file when not empty
+};
+
+TEST(KeyValueStore, UnusableFileIsMovedAsideAndReplaced) {
+  TempDirectory scratch;
+  const std::string real = RealDatabaseBytes(scratch / "real.db");
+  ASSERT_GT(real.size(), 40000U);
+  std::string garbage(8192, '\0');
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 131 + 7) % 251);
+  const auto [walMain, wal] = DatabaseWithWalBytes(scratch / "wal.db");
+  ASSERT_GT(wal.size(), 40000U);
+  std::string wrongHeader = real;
+  wrongHeader.replace(0, 16, "not a database!!");
+
+  const BrokenCase cases[] = {
+      {"garbage bytes", garbage, ""},
+      {"real file truncated to half", real.substr(0, real.size() / 2), ""},
+      {"real file truncated inside its header", real.substr(0, 60), ""},
+      {"overwritten header", wrongHeader, ""},
+      {"garbage with a garbage wal", garbage, std::string(5000, 'w')},
+      // SQLite itself must not get to checkpoint or drop a WAL that belongs to a file being moved aside.
+      {"truncated file with a live wal", walMain.substr(0, walMain.size() / 2), wal},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    const fs::path file = dir / "save.db";
+    WriteFile(file, c.mainBytes);
+    if (!c.walBytes.empty()) WriteFile(fs::path(file.string() + "-wal"), c.walBytes);
+
+    auto store = KeyValueStore::Open(file);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->Set("after", "works"));
+    EXPECT_EQ(store->Get("after"), "works");
+    EXPECT_FALSE(store->Has("key1"));
+
+    // The old bytes are kept, byte for byte, and the wal went with them.
+    ASSERT_FALSE(store->MovedAside().empty());
+    EXPECT_EQ(ReadFile(store->MovedAside()), c.mainBytes);
+    if (!c.walBytes.empty()) {
+      EXPECT_EQ(ReadFile(store->MovedAside().string() + "-wal"), c.walBytes);
+    }
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Open(file)->Get("after"), "works");
+  }
+}
+
+TEST(KeyValueStore, DirectoryInPlaceOfTheFileIsMovedAside) {
+  TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  fs::create_directories(file / "inner");
+  WriteFile(file / "inner" / "keep.txt", "keep me");
+
+  auto store = KeyValueStore::Open(file);
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->Set("k", "v"));
+  ASSERT_FALSE(store->MovedAside().empty());
+  EXPECT_EQ(ReadFile(store->MovedAside() / "inner" / "keep.txt"), "keep me");
+}
+
+TEST(KeyValueStore, RepeatedBreakageKeepsEveryCopy) {
+  TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  for (int round = 0; round < 3; ++round) {
+    WriteFile(file, "broken copy " + std::to_string(round) + std::string(600, 'x'));
+    KeyValueStore::Open(file);
+  }
+  const auto moved = MovedAsideFiles(dir.Path());
+  ASSERT_EQ(moved.size(), 3U);  // all three rounds fall in the same second: the counter keeps them apart
+  std::vector<std::string> contents;
+  for (const auto& p : moved) contents.push_back(ReadFile(p).substr(0, 13));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"broken copy 0", "broken copy 1", "broken copy 2"}));
+}
+
+TEST(KeyValueStore, EmptyFileIsAFreshDatabaseNotABrokenOne) {
+  TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  WriteFile(file, "");
+  auto store = KeyValueStore::Open(file);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->MovedAside().empty());
+  EXPECT_TRUE(MovedAsideFiles(dir.Path()).empty());
+}
+
+TEST(KeyValueStore, FallsBackToMemoryWhenNoFileCanBeMade) {
+  TempDirectory dir;
+  WriteFile(dir / "plain", "a file, not a folder");
+  auto store = KeyValueStore::Open(dir / "plain" / "save.db");
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->Set("k", "v"));
+  EXPECT_EQ(store->Get("k"), "v");
+  EXPECT_EQ(ReadFile(dir / "plain"), "a file, not a folder");
+}
+
+}  // namespace
+}  // namespace engine
