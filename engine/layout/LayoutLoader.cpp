@@ -1,0 +1,219 @@
+#include "engine/layout/LayoutLoader.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+namespace {
+
+std::string Replace(std::string text, const std::string& key, const std::string& value) {
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+    text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Vec2 LayoutVec2(const LayoutJson& value, Vec2 fallback) {
+  if (value.is_number()) {
+    const float v = value.get<float>();
+    return {v, v};
+  }
+  if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+    return {value[0].get<float>(), value[1].get<float>()};
+  }
+  return fallback;
+}
+
+Color LayoutColor(const LayoutJson& value, const Color& fallback) {
+  if (value.is_string()) {
+    const std::string s = value.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fallback;
+    std::uint8_t bytes[4] = {255, 255, 255, 255};
+    for (std::size_t i = 1, k = 0; i + 1 < s.size(); i += 2, ++k) {
+      const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+      if (hi < 0 || lo < 0) return fallback;
+      bytes[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Color::Rgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
+  }
+  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+    for (const auto& v : value) {
+      if (!v.is_number()) return fallback;
+    }
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+            value.size() == 4 ? value[3].get<float>() : 1.0f};
+  }
+  return fallback;
+}
+
+LayoutLoader::LayoutLoader(World& world, TextSource source) : world_(world), source_(std::move(source)) {}
+
+std::optional<LayoutJson> LayoutLoader::Read(const std::string& path) {
+  std::optional<std::string> text = source_ ? source_(path) : std::nullopt;
+  if (!text) {
+    spdlog::error("Layout '{}' not found", path);
+    return std::nullopt;
+  }
+  LayoutJson json = LayoutJson::parse(*text, nullptr, false);
+  if (json.is_discarded()) {
+    spdlog::error("Layout '{}' is not valid JSON", path);
+    return std::nullopt;
+  }
+  if (!json.is_object()) {
+    spdlog::error("Layout '{}' must hold one object node", path);
+    return std::nullopt;
+  }
+  return json;
+}
+
+SceneObject* LayoutLoader::Load(const std::string& path, SceneObject* parent) {
+  std::optional<LayoutJson> json = Read(path);
+  if (!json) return nullptr;
+  return BuildNode(*json, parent, path);
+}
+
+SceneObject* LayoutLoader::Build(const LayoutJson& node, SceneObject* parent) {
+  return BuildNode(node, parent, "(layout)");
+}
+
+const SceneObject* LayoutLoader::Template(const std::string& path) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+  if (!templateHolder_) {
+    // Templates sit under an inactive holder: their components never wake, only their copies do.
+    templateHolder_ = world_.CreateObject("(templates)");
+    templateHolder_->SetActive(false);
+    templateHolder_->dontDestroyOnLoad = true;
+  }
+  std::optional<LayoutJson> json = Read(path);
+  SceneObject* built = json ? BuildNode(*json, templateHolder_, path) : nullptr;
+  templates_[path] = built;
+  return built;
+}
+
+SceneObject* LayoutLoader::Instantiate(const std::string& path, SceneObject* parent) {
+  const SceneObject* original = Template(path);
+  if (!original) return nullptr;
+  return world_.Instantiate(*original, parent);
+}
+
+SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent, const std::string& where) {
+  if (!node.is_object()) {
+    spdlog::error("Layout '{}': a node must be an object", where);
+    return nullptr;
+  }
+  if (!parent) parent = &world_.Root();
+  SceneObject* object = nullptr;
+  if (auto t = node.find("template"); t != node.end()) {
+    if (!t->is_string()) {
+      spdlog::error("Layout '{}': \"template\" must be a path", where);
+      return nullptr;
+    }
+    const SceneObject* original = Template(t->get<std::string>());
+    if (!original) return nullptr;
+    // Copied under the inactive holder so that the copy wakes only once, with the node's settings.
+    object = world_.Instantiate(*original, templateHolder_);
+  } else {
+    object = world_.CreateObject(node.value("name", std::string("Object")), parent);
+  }
+  const std::string here = where + "/" + object->Name();
+  const bool active = node.contains("active") && node["active"].is_boolean() ? node["active"].get<bool>()
+                                                                               : object->ActiveSelf();
+  // Built switched off so that every component has its settings before it wakes.
+  object->SetActive(false);
+  ApplyObjectSettings(*object, node, here);
+  if (auto c = node.find("components"); c != node.end()) AddComponents(*object, *c, here);
+  if (auto ch = node.find("children"); ch != node.end()) {
+    if (ch->is_array()) {
+      for (const auto& child : *ch) BuildNode(child, object, here);
+    } else {
+      spdlog::error("Layout '{}': \"children\" must be a list", here);
+    }
+  }
+  if (auto g = node.find("grid"); g != node.end()) AddGrid(*object, *g, here);
+  if (object->Parent() != parent) object->SetParent(parent, false);
+  object->SetActive(active);
+  return object;
+}
+
+void LayoutLoader::ApplyObjectSettings(SceneObject& object, const LayoutJson& node, const std::string& where) {
+  if (auto n = node.find("name"); n != node.end() && n->is_string()) object.SetName(n->get<std::string>());
+  if (auto r = node.find("rect"); r != node.end()) {
+    RectLayout rect = object.HasRect() ? object.Rect() : RectLayout{};
+    if (r->is_string() && r->get<std::string>() == "stretch") {
+      rect.anchorMin = {0, 0};
+      rect.anchorMax = {1, 1};
+      rect.sizeDelta = {0, 0};
+    } else if (r->is_object()) {
+      rect.anchorMin = LayoutVec2(r->value("anchorMin", LayoutJson()), rect.anchorMin);
+      rect.anchorMax = LayoutVec2(r->value("anchorMax", LayoutJson()), rect.anchorMax);
+      if (r->contains("anchor")) rect.anchorMin = rect.anchorMax = LayoutVec2((*r)["anchor"], rect.anchorMin);
+      rect.pivot = LayoutVec2(r->value("pivot", LayoutJson()), rect.pivot);
+      rect.anchoredPosition = LayoutVec2(r->value("pos", LayoutJson()), rect.anchoredPosition);
+      rect.sizeDelta = LayoutVec2(r->value("size", LayoutJson()), rect.sizeDelta);
+    } else {
+      spdlog::error("Layout '{}': \"rect\" must be an object or \"stretch\"", where);
+    }
+    object.SetRect(rect);
+  }
+  if (auto p = node.find("position"); p != node.end()) object.SetLocalPosition(LayoutVec2(*p, object.LocalPosition()));
+  if (auto s = node.find("scale"); s != node.end()) object.SetLocalScale(LayoutVec2(*s, object.LocalScale()));
+  if (auto rot = node.find("rotation"); rot != node.end() && rot->is_number()) {
+    object.SetLocalRotation(rot->get<float>());
+  }
+}
+
+void LayoutLoader::AddComponents(SceneObject& object, const LayoutJson& list, const std::string& where) {
+  if (!list.is_array()) {
+    spdlog::error("Layout '{}': \"components\" must be a list", where);
+    return;
+  }
+  for (const auto& settings : list) {
+    const std::string type = settings.is_object() ? settings.value("type", std::string()) : std::string();
+    std::unique_ptr<Component> component = world_.Registry().Create(type);
+    if (!component) {
+      spdlog::error("Layout '{}': unknown component type '{}'", where, type);
+      continue;
+    }
+    Component* added = object.AddComponent(std::move(component));
+    for (const auto& apply : appliers_) apply(*added, settings);
+  }
+}
+
+void LayoutLoader::AddGrid(SceneObject& parent, const LayoutJson& grid, const std::string& where) {
+  if (!grid.is_object() || !grid.contains("node")) {
+    spdlog::error("Layout '{}': \"grid\" needs an object with a \"node\"", where);
+    return;
+  }
+  const int columns = grid.value("columns", 0);
+  const int rows = grid.value("rows", 0);
+  const Vec2 step = LayoutVec2(grid.value("step", LayoutJson()), {0, 0});
+  const Vec2 origin = LayoutVec2(grid.value("origin", LayoutJson()), {0, 0});
+  const std::string pattern = grid.value("name", std::string("Cell{c}_{r}"));
+  // Column-major, like the level text: column 1 top to bottom, then column 2.
+  for (int c = 1; c <= columns; ++c) {
+    for (int r = 1; r <= rows; ++r) {
+      LayoutJson node = grid["node"];
+      node["name"] = Replace(Replace(pattern, "{c}", std::to_string(c)), "{r}", std::to_string(r));
+      const Vec2 at = origin + Vec2{step.x * static_cast<float>(c - 1), step.y * static_cast<float>(r - 1)};
+      if (node.contains("rect") && node["rect"].is_object()) {
+        node["rect"]["pos"] = {at.x, at.y};
+      } else {
+        node["position"] = {at.x, at.y};
+      }
+      BuildNode(node, &parent, where);
+    }
+  }
+}
+
+}  // namespace engine

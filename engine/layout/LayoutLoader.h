@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+using LayoutJson = nlohmann::ordered_json;
+
+// Builds scene trees from layout files (JSON) and keeps object templates.
+//
+// A node: {"name": "Panel", "active": true, "position": [x, y], "scale": s | [sx, sy], "rotation": deg,
+//          "rect": {"anchorMin": [..], "anchorMax": [..], "pivot": [..], "pos": [..], "size": [..]}
+//                  or "rect": "stretch" (fills the parent),
+//          "components": [{"type": "Image", ...settings}], "children": [...]}
+// "template": "Prefabs/UIBlock" makes the node a copy of that template; the node's own keys override.
+// "grid": {"columns": 10, "rows": 10, "step": [57, -57], "origin": [x, y], "name": "Block{c}_{r}",
+//          "node": {...}} adds columns × rows copies of "node" named by column and row, from 1.
+// Components are created through the world's registry by type name; their settings are handed to every
+// applier registered for a type the component is (base classes first, in registration order).
+class LayoutLoader {
+ public:
+  using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
+
+  LayoutLoader(World& world, TextSource source);
+
+  template <class T>
+  void RegisterApplier(std::function<void(T&, const LayoutJson&)> apply) {
+    appliers_.push_back([apply = std::move(apply)](Component& c, const LayoutJson& settings) {
+      if (auto* t = dynamic_cast<T*>(&c)) apply(*t, settings);
+    });
+  }
+
+  // The tree of the layout at `path` under `parent` (the scene root if null); null on failure, logged.
+  SceneObject* Load(const std::string& path, SceneObject* parent = nullptr);
+  SceneObject* Build(const LayoutJson& node, SceneObject* parent = nullptr);
+
+  // The template at `path`, read once and kept hidden; null when it cannot be read.
+  const SceneObject* Template(const std::string& path);
+  // A fresh copy of the template under `parent`; null when the template cannot be read.
+  SceneObject* Instantiate(const std::string& path, SceneObject* parent = nullptr);
+
+ private:
+  std::optional<LayoutJson> Read(const std::string& path);
+  SceneObject* BuildNode(const LayoutJson& node, SceneObject* parent, const std::string& where);
+  void ApplyObjectSettings(SceneObject& object, const LayoutJson& node, const std::string& where);
+  void AddComponents(SceneObject& object, const LayoutJson& list, const std::string& where);
+  void AddGrid(SceneObject& parent, const LayoutJson& grid, const std::string& where);
+
+  World& world_;
+  TextSource source_;
+  std::vector<std::function<void(Component&, const LayoutJson&)>> appliers_;
+  std::map<std::string, SceneObject*, std::less<>> templates_;
+  SceneObject* templateHolder_ = nullptr;
+};
+
+// Reads [x, y] (or a single number for both) into a vector; `fallback` when absent or malformed.
+Vec2 LayoutVec2(const LayoutJson& value, Vec2 fallback);
+// Reads "#rrggbb", "#rrggbbaa" or [r, g, b, a] (0..1) into a colour; `fallback` when malformed.
+struct Color;
+Color LayoutColor(const LayoutJson& value, const Color& fallback);
+
+}  // namespace engine

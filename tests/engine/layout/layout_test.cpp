@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/layout/LayoutLoader.h"
+#include "engine/render/Color.h"
+
+namespace {
+
+using engine::Component;
+using engine::LayoutJson;
+using engine::LayoutLoader;
+using engine::SceneObject;
+using engine::World;
+
+class Tag : public Component {
+  ENGINE_COMPONENT(Tag)
+ public:
+  std::string label;
+  std::string labelAtAwake;
+  int awakes = 0;
+  void Awake() override {
+    ++awakes;
+    labelAtAwake = label;
+  }
+};
+
+class SubTag : public Tag {
+  ENGINE_COMPONENT(SubTag)
+ public:
+  int extra = 0;
+};
+
+struct Fixture {
+  World world{1};
+  std::map<std::string, std::string> files;
+  LayoutLoader loader{world, [this](const std::string& path) -> std::optional<std::string> {
+                        auto it = files.find(path);
+                        if (it == files.end()) return std::nullopt;
+                        return it->second;
+                      }};
+  Fixture() {
+    world.Registry().Register<Tag>("Tag");
+    world.Registry().Register<SubTag>("SubTag");
+    loader.RegisterApplier<Tag>([](Tag& t, const LayoutJson& j) { t.label = j.value("label", t.label); });
+    loader.RegisterApplier<SubTag>([](SubTag& t, const LayoutJson& j) { t.extra = j.value("extra", 0); });
+  }
+};
+
+TEST(Layout, BuildsTreeRectsAndComponentsWithSettingsBeforeAwake) {
+  Fixture f;
+  f.files["Scene"] = R"({"name": "Canvas", "rect": {"size": [720, 1280]}, "scale": 0.01,
+    "children": [
+      {"name": "Top", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 100]},
+       "components": [{"type": "SubTag", "label": "top", "extra": 3}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "Tag", "label": "h"}]},
+      {"name": "Broken", "components": [{"type": "Nope"}, {"label": "no type"}]}
+    ]})";
+  SceneObject* canvas = f.loader.Load("Scene");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->LocalScale(), (engine::Vec2{0.01f, 0.01f}));
+  SceneObject* top = canvas->Find("Top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->RectSize(), (engine::Vec2{720, 100}));
+  EXPECT_EQ(top->LocalPosition(), (engine::Vec2{0, 640}));
+  auto* sub = top->GetComponent<SubTag>();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->labelAtAwake, "top");  // base-class applier ran too, before Awake
+  EXPECT_EQ(sub->extra, 3);
+  EXPECT_EQ(sub->awakes, 1);
+  SceneObject* hidden = canvas->Find("Hidden");
+  EXPECT_FALSE(hidden->ActiveSelf());
+  EXPECT_EQ(hidden->GetComponent<Tag>()->awakes, 0);
+  EXPECT_TRUE(canvas->Find("Broken")->Components().empty());
+}
+
+TEST(Layout, GridNamesCellsByColumnAndRow) {
+  Fixture f;
+  f.files["Board"] = R"({"name": "Board", "grid": {"columns": 3, "rows": 2, "step": [57, -57],
+    "origin": [-57, 28.5], "name": "Block{c}_{r}", "node": {"components": [{"type": "Tag"}]}}})";
+  SceneObject* board = f.loader.Load("Board");
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->ChildCount(), 6u);
+  EXPECT_EQ(board->Child(0)->Name(), "Block1_1");
+  EXPECT_EQ(board->Child(1)->Name(), "Block1_2");
+  EXPECT_EQ(board->Child(5)->Name(), "Block3_2");
+  EXPECT_EQ(board->Find("Block3_2")->LocalPosition(), (engine::Vec2{57, -28.5f}));
+}
+
+TEST(Layout, TemplatesAreReadOnceAndCopiesWakeOnce) {
+  Fixture f;
+  f.files["Prefabs/Cell"] = R"({"name": "Cell", "components": [{"type": "Tag", "label": "cell"}],
+    "children": [{"name": "Shade"}]})";
+  f.files["Scene"] = R"({"name": "Root", "children": [
+      {"template": "Prefabs/Cell", "name": "A", "position": [5, 6]},
+      {"template": "Prefabs/Cell", "name": "B"}]})";
+  SceneObject* root = f.loader.Load("Scene");
+  ASSERT_NE(root, nullptr);
+  SceneObject* a = root->Find("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->LocalPosition(), (engine::Vec2{5, 6}));
+  EXPECT_NE(a->Find("Shade"), nullptr);
+  EXPECT_EQ(a->GetComponent<Tag>()->awakes, 1);
+  EXPECT_EQ(a->GetComponent<Tag>()->labelAtAwake, "cell");
+  // The template itself never wakes.
+  EXPECT_EQ(f.loader.Template("Prefabs/Cell")->GetComponent<Tag>()->awakes, 0);
+  SceneObject* c = f.loader.Instantiate("Prefabs/Cell", root);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Name(), "Cell");
+  EXPECT_EQ(root->ChildCount(), 3u);
+}
+
+TEST(Layout, BadInputIsLoggedAndYieldsNothing) {
+  Fixture f;
+  f.files["NotJson"] = "{ nope";
+  f.files["List"] = "[1, 2]";
+  f.files["BadTemplate"] = R"({"name": "X", "children": [{"template": "Prefabs/Missing"}, {"template": 3}]})";
+  EXPECT_EQ(f.loader.Load("Missing"), nullptr);
+  EXPECT_EQ(f.loader.Load("NotJson"), nullptr);
+  EXPECT_EQ(f.loader.Load("List"), nullptr);
+  SceneObject* x = f.loader.Load("BadTemplate");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->ChildCount(), 0u);
+  EXPECT_EQ(f.loader.Instantiate("Prefabs/Missing"), nullptr);
+}
+
+TEST(Layout, ColoursAndVectors) {
+  EXPECT_EQ(engine::LayoutColor("#ff000080", engine::Color::White()), engine::Color::Rgba8(255, 0, 0, 128));
+  EXPECT_EQ(engine::LayoutColor("#00ff00", engine::Color::White()), engine::Color::Rgba8(0, 255, 0));
+  EXPECT_EQ(engine::LayoutColor("#zz0000", engine::Color::White()), engine::Color::White());
+  EXPECT_EQ(engine::LayoutColor(LayoutJson::array({0, 0, 1}), engine::Color::White()), (engine::Color{0, 0, 1, 1}));
+  EXPECT_EQ(engine::LayoutVec2(LayoutJson(2), {}), (engine::Vec2{2, 2}));
+  EXPECT_EQ(engine::LayoutVec2(LayoutJson("x"), {1, 1}), (engine::Vec2{1, 1}));
+}
+
+}  // namespace
