@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/storage/JsonRecord.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/progress/Singleton.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tessera {
+
+enum class LoadStatus { Absent, Loaded, Unreadable };
+
+template <class T>
+struct LoadResult {
+  LoadStatus status = LoadStatus::Absent;
+  std::optional<T> value;  // set only when Loaded
+  std::string error;       // set only when Unreadable
+};
+
+// The save store: records as JSON text under string keys in the world's key-value store. Nothing else in
+// the game touches the key-value store.
+class GameSaveData : public Singleton<GameSaveData> {
+  ENGINE_COMPONENT(GameSaveData)
+
+ public:
+  void Awake() override;
+
+  // Compact JSON text, written through at once (one durable transaction). False when it did not reach
+  // the disk; the reason is in the log.
+  template <class T>
+  bool Save(const std::string& name, const T& data) {
+    std::string text;
+    try {
+      text = engine::ToJsonText(data);
+    } catch (const std::exception& e) {
+      spdlog::error("[GameSaveData] Save '{}' failed: {}", name, e.what());
+      return false;
+    }
+    return Store().Set(name, text);
+  }
+
+  // Absent when the key is missing, its text is empty or JSON null (an empty reference was saved).
+  // Unreadable, with the reason, when the text is not a T; that is logged as an error. Never throws.
+  template <class T>
+  LoadResult<T> Load(const std::string& name) {
+    LoadResult<T> result;
+    const std::optional<std::string> text = Store().Get(name);
+    if (!text || text->empty()) return result;
+    try {
+      const engine::Json json = engine::Json::parse(*text);
+      if (json.is_null()) return result;
+      T value{};
+      engine::json_detail::ReadValue(json, value);
+      result.value = std::move(value);
+      result.status = LoadStatus::Loaded;
+    } catch (const std::exception& e) {
+      result.status = LoadStatus::Unreadable;
+      result.error = e.what();
+      spdlog::error("[GameSaveData] Load '{}': the stored text cannot be read: {}", name, result.error);
+    }
+    return result;
+  }
+
+  // The raw text under `name`; empty when absent.
+  std::string GetData(const std::string& name);
+  bool Exist(const std::string& name);
+
+  // Keeps the text under `name` aside under a recovery key that nothing overwrites (name + ".unreadable",
+  // then ".unreadable.2", ...); returns the key used, empty if nothing was stored or the copy failed.
+  std::string KeepAside(const std::string& name);
+
+ private:
+  engine::KeyValueStore& Store();
+
+  engine::KeyValueStore* _store = nullptr;              // the world's store, or _fallback
+  std::shared_ptr<engine::KeyValueStore> _fallback;     // shared so that the component stays copyable
+};
+
+}  // namespace tessera

@@ -1,0 +1,134 @@
+#include "game/progress/DataSetting.h"
+#include "game/progress/DataStatistics.h"
+#include "game/progress/GameSaveData.h"
+
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/game/progress/ProgressTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace tessera {
+namespace {
+
+constexpr const char* kChildStoreEnv = "TESSERA_TEST_CHILD_STORE";
+
+// A world with an in-memory store that a test may fill before the services start.
+struct Game {
+  Game() { kv = world.Provide(engine::KeyValueStore::OpenInMemory()); }
+  engine::World world;
+  engine::KeyValueStore* kv = nullptr;
+};
+
+TEST(DataSetting, FreshInstallHasBothSwitchesOnAndSavesThem) {
+  Game game;
+  DataSetting& settings = *DataSetting::Instance(game.world);
+  EXPECT_TRUE(settings.GetGameSound());
+  EXPECT_TRUE(settings.GetGameMusic());
+  EXPECT_EQ(game.kv->Get("DataSettingSave"), "{\"sound\":true,\"music\":true}");
+  EXPECT_EQ(settings.Object().Name(), "(singleton) DataSetting");
+}
+
+TEST(DataSetting, LoadedRecordIsUsedAndNotWrittenAgain) {
+  Game game;
+  const std::string stored = "{ \"music\" : false }";  // sound missing: the constructor's true
+  game.kv->Set("DataSettingSave", stored);
+  DataSetting& settings = *DataSetting::Instance(game.world);
+  EXPECT_TRUE(settings.GetGameSound());
+  EXPECT_FALSE(settings.GetGameMusic());
+  EXPECT_EQ(game.kv->Get("DataSettingSave"), stored);
+}
+
+TEST(DataSetting, UnreadableTextIsKeptAsideAndDefaultsAreUsed) {
+  Game game;
+  const std::string bad = "{\"sound\":\"off\",\"music\":false}";
+  game.kv->Set("DataSettingSave", bad);
+  test::LogCapture log;
+  DataSetting& settings = *DataSetting::Instance(game.world);
+  EXPECT_TRUE(settings.GetGameSound());
+  EXPECT_TRUE(settings.GetGameMusic());
+  EXPECT_EQ(game.kv->Get("DataSettingSave.unreadable"), bad);
+  EXPECT_EQ(game.kv->Get("DataSettingSave"), "{\"sound\":true,\"music\":true}");
+  EXPECT_GE(log.Count(spdlog::level::err, "[DataSetting]"), 1U);
+}
+
+TEST(DataSetting, SoundSwitchedOffSurvivesANewProcess) {
+  engine::test::TempDirectory dir;
+  const auto file = dir / "save.db";
+  {
+    engine::World world;
+    world.Provide(engine::KeyValueStore::Open(file));
+    DataSetting::Instance(world)->SetGameSound(false);
+  }
+  EXPECT_EQ(test::RunTestInNewProcess("DataSettingChild.ReadsTheSwitches", kChildStoreEnv, file.string()), 0);
+}
+
+TEST(DataSettingChild, ReadsTheSwitches) {
+  const char* file = std::getenv(kChildStoreEnv);
+  if (file == nullptr) GTEST_SKIP() << "runs as the new process of DataSetting.SoundSwitchedOffSurvivesANewProcess";
+  engine::World world;
+  world.Provide(engine::KeyValueStore::Open(file));
+  DataSetting& settings = *DataSetting::Instance(world);
+  EXPECT_FALSE(settings.GetGameSound());
+  EXPECT_TRUE(settings.GetGameMusic());
+}
+
+TEST(DataStatistics, CountsStartsWinsAndRating) {
+  Game game;
+  DataStatistics& stats = *DataStatistics::Instance(game.world);
+  EXPECT_EQ(game.kv->Get("DataStatistics"), "{\"isRated\":false,\"playtimes\":0,\"wintimes\":0}");
+  EXPECT_TRUE(stats.IsFirstPlay());
+  for (int i = 0; i < 3; ++i) stats.StartBattle("normal1");
+  EXPECT_FALSE(stats.IsFirstPlay());
+  EXPECT_FALSE(stats.IsFirstWin());
+  stats.WinBattle("rotate2");
+  EXPECT_TRUE(stats.IsFirstWin());
+  stats.WinBattle("daily");
+  EXPECT_FALSE(stats.IsFirstWin());
+  stats.SetRated();
+  EXPECT_EQ(stats.playTimes(), 3);
+  EXPECT_EQ(stats.winTimes(), 2);
+  EXPECT_TRUE(stats.isRated());
+  // Every change is written through at once.
+  EXPECT_EQ(game.kv->Get("DataStatistics"), "{\"isRated\":true,\"playtimes\":3,\"wintimes\":2}");
+}
+
+TEST(DataStatistics, UnreadableTextGivesZeros) {
+  const char* bad[] = {"{\"playtimes\":", "{\"playtimes\":\"7\",\"wintimes\":2}", "[1,2,3]", "\x01\x02"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    Game game;
+    game.kv->Set("DataStatistics", text);
+    test::LogCapture log;
+    DataStatistics& stats = *DataStatistics::Instance(game.world);
+    EXPECT_EQ(stats.dataSave, DataStatisticsSave{});
+    EXPECT_EQ(log.Count(spdlog::level::err, "InitData exception = "), 1U);
+    EXPECT_EQ(game.kv->Get("DataStatistics"), "{\"isRated\":false,\"playtimes\":0,\"wintimes\":0}");
+    EXPECT_EQ(game.kv->Get("DataStatistics.unreadable"), text);
+  }
+}
+
+TEST(DataStatistics, CountersStopAtTheTopInsteadOfWrapping) {
+  Game game;
+  game.kv->Set("DataStatistics", "{\"isRated\":false,\"playtimes\":" + std::to_string(INT_MAX) + ",\"wintimes\":0}");
+  DataStatistics& stats = *DataStatistics::Instance(game.world);
+  stats.StartBattle("normal1");
+  EXPECT_EQ(stats.playTimes(), INT_MAX);
+}
+
+TEST(ProgressServices, AfterTheWorldEndsTheyAreNotRecreated) {
+  Game game;
+  DataSetting* settings = DataSetting::Instance(game.world);
+  game.world.Destroy(&GameSaveData::Instance(game.world)->Object());
+  // The settings store outlives the save store here; its saves must fail softly.
+  test::LogCapture log;
+  settings->SetGameMusic(false);
+  EXPECT_FALSE(settings->GetGameMusic());
+  EXPECT_EQ(log.Count(spdlog::level::warn, "'GameSaveData' already destroyed"), 1U);
+  EXPECT_TRUE(game.world.FindObjectsOfType<GameSaveData>(true).empty());
+}
+
+}  // namespace
+}  // namespace tessera

@@ -1,0 +1,168 @@
+#include "game/progress/GameSaveData.h"
+
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/game/progress/ProgressTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace tessera::savetest {
+
+enum class State { isLock = 0, unLock = 1, isFinish = 2 };
+
+struct Level {
+  int level = 0;
+  State state = State::isLock;
+  bool isHint = false;
+  friend bool operator==(const Level&, const Level&) = default;
+};
+ENGINE_JSON_RECORD(Level, level, state, isHint)
+
+struct Chapter {
+  std::string name;
+  int starNum = 0;
+  State state = State::isLock;
+  std::vector<Level> levels;
+  friend bool operator==(const Chapter&, const Chapter&) = default;
+};
+ENGINE_JSON_RECORD(Chapter, name, starNum, state, levels)
+
+std::vector<Chapter> SampleChapters() {
+  return {{"normal1", 2, State::unLock, {{1, State::isFinish, true}, {2, State::unLock, false}, {3, State::isLock, false}}},
+          {"normal2", 0, State::isLock, {}}};
+}
+
+}  // namespace tessera::savetest
+
+namespace tessera {
+namespace {
+
+namespace fs = std::filesystem;
+using savetest::Chapter;
+using savetest::SampleChapters;
+
+constexpr const char* kChildStoreEnv = "TESSERA_TEST_CHILD_STORE";
+
+struct StoreWorld {
+  explicit StoreWorld(const fs::path& file) { world.Provide(engine::KeyValueStore::Open(file)); }
+  engine::World world;
+  GameSaveData& save() { return *GameSaveData::Instance(world); }
+};
+
+TEST(GameSaveData, SaveThenLoadInANewProcess) {
+  engine::test::TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  {
+    StoreWorld parent(file);
+    ASSERT_TRUE(parent.save().Save("Chapters", SampleChapters()));
+    ASSERT_TRUE(parent.save().Save("lastDT", std::string("2024-03-01 10:20:30")));
+  }
+  EXPECT_EQ(test::RunTestInNewProcess("GameSaveDataChild.LoadsWhatTheParentSaved", kChildStoreEnv, file.string()), 0);
+}
+
+// The second half of the test above; skipped when run on its own.
+TEST(GameSaveDataChild, LoadsWhatTheParentSaved) {
+  const char* file = std::getenv(kChildStoreEnv);
+  if (file == nullptr) GTEST_SKIP() << "runs as the new process of GameSaveData.SaveThenLoadInANewProcess";
+  StoreWorld child(file);
+  const LoadResult<std::vector<Chapter>> chapters = child.save().Load<std::vector<Chapter>>("Chapters");
+  ASSERT_EQ(chapters.status, LoadStatus::Loaded) << chapters.error;
+  EXPECT_EQ(*chapters.value, SampleChapters());
+  EXPECT_EQ(child.save().GetData("Chapters"),
+            "[{\"name\":\"normal1\",\"starNum\":2,\"state\":1,\"levels\":[{\"level\":1,\"state\":2,\"isHint\":true},"
+            "{\"level\":2,\"state\":1,\"isHint\":false},{\"level\":3,\"state\":0,\"isHint\":false}]},"
+            "{\"name\":\"normal2\",\"starNum\":0,\"state\":0,\"levels\":[]}]");
+  EXPECT_EQ(child.save().GetData("lastDT"), "\"2024-03-01 10:20:30\"");
+  EXPECT_EQ(child.save().Load<std::string>("lastDT").value, "2024-03-01 10:20:30");
+}
+
+TEST(GameSaveData, NeverWrittenKeyIsAbsent) {
+  engine::World world;
+  world.Provide(engine::KeyValueStore::OpenInMemory());
+  GameSaveData& save = *GameSaveData::Instance(world);
+  const auto chapters = save.Load<std::vector<Chapter>>("NormalDataGameModeSaveName");
+  EXPECT_EQ(chapters.status, LoadStatus::Absent);
+  EXPECT_FALSE(chapters.value.has_value());
+  EXPECT_FALSE(save.Exist("NormalDataGameModeSaveName"));
+  EXPECT_EQ(save.GetData("NormalDataGameModeSaveName"), "");
+  EXPECT_EQ(save.KeepAside("NormalDataGameModeSaveName"), "");
+}
+
+TEST(GameSaveData, UnreadableTextIsReportedNotThrown) {
+  struct Case {
+    const char* text;
+    LoadStatus status;
+  };
+  const Case cases[] = {
+      {"", LoadStatus::Absent},
+      {"null", LoadStatus::Absent},  // what saving an empty reference writes
+      {"{\"name\":\"n\"", LoadStatus::Unreadable},
+      {"garbage", LoadStatus::Unreadable},
+      {"{\"name\":\"n\"}", LoadStatus::Unreadable},  // an object where a list is stored
+      {"[{\"starNum\":\"2\"}]", LoadStatus::Unreadable},
+      {"[{\"levels\":[{\"state\":\"isLock\"}]}]", LoadStatus::Unreadable},
+      {"[{\"starNum\":1e400}]", LoadStatus::Unreadable},
+      {"[{\"name\":\"ok\"}]", LoadStatus::Loaded},
+  };
+  engine::World world;
+  world.Provide(engine::KeyValueStore::OpenInMemory());
+  GameSaveData& save = *GameSaveData::Instance(world);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(world.Service<engine::KeyValueStore>()->Set("Chapters", c.text));
+    test::LogCapture log;
+    LoadResult<std::vector<Chapter>> result;
+    EXPECT_NO_THROW(result = save.Load<std::vector<Chapter>>("Chapters"));
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.value.has_value(), c.status == LoadStatus::Loaded);
+    if (c.status == LoadStatus::Unreadable) {
+      EXPECT_FALSE(result.error.empty());
+      EXPECT_EQ(log.Count(spdlog::level::err, "Chapters"), 1U);
+    }
+    EXPECT_EQ(save.GetData("Chapters"), c.text);  // a failed read leaves the text alone
+  }
+}
+
+TEST(GameSaveData, KeepAsideNeverOverwritesAnEarlierCopy) {
+  engine::World world;
+  world.Provide(engine::KeyValueStore::OpenInMemory());
+  GameSaveData& save = *GameSaveData::Instance(world);
+  auto& store = *world.Service<engine::KeyValueStore>();
+  store.Set("DataSettingSave", "first bad");
+  EXPECT_EQ(save.KeepAside("DataSettingSave"), "DataSettingSave.unreadable");
+  store.Set("DataSettingSave", "second bad");
+  EXPECT_EQ(save.KeepAside("DataSettingSave"), "DataSettingSave.unreadable.2");
+  store.Set("DataSettingSave", "third bad");
+  EXPECT_EQ(save.KeepAside("DataSettingSave"), "DataSettingSave.unreadable.3");
+  EXPECT_EQ(save.GetData("DataSettingSave.unreadable"), "first bad");
+  EXPECT_EQ(save.GetData("DataSettingSave.unreadable.2"), "second bad");
+  EXPECT_EQ(save.GetData("DataSettingSave.unreadable.3"), "third bad");
+}
+
+TEST(GameSaveData, WithoutAStoreItLogsAndKeepsSavesInMemory) {
+  engine::World world;
+  test::LogCapture log;
+  GameSaveData& save = *GameSaveData::Instance(world);
+  EXPECT_EQ(log.Count(spdlog::level::err, "No key-value store"), 1U);
+  EXPECT_TRUE(save.Save("lastDT", std::string("t")));
+  EXPECT_EQ(save.Load<std::string>("lastDT").value, "t");
+  EXPECT_TRUE(save.Exist("lastDT"));
+}
+
+TEST(GameSaveData, CorruptDatabaseFileStillLetsTheGameSave) {
+  engine::test::TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a');
+  {
+    StoreWorld game(file);
+    EXPECT_EQ(game.save().Load<std::vector<Chapter>>("Chapters").status, LoadStatus::Absent);
+    EXPECT_TRUE(game.save().Save("Chapters", SampleChapters()));
+  }
+  StoreWorld again(file);
+  EXPECT_EQ(again.save().Load<std::vector<Chapter>>("Chapters").value, SampleChapters());
+}
+
+}  // namespace
+}  // namespace tessera
