@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/solver/Board.h"
+#include "game/solver/Mask128.h"
+#include "game/solver/Shape.h"
+
+namespace tessera::solver {
+
+// Where one piece lies in a solution and how it was turned to get there.
+struct Placement {
+  Shape cells;  // board cells, sorted by (col, row)
+  int quarterTurns = 0;
+  bool mirrored = false;
+};
+
+struct CountResult {
+  std::uint64_t solutions = 0;
+  bool exhaustive = false;  // the whole search finished below the limit, so `solutions` is exact
+  std::uint64_t nodes = 0;  // placements tried, a measure of the work done
+};
+
+// Exact cover of a board's open cells by every piece exactly once.
+//
+// Pieces of the same shape (the same up to the allowed moves) are interchangeable: two coverings that
+// differ only by swapping such pieces are one solution. That is what a player sees — the colours of
+// identical pieces do not matter for the win — and it keeps the search from repeating itself k! times.
+//
+// Boards of up to 128 cells of any proportions (a 10 x 10 level, the 3 x 20 pentomino rectangle).
+// The search fills the first open cell in a fixed order, trying every placement of every unused piece
+// that covers it; placements are precomputed per cell as 128-bit masks.
+class Solver {
+ public:
+  Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves);
+
+  // Empty when the problem can be searched; otherwise why not (board too large, empty piece...).
+  // A problem with an error has no solutions.
+  const std::string& Error() const { return error_; }
+
+  // Counts solutions, stopping once `limit` are found (a limit of 0 counts nothing).
+  CountResult Count(std::uint64_t limit) const;
+
+  // Calls `onSolution` with one placement per piece (in the order the pieces were given) for each
+  // solution until it returns false or `limit` solutions were reported.
+  CountResult Enumerate(std::uint64_t limit,
+                        const std::function<bool(const std::vector<Placement>&)>& onSolution) const;
+
+  std::optional<std::vector<Placement>> FindOne() const;
+
+  int PieceTypeCount() const { return int(types_.size()); }
+
+ private:
+  struct Type {
+    std::vector<int> pieces;  // indices of the given pieces with this shape
+    std::vector<Orientation> orientations;
+  };
+  struct Option {
+    Mask128 mask;
+    std::uint16_t type = 0;
+    std::uint16_t orientation = 0;
+  };
+  struct Search;
+
+  std::vector<Placement> ToPlacements(const std::vector<const Option*>& chosen) const;
+
+  std::string error_;
+  int width_ = 0;
+  int height_ = 0;
+  Moves moves_ = Moves::translate;
+  bool columnMajor_ = false;
+  std::vector<Shape> shapes_;  // the given pieces, normalized
+  std::vector<Cell> cellOf_;   // bit index -> board cell
+  Mask128 open_;
+  std::vector<Type> types_;
+  std::vector<Option> options_;
+  std::vector<std::uint32_t> typeStart_;  // per bit, neighbourhood pattern and type: start into options_
+  std::vector<std::uint64_t> typesAt_;  // per bit and pattern: the types with options there
+  std::vector<int> neighbours_;          // per bit: the neighbours that pick the pattern, -1 if none
+  int pieceCount_ = 0;
+  int inner_ = 1;  // cells per line of the fill order
+
+};
+
+}  // namespace tessera::solver

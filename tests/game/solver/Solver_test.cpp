@@ -1,0 +1,227 @@
+#include "game/solver/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/level/LevelText.h"
+#include "game/solver/LevelPuzzle.h"
+
+namespace tessera::solver {
+namespace {
+
+Shape FromArt(const std::vector<std::string>& rows) {
+  Shape s;
+  for (int r = 0; r < int(rows.size()); ++r) {
+    for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
+      if (rows[std::size_t(r)][std::size_t(c)] == '#') {
+        s.push_back({c, r});
+      }
+    }
+  }
+  return s;
+}
+
+std::vector<Shape> Pentominoes() {
+  return {FromArt({"#####"}),           FromArt({"##", "#.", "#.", "#."}), FromArt({"##.", ".##", ".#."}),
+          FromArt({"##..", ".###"}),    FromArt({"#..", "#..", "###"}),    FromArt({".#.", "###", ".#."}),
+          FromArt({"##", "##", "#."}),  FromArt({"###", ".#.", ".#."}),    FromArt({"#.#", "###"}),
+          FromArt({"##.", ".#.", ".##"}), FromArt({"##.", ".##", "..#"}),  FromArt({".#..", "####"})};
+}
+
+// A board drawn as text: '.' open, anything else closed.
+Board BoardFromArt(const std::vector<std::string>& rows) {
+  Board b(int(rows.front().size()), int(rows.size()));
+  for (int r = 0; r < b.Height(); ++r) {
+    for (int c = 0; c < b.Width(); ++c) {
+      b.SetOpen({c, r}, rows[std::size_t(r)][std::size_t(c)] == '.');
+    }
+  }
+  return b;
+}
+
+// Every placement lies on open cells, every open cell is covered once, and each piece keeps its shape.
+void ExpectValidSolution(const Board& board, const std::vector<Shape>& pieces, Moves moves,
+                         const std::vector<Placement>& solution) {
+  ASSERT_EQ(solution.size(), pieces.size());
+  std::set<Cell> covered;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Placement& p = solution[i];
+    EXPECT_EQ(Normalized(p.cells), Transformed(pieces[i], p.quarterTurns, p.mirrored)) << "piece " << i;
+    if (moves == Moves::translate) {
+      EXPECT_EQ(p.quarterTurns, 0);
+    }
+    for (const Cell& c : p.cells) {
+      EXPECT_TRUE(board.IsOpen(c));
+      EXPECT_TRUE(covered.insert(c).second) << "cell covered twice";
+    }
+  }
+  EXPECT_EQ(int(covered.size()), board.OpenCount());
+}
+
+struct RectangleCase {
+  int width;
+  int height;
+  std::uint64_t all;  // with every turn and mirror image; four times the count up to symmetry
+};
+
+class PentominoRectangle : public testing::TestWithParam<RectangleCase> {};
+
+TEST_P(PentominoRectangle, CountsEveryTilingOfTheClassicRectangles) {
+  const RectangleCase c = GetParam();
+  const Solver solver(Board(c.width, c.height), Pentominoes(), Moves::turnAndFlip);
+  ASSERT_EQ(solver.Error(), "");
+  const CountResult r = solver.Count(1'000'000);
+  EXPECT_TRUE(r.exhaustive);
+  EXPECT_EQ(r.solutions, c.all);
+  EXPECT_EQ(r.solutions % 4, 0u);  // a rectangle has four symmetries and no tiling is symmetric
+}
+
+// 6 x 10: 2,339 up to symmetry; 5 x 12: 1,010; 3 x 20: 2. Both orientations of a rectangle agree.
+INSTANTIATE_TEST_SUITE_P(Classic, PentominoRectangle,
+                         testing::Values(RectangleCase{10, 6, 9356}, RectangleCase{12, 5, 4040},
+                                         RectangleCase{20, 3, 8}, RectangleCase{3, 20, 8}));
+
+TEST(Solver, StopsAtTheLimitAndSaysTheCountIsNotExact) {
+  const Solver solver(Board(10, 6), Pentominoes(), Moves::turnAndFlip);
+  const CountResult r = solver.Count(25);
+  EXPECT_EQ(r.solutions, 25u);
+  EXPECT_FALSE(r.exhaustive);
+  EXPECT_EQ(solver.Count(0).solutions, 0u);
+}
+
+TEST(Solver, FoundSolutionsAreValidTilings) {
+  const Board board(20, 3);
+  const Solver solver(board, Pentominoes(), Moves::turnAndFlip);
+  int seen = 0;
+  solver.Enumerate(100, [&](const std::vector<Placement>& s) {
+    ExpectValidSolution(board, Pentominoes(), Moves::turnAndFlip, s);
+    ++seen;
+    return true;
+  });
+  EXPECT_EQ(seen, 8);
+}
+
+TEST(Solver, MovesDecideWhichOrientationsMayBeUsed) {
+  // Two L trominoes, one a turn of the other, fill a 3 x 2 box only after a turn.
+  const std::vector<Shape> pieces = {FromArt({"#.", "##"}), FromArt({"##", "#."})};
+  const Board board(3, 2);
+  struct Case {
+    Moves moves;
+    std::uint64_t count;
+  };
+  for (const Case& c : {Case{Moves::translate, 0}, Case{Moves::turn, 2}, Case{Moves::turnAndFlip, 2}}) {
+    const Solver solver(board, pieces, c.moves);
+    EXPECT_EQ(solver.Count(100).solutions, c.count) << int(c.moves);
+  }
+}
+
+TEST(Solver, HonoursClosedCellsAndBoardShape) {
+  struct Case {
+    std::vector<std::string> board;
+    std::vector<Shape> pieces;
+    Moves moves;
+    std::uint64_t count;
+  };
+  const Shape domino = FromArt({"##"});
+  const Shape bar = FromArt({"#", "#"});
+  const std::vector<Case> cases = {
+      // A 2 x 2 square with two dominoes: side by side or stacked, if turns are allowed.
+      {{"..", ".."}, {domino, domino}, Moves::turn, 2},
+      // Translation only: two horizontal dominoes can only be stacked.
+      {{"..", ".."}, {domino, domino}, Moves::translate, 1},
+      // A locked corner leaves three cells, which two dominoes cannot cover.
+      {{"#.", ".."}, {domino, bar}, Moves::translate, 0},
+      // A ring around a hole: four dominoes, two ways.
+      {{"...", ".#.", "..."}, {domino, domino, bar, bar}, Moves::translate, 2},
+      // Absent cells split the board into two pockets that only the bar fits vertically.
+      {{".#.", ".#."}, {bar, bar}, Moves::translate, 1},
+      // An empty board with no pieces is solved already.
+      {{"#"}, {}, Moves::translate, 1},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const Board board = BoardFromArt(c.board);
+    const Solver solver(board, c.pieces, c.moves);
+    EXPECT_EQ(solver.Count(100).solutions, c.count) << "case " << i;
+    if (c.count > 0 && !c.pieces.empty()) {
+      const auto one = solver.FindOne();
+      ASSERT_TRUE(one.has_value()) << "case " << i;
+      ExpectValidSolution(board, c.pieces, c.moves, *one);
+    }
+  }
+}
+
+TEST(Solver, IdenticalPiecesAreInterchangeable) {
+  // Four vertical dominoes in a 4 x 2 box: one tiling, not 4! of them.
+  const Shape bar = FromArt({"#", "#"});
+  const Solver same(Board(4, 2), {bar, bar, bar, bar}, Moves::translate);
+  EXPECT_EQ(same.Count(100).solutions, 1u);
+  EXPECT_EQ(same.PieceTypeCount(), 1);
+  // Under turns a horizontal and a vertical domino are the same piece; each piece still reports its
+  // own turn.
+  const Shape domino = FromArt({"##"});
+  const Board square(2, 2);
+  const Solver turned(square, {domino, bar}, Moves::turn);
+  EXPECT_EQ(turned.PieceTypeCount(), 1);
+  EXPECT_EQ(turned.Count(100).solutions, 2u);
+  turned.Enumerate(100, [&](const std::vector<Placement>& s) {
+    ExpectValidSolution(square, {domino, bar}, Moves::turn, s);
+    return true;
+  });
+}
+
+TEST(Solver, RejectsProblemsItCannotSearch) {
+  EXPECT_NE(Solver(Board(12, 11), {FromArt({"#"})}, Moves::translate).Error(), "");
+  const Solver empty(Board(2, 1), {FromArt({"##"}), Shape{}}, Moves::translate);
+  EXPECT_NE(empty.Error(), "");
+  EXPECT_EQ(empty.Count(10).solutions, 0u);
+  EXPECT_FALSE(empty.FindOne().has_value());
+  // Wrong total area is no error, just no solution.
+  const Solver tooBig(Board(2, 1), {FromArt({"###"})}, Moves::translate);
+  EXPECT_EQ(tooBig.Error(), "");
+  const CountResult r = tooBig.Count(10);
+  EXPECT_EQ(r.solutions, 0u);
+  EXPECT_TRUE(r.exhaustive);
+}
+
+TEST(LevelPuzzle, ReadsBoardAndPiecesFromALevelGrid) {
+  // Rows: "1 1 -" / "1 2 0" / "2 2 2": three cells of piece 1, four of piece 2, one locked, one absent.
+  const LevelPuzzle p = PuzzleFromGrid(DecodeLevelLine("1;1;2,1;2;2,-1;0;2"));
+  EXPECT_EQ(p.board.Width(), 3);
+  EXPECT_EQ(p.board.Height(), 3);
+  EXPECT_EQ(p.board.OpenCount(), 7);
+  EXPECT_FALSE(p.board.IsOpen({2, 0}));
+  EXPECT_FALSE(p.board.IsOpen({2, 1}));
+  ASSERT_EQ(p.pieceNumbers, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(p.pieces[0].size(), 3u);
+  EXPECT_EQ(p.pieces[1].size(), 4u);
+  // The line's own solution is one of the tilings.
+  const Solver solver(p.board, p.pieces, Moves::translate);
+  EXPECT_GE(solver.Count(10).solutions, 1u);
+}
+
+TEST(LevelPuzzle, ShortColumnsAndGapsInPieceNumbers) {
+  const LevelPuzzle p = PuzzleFromGrid(DecodeLevelLine("5;5,1,-3;2;2"));
+  EXPECT_EQ(p.board.Height(), 3);
+  EXPECT_FALSE(p.board.IsOpen({1, 1}));  // not listed: no cell
+  EXPECT_FALSE(p.board.IsOpen({2, 0}));  // any negative value: no cell
+  EXPECT_EQ(p.pieceNumbers, (std::vector<std::int32_t>{1, 2, 5}));
+}
+
+TEST(Shape, OrientationsAreDistinctAndConnectivityIsByEdges) {
+  EXPECT_EQ(Orientations(FromArt({".#.", "###", ".#."}), Moves::turnAndFlip).size(), 1u);
+  EXPECT_EQ(Orientations(FromArt({"#####"}), Moves::turn).size(), 2u);
+  EXPECT_EQ(Orientations(FromArt({"##.", ".##", ".#."}), Moves::turnAndFlip).size(), 8u);
+  EXPECT_EQ(Orientations(FromArt({"##.", ".##", ".#."}), Moves::turn).size(), 4u);
+  EXPECT_EQ(Orientations(FromArt({"##.", ".##", ".#."}), Moves::translate).size(), 1u);
+  // A counter-clockwise turn on screen takes a bar pointing right to one pointing up.
+  EXPECT_EQ(Transformed(FromArt({"##.", "#.."}), 1, false), Normalized(FromArt({"#.", "##"})));
+  EXPECT_TRUE(IsConnected(FromArt({"##", ".#"})));
+  EXPECT_FALSE(IsConnected(FromArt({"#.", ".#"})));
+}
+
+}  // namespace
+}  // namespace tessera::solver
