@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -127,13 +130,79 @@ void ReadMember(const Json& j, const char* name, T& field) {
   }
 }
 
+
+// Writing goes straight to text: building an nlohmann tree first costs several times the durable commit
+// for the chapter lists. The output is byte for byte what Json(value).dump() gives (a test holds the two
+// together). A separator is needed unless the text so far ends an opening bracket.
+inline void Separate(std::string& out) {
+  if (!out.empty() && out.back() != '{' && out.back() != '[') out += ',';
+}
+
+inline void WriteString(std::string& out, std::string_view s) {
+  const bool plain = std::all_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += s;
+    out += '"';
+  } else {  // escapes and UTF-8 checks are nlohmann's business
+    out += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+template <class I>
+void WriteInteger(std::string& out, I value) {
+  std::array<char, 24> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  out.append(buf.data(), end);
+}
+
+template <class T>
+void WriteValue(std::string& out, const T& value);
+
+template <class T>
+concept HasRecordWriter = requires(std::string& out, const T& value) { engine_json_write(out, value); };
+
+template <class T>
+void WriteValue(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    WriteInteger(out, static_cast<std::underlying_type_t<T>>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    WriteInteger(out, value);
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    WriteString(out, std::string_view(value));
+  } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+    if (value) {
+      WriteValue(out, *value);
+    } else {
+      out += "null";
+    }
+  } else if constexpr (IsVector<T>::value) {
+    out += '[';
+    for (const auto& item : value) {
+      Separate(out);
+      WriteValue(out, static_cast<const typename T::value_type&>(item));
+    }
+    out += ']';
+  } else if constexpr (HasRecordWriter<T>) {
+    engine_json_write(out, value);
+  } else {  // floating point and anything else nlohmann knows
+    out += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
 }  // namespace json_detail
 
 // Compact text; invalid UTF-8 inside strings is replaced rather than refusing to save.
 template <class T>
 std::string ToJsonText(const T& value) {
-  const Json j = value;
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  json_detail::WriteValue(out, value);
+  return out;
 }
 
 // Throws nlohmann's exceptions (parse_error, type_error, out_of_range) when the text is not a T.
@@ -180,6 +249,10 @@ struct adl_serializer<std::shared_ptr<T>> {
 }  // namespace nlohmann
 
 #define ENGINE_JSON_RECORD_TO(field) engine_json_j[#field] = engine_json_t.field;
+#define ENGINE_JSON_RECORD_WRITE(field)         \
+  ::engine::json_detail::Separate(engine_json_out); \
+  engine_json_out += "\"" #field "\":";          \
+  ::engine::json_detail::WriteValue(engine_json_out, engine_json_t.field);
 #define ENGINE_JSON_RECORD_FROM(field) ::engine::json_detail::ReadMember(engine_json_j, #field, engine_json_t.field);
 
 #define ENGINE_JSON_RECORD(Type, ...)                                                                  \
@@ -190,4 +263,9 @@ struct adl_serializer<std::shared_ptr<T>> {
   inline void from_json(const ::engine::Json& engine_json_j, Type& engine_json_t) {                    \
     ::engine::json_detail::RequireObject(engine_json_j, #Type);                                        \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_FROM, __VA_ARGS__))                    \
+  }                                                                                                    \
+  inline void engine_json_write(std::string& engine_json_out, const Type& engine_json_t) {             \
+    engine_json_out += '{';                                                                            \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_WRITE, __VA_ARGS__))                   \
+    engine_json_out += '}';                                                                            \
   }

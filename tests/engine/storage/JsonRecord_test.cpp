@@ -78,6 +78,26 @@ TEST(JsonRecord, WritesCompactMembersInDeclarationOrder) {
   EXPECT_EQ(ToJsonText(std::string("2024-01-01")), "\"2024-01-01\"");
 }
 
+// Saves write text directly; what they write must be exactly what nlohmann's own tree would give.
+TEST(JsonRecord, DirectWriterMatchesTheJsonTree) {
+  std::vector<Chapter> samples = {FullChapter(), Chapter{}};
+  const char* names[] = {"tab\there", "quote\" back\\slash", "\x01control", "caf\xC3\xA9 \xE2\x9C\x93", "bad \xFF",
+                         "", "{"};
+  for (const char* name : names) {
+    Chapter c;
+    c.name = name;
+    c.ratio = 1.0 / 3;
+    c.big = -(1LL << 62);
+    samples.push_back(c);
+  }
+  for (const Chapter& c : samples) {
+    const Json tree = c;
+    EXPECT_EQ(ToJsonText(c), tree.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+  const Json list = samples;
+  EXPECT_EQ(ToJsonText(samples), list.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 TEST(JsonRecord, RoundTripsEveryKindOfField) {
   const Chapter full = FullChapter();
   EXPECT_EQ(ParseJsonRecord<Chapter>(ToJsonText(full)), full);
