@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Vec2.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class World;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  std::int64_t fingerId = 0;
+  TouchPhase phase = TouchPhase::Canceled;
+  Vec2 position{};       // screen pixels, origin top-left, y down
+  Vec2 deltaPosition{};  // movement since the previous frame
+  Vec2 startPosition{};  // where the touch began
+};
+
+// Per-frame input state: touches with phases, mouse buttons, the back key.
+//
+// Events never change the state directly: SDL events and scripted calls are queued and applied at the
+// start of the next frame (BeginFrame), so both produce exactly the same phases. A press and a release
+// that arrive within one frame still give one frame of Began and one of Ended: the release waits.
+class Input {
+ public:
+  static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
+  // The finger id under which the mouse's left button appears as a touch.
+  static constexpr std::int64_t kMouseFinger = -1;
+
+  // Provides the service and registers BeginFrame on FramePhase::Input, ahead of later Input systems.
+  static Input& Install(World& world);
+
+  // Ages last frame's phases and applies the queued events. Installed worlds call it in Step.
+  void BeginFrame();
+
+  // The program's event loop hands every SDL event in. Window size in pixels converts finger
+  // coordinates, which SDL gives as fractions of the window.
+  void HandleEvent(const SDL_Event& event);
+  void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  Vec2 ScreenSize() const { return screenSize_; }
+
+  // Scripted input for the headless driver and tests: the same path as the mouse of a desktop window,
+  // so a Press/Move/Release drag gives Began, Moved..., Ended on touch 0 and the left mouse button.
+  void Press(float x, float y);
+  void Move(float x, float y);
+  void Release(float x, float y);
+  void Cancel();
+  void Back();
+
+  // --- touches; touch 0 is the oldest finger still down ---
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  // An out-of-range index is logged and answered with a canceled touch.
+  const Touch& GetTouch(int index) const;
+  // Touch 0 in any phase, or null.
+  const Touch* FirstTouch() const { return touches_.empty() ? nullptr : &touches_.front(); }
+
+  // --- mouse ---
+  bool GetMouseButton(int button) const;      // held
+  bool GetMouseButtonDown(int button) const;  // went down this frame
+  bool GetMouseButtonUp(int button) const;    // went up this frame
+  Vec2 MousePosition() const { return mousePosition_; }
+
+  // --- back key (Escape, Android back) ---
+  bool BackPressed() const { return back_; }
+
+  // The UI toolkit marks the press that began this frame as its own, so world taps skip it.
+  void ClaimPress() { pressClaimed_ = true; }
+  bool PressClaimed() const { return pressClaimed_; }
+
+ private:
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Back, CancelAll };
+  struct Event {
+    Kind kind;
+    std::int64_t id = 0;  // finger id, or mouse button
+    Vec2 position{};
+  };
+
+  void Queue(Event e) { pending_.push_back(e); }
+  // False when the event would overwrite an edge already seen this frame; it then waits a frame.
+  bool Apply(const Event& e);
+  Touch* FindTouch(std::int64_t fingerId);
+  void MouseEvent(Kind kind, int button, Vec2 position, bool alsoTouch);
+
+  std::vector<Event> pending_;
+  std::vector<Touch> touches_;
+  std::array<bool, kMouseButtons> held_{};
+  std::array<bool, kMouseButtons> down_{};
+  std::array<bool, kMouseButtons> up_{};
+  Vec2 mousePosition_{};
+  Vec2 screenSize_{720, 1280};
+  bool back_ = false;
+  bool pressClaimed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::Input;
+using engine::TouchPhase;
+using engine::Vec2;
+using engine::World;
+
+struct Frame {
+  int touches;
+  TouchPhase phase;
+  Vec2 position;
+  Vec2 delta;
+};
+
+Frame Observe(const Input& in) {
+  if (in.TouchCount() == 0) return {0, TouchPhase::Canceled, {}, {}};
+  const auto& t = in.GetTouch(0);
+  return {in.TouchCount(), t.phase, t.position, t.deltaPosition};
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  World world{1};
+  Input& in = Input::Install(world);
+
+  Frame Step() {
+    world.Step(1.0 / 60);
+    return Observe(in);
+  }
+};
+
+TEST_F(InputTest, ScriptedDragGivesFingerPhasesInOrder) {
+  in.Press(100, 200);
+  Frame f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Began);
+  EXPECT_EQ(f.position, (Vec2{100, 200}));
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  EXPECT_TRUE(in.GetMouseButton(0));
+
+  f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Stationary);
+  EXPECT_FALSE(in.GetMouseButtonDown(0));
+
+  in.Move(110, 200);
+  in.Move(130, 190);  // two moves in one frame make one Moved with their sum
+  f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Moved);
+  EXPECT_EQ(f.delta, (Vec2{30, -10}));
+  EXPECT_EQ(in.MousePosition(), (Vec2{130, 190}));
+
+  in.Release(140, 190);
+  f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Ended);
+  EXPECT_EQ(f.position, (Vec2{140, 190}));
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  EXPECT_FALSE(in.GetMouseButton(0));
+
+  f = Step();
+  EXPECT_EQ(f.touches, 0);
+  EXPECT_FALSE(in.GetMouseButtonUp(0));
+}
+
+TEST_F(InputTest, PressAndReleaseInOneFrameStillShowBothEdges) {
+  in.Press(5, 5);
+  in.Release(5, 5);
+  in.Press(7, 7);  // a second tap queued behind them
+  EXPECT_EQ(Step().phase, TouchPhase::Began);
+  EXPECT_EQ(Step().phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  const Frame f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Began);
+  EXPECT_EQ(f.position, (Vec2{7, 7}));
+}
+
+TEST_F(InputTest, SdlMouseAndScriptedPressAgree) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.which = 0;
+  down.button.x = 100;
+  down.button.y = 200;
+  in.HandleEvent(down);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.which = 0;
+  motion.motion.x = 120;
+  motion.motion.y = 200;
+  in.HandleEvent(motion);
+  Frame f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Began);
+  EXPECT_EQ(f.position, (Vec2{120, 200}));
+  EXPECT_EQ(in.GetTouch(0).startPosition, (Vec2{100, 200}));
+
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  in.HandleEvent(up);
+  f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Ended);
+  EXPECT_EQ(f.delta, (Vec2{-20, 0}));
+}
+
+TEST_F(InputTest, MouseMadeUpFromFingersIsNotASecondTouch) {
+  in.SetScreenSize({720, 1280});
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  in.HandleEvent(finger);
+  SDL_Event synthetic{};
+  synthetic.type = SDL_MOUSEBUTTONDOWN;
+  synthetic.button.button = SDL_BUTTON_LEFT;
+  synthetic.button.which = SDL_TOUCH_MOUSEID;
+  synthetic.button.x = 360;
+  synthetic.button.y = 320;
+  in.HandleEvent(synthetic);
+  const Frame f = Step();
+  EXPECT_EQ(f.touches, 1);
+  EXPECT_EQ(f.position, (Vec2{360, 320}));
+  EXPECT_EQ(in.GetTouch(0).fingerId, 7);
+  EXPECT_TRUE(in.GetMouseButton(0));
+}
+
+TEST_F(InputTest, BackKeyIsOneFrameEdge) {
+  for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = code;
+    in.HandleEvent(key);
+    key.key.repeat = 1;  // held keys repeat; only the first press counts
+    in.HandleEvent(key);
+    Step();
+    EXPECT_TRUE(in.BackPressed());
+    Step();
+    EXPECT_FALSE(in.BackPressed());
+  }
+  in.Back();
+  Step();
+  EXPECT_TRUE(in.BackPressed());
+}
+
+TEST_F(InputTest, FocusLossCancelsTheHeldTouch) {
+  in.Press(1, 1);
+  Step();
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  in.HandleEvent(focus);
+  EXPECT_EQ(Step().phase, TouchPhase::Canceled);
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  EXPECT_EQ(Step().touches, 0);
+}
+
+TEST_F(InputTest, BadTouchIndexAnswersCanceled) {
+  EXPECT_EQ(in.GetTouch(3).phase, TouchPhase::Canceled);
+  EXPECT_FALSE(in.GetMouseButton(9));
+}
+
+}  // namespace
