@@ -205,13 +205,17 @@ std::string ToJsonText(const T& value) {
   return out;
 }
 
-// Throws nlohmann's exceptions (parse_error, type_error, out_of_range) when the text is not a T.
+// Both throw nlohmann's exceptions (parse_error, type_error, out_of_range) when the input is not a T.
 template <class T>
-T ParseJsonRecord(std::string_view text) {
-  const Json j = Json::parse(text);
+T JsonToRecord(const Json& j) {
   T value{};
   json_detail::ReadValue(j, value);
   return value;
+}
+
+template <class T>
+T ParseJsonRecord(std::string_view text) {
+  return JsonToRecord<T>(Json::parse(text));
 }
 
 }  // namespace engine

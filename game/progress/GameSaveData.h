@@ -54,9 +54,7 @@ class GameSaveData : public Singleton<GameSaveData> {
     try {
       const engine::Json json = engine::Json::parse(*text);
       if (json.is_null()) return result;
-      T value{};
-      engine::json_detail::ReadValue(json, value);
-      result.value = std::move(value);
+      result.value = engine::JsonToRecord<T>(json);
       result.status = LoadStatus::Loaded;
     } catch (const std::exception& e) {
       result.status = LoadStatus::Unreadable;
