@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/render/Color.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Draws with SDL's software renderer into an RGBA surface in memory: no window, no video driver.
+class HeadlessRenderer : public Renderer {
+ public:
+  explicit HeadlessRenderer(int width = static_cast<int>(Camera::kCanvasWidth),
+                            int height = static_cast<int>(Camera::kCanvasHeight));
+  ~HeadlessRenderer() override;
+
+  bool SaveFrame(const std::filesystem::path& file) override;
+  // The pixel at (x, y) of the last frame, origin top-left; transparent black outside.
+  Color PixelAt(int x, int y) const;
+  SDL_Surface* Frame() const { return surface_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+}  // namespace engine

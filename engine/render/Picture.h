@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// A picture in memory (RGBA, 8 bits a channel). Renderers turn it into a texture on first use and
+// drop that texture once the picture is gone, so pictures carry a process-unique id.
+class Picture {
+ public:
+  // Takes ownership of `surface`, converted to RGBA if needed.
+  explicit Picture(SDL_Surface* surface);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // Null, with an error logged, when the file is missing or not a picture.
+  static std::shared_ptr<Picture> Load(const std::filesystem::path& file);
+
+  SDL_Surface* Surface() const { return surface_; }
+  int Width() const;
+  int Height() const;
+  std::uint64_t Id() const { return id_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  std::uint64_t id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/render/RenderContext.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxTextPixels = 512;
+constexpr std::int64_t kTextKeepFrames = 300;  // a text unseen this long is rasterised again when needed
+constexpr int kCornerSegments = 6;
+
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(std::clamp(c.a, 0.0f, 1.0f) * alpha)}; }
+
+SDL_Vertex Vertex(const Camera& camera, const Affine2& world, Vec2 local, SDL_Color color, float u = 0, float v = 0) {
+  const Vec2 s = camera.WorldToScreen(world.Apply(local));
+  return {{s.x, s.y}, color, {u, v}};
+}
+
+int WrappedAlign(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_CENTER;
+  }
+}
+
+// 0 left/lower, 0.5 centre, 1 right/upper.
+Vec2 AnchorFraction(TextAnchor a) {
+  const int i = static_cast<int>(a);
+  return {(i % 3) * 0.5f, 1.0f - (i / 3) * 0.5f};
+}
+
+}  // namespace
+
+RenderContext::RenderContext(SDL_Renderer* renderer, Camera& camera) : renderer_(renderer), camera_(&camera) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) spdlog::error("text rendering unavailable: {}", TTF_GetError());
+}
+
+RenderContext::~RenderContext() {
+  for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+  if (ttfReady_) TTF_Quit();
+}
+
+void RenderContext::BeginFrame() {
+  ++frame_;
+  stats_ = {};
+  alpha_ = 1;
+  if (frame_ % 120 == 0) PurgeCaches();
+}
+
+void RenderContext::PurgeCaches() {
+  std::erase_if(textures_, [](auto& entry) {
+    if (!entry.second.picture.expired()) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  std::erase_if(texts_, [this](auto& entry) {
+    if (entry.second.lastUsed >= frame_ - kTextKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
+  auto it = textures_.find(picture.Id());
+  if (it != textures_.end()) return it->second.texture;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.Surface());
+  if (!texture) {
+    spdlog::error("texture for a {}x{} picture could not be made: {}", picture.Width(), picture.Height(), SDL_GetError());
+  } else {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  // Pictures are owned by shared pointers; the cache only watches them.
+  CachedTexture entry;
+  entry.texture = texture;
+  textures_.emplace(picture.Id(), entry);
+  return texture;
+}
+
+void RenderContext::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                           int indexCount) {
+  ++stats_.geometry;
+  if (SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount) != 0) {
+    spdlog::debug("geometry not drawn: {}", SDL_GetError());
+  }
+}
+
+void RenderContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color tint, const QuadRegion& region) {
+  if (!sprite.Valid() || !sprite.picture->Surface()) return;
+  const SDL_Color color = ToSdl(tint, alpha_);
+  if (color.a == 0) return;
+  SDL_Texture* texture = TextureFor(*sprite.picture);
+  if (!texture) return;
+  const float pw = static_cast<float>(sprite.picture->Width()), ph = static_cast<float>(sprite.picture->Height());
+  auto corner = [&](float fx, float fy) {
+    const Vec2 local = quad.min + quad.size.Scaled({fx, fy});
+    return Vertex(*camera_, quad.world, local, color, (sprite.x + fx * sprite.w) / pw, (sprite.y + (1 - fy) * sprite.h) / ph);
+  };
+  const std::array<SDL_Vertex, 4> v = {corner(region.x0, region.y0), corner(region.x1, region.y0),
+                                       corner(region.x1, region.y1), corner(region.x0, region.y1)};
+  static constexpr std::array<int, 6> kIndices = {0, 1, 2, 0, 2, 3};
+  Submit(texture, v.data(), 4, kIndices.data(), 6);
+}
+
+void RenderContext::DrawSlicedSprite(const Sprite& sprite, const Quad& quad, Color tint, float borderScale) {
+  if (sprite.border.IsZero()) {
+    DrawSprite(sprite, quad, tint);
+    return;
+  }
+  if (!sprite.Valid() || !sprite.picture->Surface()) return;
+  const SDL_Color color = ToSdl(tint, alpha_);
+  if (color.a == 0) return;
+  SDL_Texture* texture = TextureFor(*sprite.picture);
+  if (!texture) return;
+
+  const SpriteBorder& b = sprite.border;
+  float left = b.left * borderScale, right = b.right * borderScale;
+  float bottom = b.bottom * borderScale, top = b.top * borderScale;
+  // A rectangle smaller than its borders shrinks them evenly rather than folding over.
+  if (left + right > std::abs(quad.size.x) && left + right > 0) {
+    const float k = std::abs(quad.size.x) / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (bottom + top > std::abs(quad.size.y) && bottom + top > 0) {
+    const float k = std::abs(quad.size.y) / (bottom + top);
+    bottom *= k;
+    top *= k;
+  }
+  const float pw = static_cast<float>(sprite.picture->Width()), ph = static_cast<float>(sprite.picture->Height());
+  const float xs[4] = {quad.min.x, quad.min.x + left, quad.min.x + quad.size.x - right, quad.min.x + quad.size.x};
+  const float ys[4] = {quad.min.y, quad.min.y + bottom, quad.min.y + quad.size.y - top, quad.min.y + quad.size.y};
+  const float us[4] = {sprite.x / pw, (sprite.x + b.left) / pw, (sprite.x + sprite.w - b.right) / pw, (sprite.x + sprite.w) / pw};
+  const float vs[4] = {(sprite.y + sprite.h) / ph, (sprite.y + sprite.h - b.bottom) / ph, (sprite.y + b.top) / ph, sprite.y / ph};
+
+  std::array<SDL_Vertex, 16> v;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) v[j * 4 + i] = Vertex(*camera_, quad.world, {xs[i], ys[j]}, color, us[i], vs[j]);
+  }
+  std::array<int, 54> idx;
+  int n = 0;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const int a = j * 4 + i, bb = a + 1, c = a + 5, d = a + 4;
+      for (int k : {a, bb, c, a, c, d}) idx[n++] = k;
+    }
+  }
+  Submit(texture, v.data(), 16, idx.data(), n);
+}
+
+void RenderContext::FillRect(const Quad& quad, Color color, float cornerRadius) {
+  const SDL_Color c = ToSdl(color, alpha_);
+  if (c.a == 0) return;
+  const float radius = std::clamp(cornerRadius, 0.0f, std::min(std::abs(quad.size.x), std::abs(quad.size.y)) * 0.5f);
+  if (radius <= 0) {
+    const Vec2 m = quad.min, s = quad.size;
+    const std::array<SDL_Vertex, 4> v = {Vertex(*camera_, quad.world, m, c), Vertex(*camera_, quad.world, {m.x + s.x, m.y}, c),
+                                         Vertex(*camera_, quad.world, m + s, c), Vertex(*camera_, quad.world, {m.x, m.y + s.y}, c)};
+    static constexpr std::array<int, 6> kIndices = {0, 1, 2, 0, 2, 3};
+    Submit(nullptr, v.data(), 4, kIndices.data(), 6);
+    return;
+  }
+  // A fan around the centre through the four corner arcs.
+  const Vec2 lo = quad.min + Vec2{radius, radius}, hi = quad.min + quad.size - Vec2{radius, radius};
+  const Vec2 centres[4] = {{hi.x, hi.y}, {lo.x, hi.y}, {lo.x, lo.y}, {hi.x, lo.y}};
+  std::array<SDL_Vertex, 1 + 4 * (kCornerSegments + 1)> v;
+  v[0] = Vertex(*camera_, quad.world, quad.min + quad.size * 0.5f, c);
+  int n = 1;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int s = 0; s <= kCornerSegments; ++s) {
+      const float angle = (corner + static_cast<float>(s) / kCornerSegments) * 1.5707963f;
+      v[n++] = Vertex(*camera_, quad.world, centres[corner] + Vec2{std::cos(angle), std::sin(angle)} * radius, c);
+    }
+  }
+  std::array<int, 3 * 4 * (kCornerSegments + 1)> idx;
+  int k = 0;
+  for (int i = 1; i < n; ++i) {
+    idx[k++] = 0;
+    idx[k++] = i;
+    idx[k++] = i + 1 < n ? i + 1 : 1;
+  }
+  Submit(nullptr, v.data(), n, idx.data(), k);
+}
+
+TTF_Font* RenderContext::FontFor(const std::filesystem::path& path, int pixelSize, int outlinePx) {
+  if (!ttfReady_ || path.empty()) return nullptr;
+  std::string key = path.string();
+  key += '|' + std::to_string(pixelSize) + '|' + std::to_string(outlinePx);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
+  if (!font) {
+    if (std::find(missingFonts_.begin(), missingFonts_.end(), path.string()) == missingFonts_.end()) {
+      missingFonts_.push_back(path.string());
+      spdlog::error("font {} could not be opened: {}", path.string(), TTF_GetError());
+    }
+  } else if (outlinePx > 0) {
+    TTF_SetFontOutline(font, outlinePx);
+  }
+  fonts_.emplace(std::move(key), font);
+  return font;
+}
+
+const RenderContext::CachedText* RenderContext::TextTexture(std::string_view text, const std::filesystem::path& font,
+                                                            int pixelSize, int outlinePx, int wrapPx,
+                                                            TextAnchor alignment) {
+  std::string key;
+  key.reserve(text.size() + 48);
+  key.append(text);
+  key += '\x1f';
+  key += font.string();
+  key += '|' + std::to_string(pixelSize) + '|' + std::to_string(outlinePx) + '|' + std::to_string(wrapPx) + '|' +
+         std::to_string(static_cast<int>(alignment));
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  CachedText entry;
+  entry.lastUsed = frame_;
+  if (TTF_Font* f = FontFor(font, pixelSize, outlinePx)) {
+    ++stats_.textRenders;
+    const std::string s(text);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (wrapPx > 0 || s.find('\n') != std::string::npos) {
+      TTF_SetFontWrappedAlign(f, WrappedAlign(alignment));
+      surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(std::max(wrapPx, 0)));
+    } else {
+      surface = TTF_RenderUTF8_Blended(f, s.c_str(), white);
+    }
+    if (!surface) {
+      spdlog::warn("text \"{}\" could not be rendered: {}", s, TTF_GetError());
+    } else {
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      entry.w = surface->w;
+      entry.h = surface->h;
+      SDL_FreeSurface(surface);
+      if (entry.texture) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+      }
+    }
+  }
+  auto [pos, inserted] = texts_.emplace(std::move(key), entry);
+  return pos->second.texture ? &pos->second : nullptr;
+}
+
+void RenderContext::DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color,
+                                  float scale, TextAnchor alignment) {
+  const SDL_Color c = ToSdl(color, alpha_);
+  if (c.a == 0) return;
+  const Vec2 size{layer.w / scale, layer.h / scale};
+  const Vec2 f = AnchorFraction(alignment);
+  // Place the layer's box inside the rectangle at the anchor; a larger (outlined) layer keeps its centre.
+  const Vec2 inner = quad.min + (quad.size - localSize).Scaled(f) + offset - (size - localSize) * 0.5f;
+  const std::array<SDL_Vertex, 4> v = {Vertex(*camera_, quad.world, inner, c, 0, 1),
+                                       Vertex(*camera_, quad.world, {inner.x + size.x, inner.y}, c, 1, 1),
+                                       Vertex(*camera_, quad.world, inner + size, c, 1, 0),
+                                       Vertex(*camera_, quad.world, {inner.x, inner.y + size.y}, c, 0, 0)};
+  static constexpr std::array<int, 6> kIndices = {0, 1, 2, 0, 2, 3};
+  Submit(layer.texture, v.data(), 4, kIndices.data(), 6);
+}
+
+void RenderContext::DrawText(std::string_view text, const TextStyle& style, const Quad& quad) {
+  if (text.empty() || style.size <= 0) return;
+  if (ToSdl(style.color, alpha_).a == 0) return;
+  const std::filesystem::path& font = style.font.empty() ? defaultFont_ : style.font;
+  if (font.empty()) {
+    if (missingFonts_.empty()) {
+      missingFonts_.emplace_back();
+      spdlog::error("text drawn without a font; set the renderer's default font");
+    }
+    return;
+  }
+  // Rasterise at the size the text has on screen, so it stays sharp at any window size or scale.
+  const float scale = camera_->PixelsPerWorldUnit() * quad.world.AxisScale().y;
+  if (!(scale > 0)) return;
+  int px = static_cast<int>(std::lround(style.size * scale));
+  if (px < 1) return;
+  px = std::min(px, kMaxTextPixels);
+  const int wrapPx = style.wrap ? static_cast<int>(std::abs(quad.size.x) * scale) : 0;
+
+  if (style.shrinkToFit && !style.wrap) {
+    if (TTF_Font* f = FontFor(font, px, 0)) {
+      int w = 0, h = 0;
+      const std::string s(text);
+      const float available = std::abs(quad.size.x) * scale;
+      if (TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 && w > available && w > 0) {
+        px = std::max(1, static_cast<int>(px * available / w));
+      }
+    }
+  }
+
+  const CachedText* body = TextTexture(text, font, px, 0, wrapPx, style.alignment);
+  if (!body) return;
+  const Vec2 bodySize{body->w / scale, body->h / scale};
+  const Color faded{1, 1, 1, std::clamp(style.color.a, 0.0f, 1.0f)};
+  if (style.shadowColor.a > 0) {
+    Color shadow = style.shadowColor;
+    shadow.a *= faded.a;
+    DrawTextLayer(*body, quad, bodySize, style.shadowOffset, shadow, scale, style.alignment);
+  }
+  const int outlinePx = static_cast<int>(std::lround(style.outlineWidth * scale));
+  if (outlinePx > 0) {
+    if (const CachedText* outline = TextTexture(text, font, px, outlinePx, wrapPx, style.alignment)) {
+      Color o = style.outlineColor;
+      o.a *= faded.a;
+      DrawTextLayer(*outline, quad, bodySize, {}, o, scale, style.alignment);
+    }
+  }
+  DrawTextLayer(*body, quad, bodySize, {}, style.color, scale, style.alignment);
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Vec2.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Where something is drawn: a rectangle in an object's local units (lower-left corner and size,
+// y up) placed in the world by the object's matrix, so rotation and scale come for free.
+struct Quad {
+  Affine2 world;
+  Vec2 min;
+  Vec2 size;
+};
+
+// A part of a quad in fractions of its size (0..1 from its lower-left corner); the same part of
+// the sprite is shown there. Used for filled bars.
+struct QuadRegion {
+  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+};
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+struct TextStyle {
+  std::filesystem::path font;  // empty: the renderer's default font
+  float size = 30;             // in the object's local units (canvas units for UI)
+  Color color = Color::White();
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = false;         // break lines at the rectangle's width (newlines always break)
+  bool shrinkToFit = false;  // scale a line that is wider than the rectangle down to fit
+  float outlineWidth = 0;    // local units; 0 for none
+  Color outlineColor{0, 0, 0, 1};
+  Vec2 shadowOffset{};       // local units, y up; drawn when shadowColor.a > 0
+  Color shadowColor{0, 0, 0, 0};
+};
+
+struct RenderStats {
+  int graphics = 0;      // Draw calls made on graphics
+  int geometry = 0;      // batches handed to SDL
+  int textRenders = 0;   // texts rasterised this frame (cache misses)
+};
+
+// What a graphic draws with. Every colour is tinted by the alpha of the enclosing canvas groups;
+// channels above 1 saturate. Bad input (no picture, no font) draws nothing.
+class RenderContext {
+ public:
+  RenderContext(SDL_Renderer* renderer, Camera& camera);
+  ~RenderContext();
+  RenderContext(const RenderContext&) = delete;
+  RenderContext& operator=(const RenderContext&) = delete;
+
+  const Camera& GetCamera() const { return *camera_; }
+
+  // The object being drawn: its world matrix and rectangle, as set by the render pass.
+  const Quad& ObjectQuad() const { return objectQuad_; }
+
+  void DrawSprite(const Sprite& sprite, const Quad& quad, Color tint, const QuadRegion& region = {});
+  // Nine-slice: the borders keep their size (in sprite pixels times borderScale, as local units),
+  // the middle stretches. Without borders this is DrawSprite.
+  void DrawSlicedSprite(const Sprite& sprite, const Quad& quad, Color tint, float borderScale = 1);
+  void FillRect(const Quad& quad, Color color, float cornerRadius = 0);
+  void DrawText(std::string_view text, const TextStyle& style, const Quad& quad);
+
+  // --- used by the render pass ---
+  float Alpha() const { return alpha_; }
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+  void SetObjectQuad(const Quad& quad) { objectQuad_ = quad; }
+  void SetDefaultFont(std::filesystem::path font) { defaultFont_ = std::move(font); }
+  void SetCamera(Camera& camera) { camera_ = &camera; }
+  void BeginFrame();
+  RenderStats& Stats() { return stats_; }
+
+ private:
+  struct CachedTexture {
+    std::weak_ptr<Picture> picture;
+    SDL_Texture* texture = nullptr;
+  };
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::int64_t lastUsed = 0;
+  };
+
+  SDL_Texture* TextureFor(const Picture& picture);
+  TTF_Font* FontFor(const std::filesystem::path& path, int pixelSize, int outlinePx);
+  const CachedText* TextTexture(std::string_view text, const std::filesystem::path& font, int pixelSize,
+                                int outlinePx, int wrapPx, TextAnchor alignment);
+  void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  void DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color,
+                     float scale, TextAnchor alignment);
+  void PurgeCaches();
+
+  SDL_Renderer* renderer_;
+  Camera* camera_;
+  Quad objectQuad_{};
+  float alpha_ = 1;
+  std::filesystem::path defaultFont_;
+  std::unordered_map<std::uint64_t, CachedTexture> textures_;
+  std::unordered_map<std::string, TTF_Font*> fonts_;
+  std::unordered_map<std::string, CachedText> texts_;
+  std::vector<std::string> missingFonts_;
+  std::int64_t frame_ = 0;
+  RenderStats stats_;
+  bool ttfReady_ = false;
+};
+
+}  // namespace engine

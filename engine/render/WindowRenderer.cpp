@@ -1,0 +1,80 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/render/AppLifecycle.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+WindowRenderer::WindowRenderer(const WindowOptions& options) {
+  videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoReady_) {
+    spdlog::error("video unavailable: {}", SDL_GetError());
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    spdlog::error("window could not be made: {}", SDL_GetError());
+    return;
+  }
+  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rendererFlags);
+  if (!renderer) {
+    spdlog::warn("hardware renderer unavailable ({}); drawing in software", SDL_GetError());
+    renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    spdlog::error("no renderer for the window: {}", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) spdlog::info("renderer: {}", info.name);
+  Adopt(renderer);
+}
+
+WindowRenderer::~WindowRenderer() {
+  Release();
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t WindowRenderer::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+void WindowRenderer::Present() {
+  if (Native()) SDL_RenderPresent(Native());
+}
+
+bool WindowRenderer::HandleEvent(const SDL_Event& event, World& world) {
+  AppLifecycle* lifecycle = world.Service<AppLifecycle>();
+  auto pause = [lifecycle](bool paused) {
+    if (lifecycle) lifecycle->SetPaused(paused);
+  };
+  switch (event.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+      pause(true);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      pause(false);
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != WindowId()) return false;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: pause(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (Camera* camera = world.Service<Camera>()) camera->SetViewport(OutputWidth(), OutputHeight());
+          break;
+        default: break;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace engine

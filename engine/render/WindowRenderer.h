@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Window";
+  int width = 450;  // portrait; the view is letterboxed into whatever size the window gets
+  int height = 800;
+  bool vsync = true;
+  bool hidden = false;
+};
+
+// A resizable desktop window drawn by SDL's hardware renderer (software when none is available).
+class WindowRenderer : public Renderer {
+ public:
+  explicit WindowRenderer(const WindowOptions& options = {});
+  ~WindowRenderer() override;
+
+  void Present() override;
+  // Feed every polled SDL event here: focus and background events become pause and resume on the
+  // world's AppLifecycle. True when the event was one of the window's.
+  bool HandleEvent(const SDL_Event& event, World& world);
+  SDL_Window* Window() const { return window_; }
+  std::uint32_t WindowId() const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool videoReady_ = false;
+};
+
+}  // namespace engine

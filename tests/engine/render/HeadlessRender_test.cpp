@@ -1,0 +1,342 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/uigfx/Image.h"
+#include "engine/uigfx/Text.h"
+#include "tests/engine/render/LogCapture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+using testing::Near;
+
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+// A 720x1280 frame, so one canvas unit is one pixel: canvas (x, y) is pixel (360 + x, 640 - y).
+class HeadlessRender : public ::testing::Test {
+ protected:
+  HeadlessRender() {
+    auto renderer = std::make_unique<HeadlessRenderer>(720, 1280);
+    renderer->clearColor = kBlack;
+    renderer_ = world_.Provide<Renderer>(std::move(renderer));
+    Renderer::Install(world_);
+    world_.Provide(std::make_unique<AssetStore>(TESSERA_BINARY_DIR "/assets"));
+    canvas_ = world_.CreateObject("Canvas");
+    canvas_->SetLocalScale(0.01f);
+    canvas_->SetSizeDelta({720, 1280});
+  }
+
+  SceneObject* Box(const char* name, Vec2 pos, Vec2 size, Color color, SceneObject* parent = nullptr) {
+    SceneObject* o = world_.CreateObject(name, parent ? parent : canvas_);
+    o->SetAnchoredPosition(pos);
+    o->SetSizeDelta(size);
+    auto* image = o->AddComponent<Image>();
+    image->SetSprite(Sprite::Whole(white_, name));
+    image->color = color;
+    return o;
+  }
+
+  HeadlessRenderer& Frame() { return static_cast<HeadlessRenderer&>(*renderer_); }
+  Color At(Vec2 canvas) { return Frame().PixelAt(static_cast<int>(360 + canvas.x), static_cast<int>(640 - canvas.y)); }
+
+  World world_{1};
+  Renderer* renderer_ = nullptr;
+  SceneObject* canvas_ = nullptr;
+  std::shared_ptr<Picture> white_ = testing::SolidPicture(4, 4);
+};
+
+struct Sample {
+  const char* what;
+  Vec2 canvas;
+  Color expected;
+};
+
+TEST_F(HeadlessRender, DrawsTheSceneInTreeOrderWithTransformsAndFades) {
+  // Siblings: red is later, so it covers blue where they overlap.
+  Box("Blue", {-200, 300}, {200, 200}, kBlue);
+  Box("Red", {-100, 300}, {200, 200}, kRed);
+  // Nested: a scaled parent moves and enlarges its child.
+  SceneObject* parent = world_.CreateObject("Scaled", canvas_);
+  parent->SetAnchoredPosition({200, 300});
+  parent->SetLocalScale(2);
+  Box("Green", {25, 0}, {50, 50}, kGreen, parent);
+  // A child drawn after (on top of) its parent.
+  SceneObject* under = Box("Under", {0, 0}, {100, 100}, kBlue);
+  Box("Over", {0, 0}, {40, 40}, kWhite, under);
+  // Rotated a quarter turn: a horizontal bar becomes vertical.
+  Box("Bar", {0, -100}, {300, 20}, kWhite)->SetLocalRotation(90);
+  // Colour alpha, and channels above 1 saturate to white at half opacity.
+  Box("Half", {200, -300}, {100, 100}, kWhite.WithAlpha(0.5f));
+  Box("Bright", {300, -300}, {60, 60}, {150, 150, 150, 0.5f});
+  // Not drawn: an inactive object (and its child) and a disabled image.
+  SceneObject* hidden = Box("Hidden", {-200, -300}, {100, 100}, kRed);
+  Box("HiddenChild", {0, 0}, {50, 50}, kGreen, hidden);
+  hidden->SetActive(false);
+  Box("Disabled", {-300, -300}, {60, 60}, kGreen)->GetComponent<Image>()->SetEnabled(false);
+  // Canvas groups multiply down the tree.
+  SceneObject* group = world_.CreateObject("Group", canvas_);
+  group->AddComponent<CanvasGroup>(0.5f);
+  Box("InGroup", {0, -500}, {100, 100}, kWhite, group);
+  SceneObject* inner = world_.CreateObject("Inner", group);
+  inner->AddComponent<CanvasGroup>(0.5f);
+  Box("InInner", {150, -500}, {100, 100}, kWhite, inner);
+  SceneObject* gone = world_.CreateObject("Gone", canvas_);
+  gone->AddComponent<CanvasGroup>(0.0f);
+  Box("InGone", {-150, -500}, {100, 100}, kWhite, gone);
+
+  world_.Step(1.0 / 60);
+
+  const Sample samples[] = {
+      {"blue alone", {-280, 300}, kBlue},
+      {"red over blue", {-150, 300}, kRed},
+      {"red alone", {-20, 300}, kRed},
+      {"nested child at parent + 2 * offset", {250, 300}, kGreen},
+      {"nested child is 100 wide", {295, 300}, kGreen},
+      {"beyond nested child", {305, 300}, kBlack},
+      {"child over parent", {0, 0}, kWhite},
+      {"parent around child", {40, 0}, kBlue},
+      {"rotated bar, vertical part", {0, 30}, kWhite},
+      {"rotated bar, where it lay unrotated", {130, -100}, kBlack},
+      {"half alpha", {200, -300}, {0.5f, 0.5f, 0.5f, 1}},
+      {"saturated colour", {300, -300}, {0.5f, 0.5f, 0.5f, 1}},
+      {"inactive object", {-200, -300}, kBlack},
+      {"disabled image", {-300, -300}, kBlack},
+      {"group 0.5", {0, -500}, {0.5f, 0.5f, 0.5f, 1}},
+      {"nested groups 0.25", {150, -500}, {0.25f, 0.25f, 0.25f, 1}},
+      {"group 0", {-150, -500}, kBlack},
+  };
+  for (const Sample& s : samples) {
+    const Color got = At(s.canvas);
+    EXPECT_TRUE(Near(got, s.expected)) << s.what << ": got " << got.r << "," << got.g << "," << got.b;
+  }
+
+  // The PNG holds the same pixels.
+  testing::ScratchDir dir;
+  const auto file = dir.Path() / "frame.png";
+  ASSERT_TRUE(renderer_->SaveFrame(file));
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  EXPECT_EQ(rgba->w, 720);
+  EXPECT_EQ(rgba->h, 1280);
+  for (const Sample& s : samples) {
+    const int x = static_cast<int>(360 + s.canvas.x), y = static_cast<int>(640 - s.canvas.y);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    EXPECT_TRUE(Near(Color::Rgba8(p[0], p[1], p[2]), At(s.canvas))) << s.what;
+  }
+  SDL_FreeSurface(rgba);
+}
+
+TEST_F(HeadlessRender, FadingAGroupAfterAFrameTakesEffectNextFrame) {
+  SceneObject* group = world_.CreateObject("Group", canvas_);
+  auto* fade = group->AddComponent<CanvasGroup>();
+  Box("Box", {0, 0}, {100, 100}, kWhite, group);
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({0, 0}), kWhite));
+  fade->alpha = 0.5f;
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({0, 0}), {0.5f, 0.5f, 0.5f, 1}));
+  group->SetActive(false);
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({0, 0}), kBlack));
+}
+
+// Where the bright pixels of a text are, in canvas units.
+struct InkBox {
+  int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
+  int count = 0;
+};
+
+InkBox FindInk(HeadlessRenderer& frame, int x0, int y0, int x1, int y1) {
+  InkBox box;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (frame.PixelAt(x, y).r > 0.5f) {
+        ++box.count;
+        box.minX = std::min(box.minX, x - 360);
+        box.maxX = std::max(box.maxX, x - 360);
+        box.minY = std::min(box.minY, 640 - y);
+        box.maxY = std::max(box.maxY, 640 - y);
+      }
+    }
+  }
+  return box;
+}
+
+TEST_F(HeadlessRender, TextIsDrawnInsideItsRectangleAtItsAlignment) {
+  // A 400x100 rectangle centred at canvas (0, 500): x from -200 to 200, y from 450 to 550.
+  SceneObject* label = world_.CreateObject("Label", canvas_);
+  label->SetAnchoredPosition({0, 500});
+  label->SetSizeDelta({400, 100});
+  auto* text = label->AddComponent<Text>("HI");
+  text->fontSize = 60;
+  text->color = kWhite;
+
+  struct Case {
+    TextAnchor anchor;
+    const char* name;
+  };
+  for (Case c : {Case{TextAnchor::MiddleLeft, "left"}, Case{TextAnchor::MiddleCenter, "centre"},
+                 Case{TextAnchor::LowerRight, "lower right"}, Case{TextAnchor::UpperLeft, "upper left"}}) {
+    text->alignment = c.anchor;
+    world_.Step(1.0 / 60);
+    const InkBox ink = FindInk(Frame(), 100, 40, 620, 240);
+    ASSERT_GT(ink.count, 100) << c.name;
+    EXPECT_GE(ink.minX, -200) << c.name;
+    EXPECT_LE(ink.maxX, 200) << c.name;
+    EXPECT_GE(ink.minY, 450) << c.name;
+    EXPECT_LE(ink.maxY, 550) << c.name;
+    const int width = ink.maxX - ink.minX;
+    EXPECT_GT(width, 30) << c.name;
+    EXPECT_LT(width, 120) << c.name;
+    switch (c.anchor) {
+      case TextAnchor::MiddleLeft:
+      case TextAnchor::UpperLeft: EXPECT_LT(ink.minX, -180) << c.name; break;
+      case TextAnchor::MiddleCenter: EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 0, 6) << c.name; break;
+      default: EXPECT_GT(ink.maxX, 180) << c.name; break;
+    }
+    if (c.anchor == TextAnchor::UpperLeft) {
+      EXPECT_GT(ink.maxY, 530) << c.name;
+    }
+    if (c.anchor == TextAnchor::LowerRight) {
+      EXPECT_LT(ink.minY, 470) << c.name;
+    }
+  }
+}
+
+TEST_F(HeadlessRender, UnchangedTextsAreRasterisedOnce) {
+  for (int i = 0; i < 20; ++i) {
+    SceneObject* o = world_.CreateObject("T", canvas_);
+    o->SetAnchoredPosition({0, -600.0f + 60 * i});
+    o->SetSizeDelta({300, 50});
+    o->AddComponent<Text>(fmt::format("Level {}", i % 5))->fontSize = 30;
+  }
+  world_.Step(1.0 / 60);
+  EXPECT_EQ(renderer_->LastFrameStats().textRenders, 5);
+  world_.Step(1.0 / 60);
+  EXPECT_EQ(renderer_->LastFrameStats().textRenders, 0);
+  // A colour change needs no new rendering; new words do.
+  world_.FindObjectsOfType<Text>().front()->color = kRed;
+  world_.FindObjectsOfType<Text>().back()->SetText("Changed");
+  world_.Step(1.0 / 60);
+  EXPECT_EQ(renderer_->LastFrameStats().textRenders, 1);
+}
+
+TEST_F(HeadlessRender, SlicedImageKeepsItsCornersAndStretchesItsMiddle) {
+  // A 3x3 picture with a distinct middle: borders of one pixel, drawn at 50 units per pixel.
+  SDL_Surface* s = testing::SolidSurface(3, 3, kRed);
+  testing::Paint(s, 1, 1, 1, 1, kGreen);
+  Sprite sprite = Sprite::Whole(std::make_shared<Picture>(s), "frame");
+  sprite.border = {1, 1, 1, 1};
+  SceneObject* o = world_.CreateObject("Panel", canvas_);
+  o->SetSizeDelta({400, 300});
+  auto* image = o->AddComponent<Image>();
+  image->SetSprite(sprite);
+  image->type = Image::Type::Sliced;
+  image->borderScale = 50;
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({-180, 130}), kRed)) << "corner";
+  EXPECT_TRUE(Near(At({0, 130}), kRed)) << "top edge";
+  EXPECT_TRUE(Near(At({0, 0}), kGreen)) << "stretched middle";
+  EXPECT_TRUE(Near(At({-140, 0}), kGreen)) << "middle reaches the border";
+  EXPECT_TRUE(Near(At({210, 0}), kBlack)) << "outside";
+}
+
+TEST_F(HeadlessRender, FilledAndAspectKeptImages) {
+  SceneObject* bar = Box("Bar", {0, 300}, {400, 50}, kWhite);
+  auto* fill = bar->GetComponent<Image>();
+  fill->type = Image::Type::Filled;
+  fill->fillAmount = 0.25f;
+  // A 2:1 picture in a square keeps its shape, centred.
+  SceneObject* wide = world_.CreateObject("Wide", canvas_);
+  wide->SetAnchoredPosition({0, -300});
+  wide->SetSizeDelta({200, 200});
+  auto* aspect = wide->AddComponent<Image>();
+  aspect->SetSprite(Sprite::Whole(testing::SolidPicture(20, 10), "wide"));
+  aspect->preserveAspect = true;
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({-150, 300}), kWhite)) << "filled part";
+  EXPECT_TRUE(Near(At({-50, 300}), kBlack)) << "unfilled part";
+  EXPECT_TRUE(Near(At({0, -300 + 40}), kWhite)) << "inside the fitted picture";
+  EXPECT_TRUE(Near(At({0, -300 + 60}), kBlack)) << "above the fitted picture";
+  EXPECT_TRUE(Near(At({-95, -300}), kWhite)) << "full width";
+}
+
+TEST_F(HeadlessRender, LetterboxesIntoAWideFrame) {
+  World world(2);
+  auto* renderer = world.Provide<Renderer>(std::make_unique<HeadlessRenderer>(400, 100));
+  renderer->clearColor = kBlue;
+  renderer->barColor = kRed;
+  Renderer::Install(world);
+  world.Step(1.0 / 60);
+  auto& frame = static_cast<HeadlessRenderer&>(*renderer);
+  // 12.8 world units tall in 100 pixels: the view is 56.25 wide, centred.
+  EXPECT_NEAR(world.Service<Camera>()->PixelsPerWorldUnit(), 100 / 12.8f, 1e-4f);
+  EXPECT_TRUE(Near(frame.PixelAt(10, 50), kRed));
+  EXPECT_TRUE(Near(frame.PixelAt(200, 50), kBlue));
+  EXPECT_TRUE(Near(frame.PixelAt(390, 50), kRed));
+}
+
+TEST_F(HeadlessRender, AtlasSpritesByNameAndUnknownNamesLoggedOnceAndDrawnAsNothing) {
+  testing::ScratchDir dir;
+  testing::WriteTestAtlas(dir.Path(), "", "UI");
+  world_.Provide(std::make_unique<AssetStore>(dir.Path()));
+  testing::LogCapture log;
+  auto* known = Box("Known", {-200, 0}, {100, 100}, kWhite)->GetComponent<Image>();
+  known->SetSprite("green");
+  Box("Unknown", {200, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("no_such_sprite");
+  world_.Step(1.0 / 60);
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({-200, 0}), kGreen));
+  EXPECT_EQ(known->NativeSize(), Vec2(32, 32));
+  EXPECT_TRUE(Near(At({200, 0}), kBlack));
+  int warnings = 0;
+  for (const auto& line : log.Lines()) warnings += line.find("no_such_sprite") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+  // Renaming to a known sprite shows it.
+  known->SetSprite("red");
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({-200, 0}), kRed));
+}
+
+TEST_F(HeadlessRender, LoosePicturesByPathAndLocalFile) {
+  testing::ScratchDir dir;
+  std::filesystem::create_directories(dir.Path() / "Ads");
+  SDL_Surface* s = testing::SolidSurface(8, 8, kBlue);
+  IMG_SavePNG(s, (dir.Path() / "Ads" / "tag.png").string().c_str());
+  IMG_SavePNG(s, (dir.Path() / "local.png").string().c_str());
+  SDL_FreeSurface(s);
+  testing::WriteText(dir.Path() / "Ads" / "broken.png", "not a png");
+  world_.Provide(std::make_unique<AssetStore>(dir.Path()));
+  testing::LogCapture log;
+  Box("ByPath", {-200, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("Ads/tag");
+  Box("ByFile", {0, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("file://" + (dir.Path() / "local.png").string());
+  Box("Broken", {200, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("Ads/broken");
+  world_.Step(1.0 / 60);
+  EXPECT_TRUE(Near(At({-200, 0}), kBlue));
+  EXPECT_TRUE(Near(At({0, 0}), kBlue));
+  EXPECT_TRUE(Near(At({200, 0}), kBlack));
+  EXPECT_TRUE(log.Has("error", "broken"));
+}
+
+TEST_F(HeadlessRender, SavingToAnUnwritablePlaceFailsWithALogLine) {
+  testing::LogCapture log;
+  world_.Step(1.0 / 60);
+  EXPECT_FALSE(renderer_->SaveFrame("/nonexistent-dir/frame.png"));
+  EXPECT_TRUE(log.Has("error", "frame not saved"));
+}
+
+}  // namespace
+}  // namespace engine
