@@ -1,0 +1,57 @@
+// tessera-levelgen OUTDIR [--seed N] [--only NAME]: writes the chapter resources, one level a line.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tools/levelkit/Chapters.h"
+#include "tools/levelkit/LevelGenerator.h"
+
+int main(int argc, char** argv) {
+  using namespace tessera;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tessera-levelgen OUTDIR [--seed N] [--only NAME]\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  levelkit::GeneratorOptions options;
+  std::string only;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--seed") {
+      options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+    } else if (flag == "--only") {
+      only = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+      return 2;
+    }
+  }
+  levelkit::LevelGenerator generator(options);
+  const auto start = std::chrono::steady_clock::now();
+  for (const levelkit::ChapterSpec& chapter : levelkit::Chapters()) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::vector<levelkit::GeneratedLevel> levels = generator.GenerateChapter(chapter);
+    if (!only.empty() && chapter.file != only) {
+      continue;  // generated anyway, so that the other chapters stay the same with --only
+    }
+    if (int(levels.size()) != chapter.levels) {
+      std::fprintf(stderr, "%s: made only %zu of %d levels\n", chapter.file.c_str(), levels.size(), chapter.levels);
+      return 1;
+    }
+    std::ofstream file(out + "/" + chapter.file, std::ios::binary);
+    for (const levelkit::GeneratedLevel& level : levels) {
+      file << EncodeLevelLine(level.grid) << '\n';
+    }
+    if (!file) {
+      std::fprintf(stderr, "%s: cannot write\n", chapter.file.c_str());
+      return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%-16s %3zu levels  %.2f s\n", chapter.file.c_str(), levels.size(), seconds);
+    std::fflush(stdout);
+  }
+  std::printf("all in %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return 0;
+}
