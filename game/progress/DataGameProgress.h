@@ -72,6 +72,7 @@ class DataGameProgress : public Singleton<DataGameProgress> {
   std::vector<DataGameModeSave> _normal;
   std::vector<DataGameModeSave> _rotate;
   PendingAside _pending;
+  bool _initialized = false;
 };
 
 }  // namespace tessera

@@ -1,0 +1,237 @@
+#include "game/progress/DataGameProgress.h"
+
+#include "game/progress/GameSaveData.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstddef>
+
+namespace tessera {
+
+namespace {
+
+constexpr int kLevelsPerChapter = 60;
+
+struct ChapterRow {
+  int id;
+  const char* name;
+  const char* desc;
+  int toUnlock;
+  bool isLock;
+};
+
+constexpr ChapterRow kNormalChapters[] = {
+    {1, "Beginner", "block 3 to 5 levels", 0, false},
+    {2, "Steady", "block 5 to 6 levels", 0, false},
+    {3, "Proceed", "block 3 to 6 levels", 0, false},
+    {4, "Colorful", "block 3 to 6 levels", 60, true},
+    {5, "Proficient", "block 6 to 7 levels", 120, true},
+    {6, "Champion", "block 7 to 8 levels", 180, true},
+    {7, "Honor", "block 8 to 9 levels", 240, true},
+    {8, "Leader", "block 9 to 10 levels", 300, true},
+    {9, "knight", "block 6 to 10 levels", 360, true},
+    {10, "Steady Pro", "block 7 to 10 levels", 420, true},
+    {11, "Colorful Pro", "block 7 to 10 levels", 480, true},
+};
+
+// Prices are in diamonds.
+constexpr ChapterRow kRotateChapters[] = {
+    {1, "R Novice", "block 3 to 5 levels", 0, false},
+    {2, "R Steady", "block 5 to 6 levels", 50, true},
+    {3, "R Colorful", "block 3 to 6 levels", 60, true},
+    {4, "R Rainbow", "block 3 to 6 levels", 70, true},
+    {5, "R Proficient", "block 6 to 7 levels", 80, true},
+    {6, "R Champion", "block 7 to 8 levels", 90, true},
+    {7, "R Honor", "block 8 to 9 levels", 100, true},
+    {8, "R Leader", "block 9 to 10 levels", 110, true},
+    {9, "R knight", "block 6 to 10 levels", 120, true},
+    {10, "R King", "block 7 to 10 levels", 130, true},
+};
+
+template <std::size_t N>
+std::vector<DataGameModeSave> BuildChapters(const ChapterRow (&rows)[N]) {
+  std::vector<DataGameModeSave> list;
+  list.reserve(N);
+  for (const ChapterRow& row : rows) list.emplace_back(row.id, row.name, row.desc, row.toUnlock, row.isLock, kLevelsPerChapter);
+  return list;
+}
+
+// Level `levelid` (from 1) of `chapter`, or null.
+template <class Chapter>
+auto LevelOf(Chapter& chapter, int levelid) -> decltype(&chapter.levels.front()) {
+  if (levelid < 1 || static_cast<std::size_t>(levelid) > chapter.levels.size()) return nullptr;
+  return &chapter.levels[static_cast<std::size_t>(levelid) - 1];
+}
+
+}  // namespace
+
+std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(kNormalChapters); }
+
+std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(kRotateChapters); }
+
+void DataGameProgress::InitData() {
+  if (_initialized) {
+    // Reloading would move every record that screens point to.
+    spdlog::warn("[DataGameProgress] InitData runs once per service; the loaded lists stay");
+    return;
+  }
+  _initialized = true;
+  bool saveNormal = false;
+  bool saveRotate = false;
+  _normal = LoadList(NormalDataGameModeSaveName, &NormalChapterTable, saveNormal, _pending.normal);
+  if (saveNormal) SaveNormal();
+  _rotate = LoadList(RotateDataGameModeSaveName, &RotateChapterTable, saveRotate, _pending.rotate);
+  if (saveRotate) SaveRotate();
+}
+
+std::vector<DataGameModeSave> DataGameProgress::LoadList(const char* key, std::vector<DataGameModeSave> (*table)(),
+                                                         bool& saveNow, bool& pendingAside) {
+  GameSaveData* store = GameSaveData::Instance(GetWorld());
+  if (store == nullptr) return table();  // quitting: nothing can be read or written any more
+  LoadResult<std::vector<DataGameModeSave>> loaded = store->Load<std::vector<DataGameModeSave>>(key);
+  if (loaded.status == LoadStatus::Absent) {
+    saveNow = true;
+    return table();
+  }
+  if (loaded.status == LoadStatus::Loaded) {
+    std::vector<DataGameModeSave> list = std::move(*loaded.value);
+    int repaired = 0;
+    for (DataGameModeSave& chapter : list) {
+      for (DataGameLevelSave& level : chapter.levels) {
+        if (IsKnownLevelState(level.levelState)) continue;
+        spdlog::warn("[DataGameProgress] '{}': level {} of '{}' has the unknown state {}; it counts as locked", key,
+                     level.id, chapter.gameModeName, static_cast<int>(level.levelState));
+        level.levelState = LevelState::isLock;
+        ++repaired;
+      }
+    }
+    if (repaired > 0) {
+      // The next save writes the repaired list; keep the text as it was found.
+      const std::string kept = store->KeepAside(key);
+      pendingAside = kept.empty();
+    }
+    return list;
+  }
+  const std::string kept = store->KeepAside(key);
+  if (kept.empty()) {
+    spdlog::error("[DataGameProgress] The stored '{}' cannot be read ({}) and could not be kept aside; using the "
+                  "first-run chapters and leaving the stored text alone until it can be kept",
+                  key, loaded.error);
+    pendingAside = true;
+  } else {
+    spdlog::error("[DataGameProgress] The stored '{}' cannot be read ({}); kept it as '{}' and starting from the "
+                  "first-run chapters",
+                  key, loaded.error, kept);
+  }
+  saveNow = true;
+  return table();
+}
+
+bool DataGameProgress::SaveList(const char* key, const std::vector<DataGameModeSave>& list, bool& pendingAside) {
+  GameSaveData* store = GameSaveData::Instance(GetWorld());
+  if (store == nullptr) return false;
+  if (pendingAside) {
+    if (store->Exist(key) && store->KeepAside(key).empty()) {
+      spdlog::error("[DataGameProgress] Not saving '{}': its earlier text could not be kept aside yet", key);
+      return false;
+    }
+    pendingAside = false;
+  }
+  return store->Save(key, list);
+}
+
+bool DataGameProgress::SaveNormal() { return SaveList(NormalDataGameModeSaveName, _normal, _pending.normal); }
+
+bool DataGameProgress::SaveRotate() { return SaveList(RotateDataGameModeSaveName, _rotate, _pending.rotate); }
+
+bool DataGameProgress::SaveBoth() {
+  const bool normal = SaveNormal();
+  const bool rotate = SaveRotate();
+  return normal && rotate;
+}
+
+const std::vector<DataGameModeSave>* DataGameProgress::GetDataGameModeList(std::string_view name) const {
+  if (name == "normal") return &_normal;
+  if (name == "rotate") return &_rotate;
+  return nullptr;
+}
+
+std::vector<const DataGameModeSave*> DataGameProgress::GetAllDataGameModeList() const {
+  std::vector<const DataGameModeSave*> all;
+  all.reserve(_normal.size() + _rotate.size());
+  for (const DataGameModeSave& chapter : _normal) all.push_back(&chapter);
+  for (const DataGameModeSave& chapter : _rotate) all.push_back(&chapter);
+  return all;
+}
+
+DataGameModeSave* DataGameProgress::FindChapter(std::string_view modename) {
+  for (DataGameModeSave& chapter : _normal)
+    if (chapter.gameModeName == modename) return &chapter;
+  for (DataGameModeSave& chapter : _rotate)
+    if (chapter.gameModeName == modename) return &chapter;
+  return nullptr;
+}
+
+const DataGameModeSave* DataGameProgress::GetGameModeData(std::string_view modename) const {
+  for (const DataGameModeSave& chapter : _normal)
+    if (chapter.gameModeName == modename) return &chapter;
+  for (const DataGameModeSave& chapter : _rotate)
+    if (chapter.gameModeName == modename) return &chapter;
+  return nullptr;
+}
+
+const DataGameLevelSave* DataGameProgress::GetGameLevelData(std::string_view modename, int levelid) const {
+  const DataGameModeSave* chapter = GetGameModeData(modename);
+  return chapter == nullptr ? nullptr : LevelOf(*chapter, levelid);
+}
+
+void DataGameProgress::OpenGameMode(std::string_view modename) {
+  if (DataGameModeSave* chapter = FindChapter(modename)) {
+    chapter->isLock = false;
+  } else {
+    spdlog::warn("[DataGameProgress] OpenGameMode: no chapter named '{}'", modename);
+  }
+  SaveBoth();
+}
+
+void DataGameProgress::SetGameModeLevelState(std::string_view modename, int levelid, LevelState state) {
+  DataGameModeSave* chapter = FindChapter(modename);
+  if (chapter == nullptr) {
+    spdlog::warn("[DataGameProgress] SetGameModeLevelState: no chapter named '{}'", modename);
+    return;
+  }
+  DataGameLevelSave* level = LevelOf(*chapter, levelid);
+  if (level == nullptr || !IsKnownLevelState(state)) {
+    spdlog::error("[DataGameProgress] SetGameModeLevelState: '{}' has no level {} or {} is no level state; nothing "
+                  "changed",
+                  modename, levelid, static_cast<int>(state));
+    return;
+  }
+  level->levelState = state;
+  SaveBoth();
+}
+
+void DataGameProgress::OpenNextLevel(std::string_view modename, int levelid) {
+  DataGameModeSave* chapter = FindChapter(modename);
+  if (chapter == nullptr) {
+    spdlog::warn("[DataGameProgress] OpenNextLevel: no chapter named '{}'", modename);
+    return;
+  }
+  if (levelid < 1) {
+    spdlog::error("[DataGameProgress] OpenNextLevel: level {} of '{}' does not exist", levelid, modename);
+    return;
+  }
+  if (static_cast<std::size_t>(levelid) >= chapter->levels.size()) return;  // nothing follows the last level
+  DataGameLevelSave* next = &chapter->levels[static_cast<std::size_t>(levelid)];
+  if (next->levelState == LevelState::isLock) next->levelState = LevelState::unLock;
+  SaveBoth();
+}
+
+void DataGameProgress::ReplaceGameModeName(std::string_view oldname, const std::string& newname) {
+  DataGameModeSave* chapter = FindChapter(oldname);
+  if (chapter == nullptr) return;
+  chapter->gameModeName = newname;
+  SaveBoth();
+}
+
+}  // namespace tessera
