@@ -58,7 +58,7 @@ bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
   return code == SQLITE_OK;
 }
 
-OpenResult OpenDatabase(const std::string& name, bool inMemory) {
+OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::milliseconds busyTimeout) {
   OpenResult r;
   r.code = sqlite3_open_v2(name.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (r.code != SQLITE_OK) {
@@ -72,7 +72,7 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory) {
   // WAL afterwards): if the file is moved aside, its WAL has to go with it intact.
   sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Another process of ours (a second window, a test child) may hold the write lock for a moment.
-  sqlite3_busy_timeout(r.db, 2000);
+  sqlite3_busy_timeout(r.db, static_cast<int>(busyTimeout.count()));
   std::string text;
   bool ok = true;
   if (!inMemory) {
@@ -181,7 +181,8 @@ fs::path MoveAside(const fs::path& file) {
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file,
+                                                   std::chrono::milliseconds busyTimeout) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
@@ -189,7 +190,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   if (LooksUnusable(file, r.error)) {
     r.code = SQLITE_NOTADB;
   } else {
-    r = OpenDatabase(file.string(), false);
+    r = OpenDatabase(file.string(), false, busyTimeout);
   }
   fs::path movedAside;
   if (r.db == nullptr && Exists(file) && FileIsUnusable(r.code)) {
@@ -198,7 +199,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     movedAside = MoveAside(file);
     if (!movedAside.empty()) {
       spdlog::warn("The unusable save store is kept as '{}'", movedAside.string());
-      r = OpenDatabase(file.string(), false);
+      r = OpenDatabase(file.string(), false, busyTimeout);
     }
   }
   if (r.db == nullptr) {
@@ -222,7 +223,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
-  OpenResult r = OpenDatabase(":memory:", true);
+  OpenResult r = OpenDatabase(":memory:", true, std::chrono::milliseconds(0));
   store->_db = r.db;
   if (r.db == nullptr || !store->Prepare()) {
     // Only when SQLite cannot allocate; every call below then fails with a log line instead of crashing.
@@ -250,21 +251,32 @@ KeyValueStore::~KeyValueStore() {
   CloseQuietly(_db);
 }
 
-std::optional<std::string> KeyValueStore::Get(std::string_view key) const {
-  if (_get == nullptr) return std::nullopt;
+KeyValueStore::ReadStatus KeyValueStore::Read(std::string_view key, std::string& value) const {
+  value.clear();
+  if (_get == nullptr) {
+    spdlog::error("Reading '{}' failed: the save store is not open", key);
+    return ReadStatus::Failed;
+  }
   sqlite3_reset(_get);
   sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  std::optional<std::string> value;
+  ReadStatus status = ReadStatus::Absent;
   const int rc = sqlite3_step(_get);
   if (rc == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_get, 0));
-    value.emplace();
-    if (text != nullptr) value->assign(text, static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
+    if (text != nullptr) value.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
+    status = ReadStatus::Found;
   } else if (rc != SQLITE_DONE) {
     spdlog::error("Reading '{}' from the save store failed: {}", key, sqlite3_errmsg(_db));
+    status = ReadStatus::Failed;
   }
   sqlite3_reset(_get);
   sqlite3_clear_bindings(_get);
+  return status;
+}
+
+std::optional<std::string> KeyValueStore::Get(std::string_view key) const {
+  std::string value;
+  if (Read(key, value) != ReadStatus::Found) return std::nullopt;
   return value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,13 +20,20 @@ class KeyValueStore {
   // Opens or creates the store at `file`. A file that SQLite cannot use (garbage, truncated, a directory in
   // its place) is renamed aside with its -wal and -shm files, never deleted, and a fresh store is made in
   // its place. If even that fails, the store lives in memory for this run. Never returns null.
-  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  // `busyTimeout` is how long a call waits for another connection's lock before it fails.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
+                                             std::chrono::milliseconds busyTimeout = std::chrono::seconds(2));
   static std::unique_ptr<KeyValueStore> OpenInMemory();
 
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+  enum class ReadStatus { Absent, Found, Failed };
+  // Failed (logged) when SQLite could not answer; that is not the same as absent, and callers that would
+  // write defaults over an absent key must not do so then.
+  ReadStatus Read(std::string_view key, std::string& value) const;
+  // nullopt when absent or when the read failed.
   std::optional<std::string> Get(std::string_view key) const;
   bool Has(std::string_view key) const;
   // Replaces any earlier value. False (with an error line) when it did not reach the disk.

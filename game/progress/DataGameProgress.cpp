@@ -131,7 +131,7 @@ bool DataGameProgress::SaveList(const char* key, const std::vector<DataGameModeS
   GameSaveData* store = GameSaveData::Instance(GetWorld());
   if (store == nullptr) return false;
   if (pendingAside) {
-    if (store->Exist(key) && store->KeepAside(key).empty()) {
+    if (store->KeepAside(key).empty()) {
       spdlog::error("[DataGameProgress] Not saving '{}': its earlier text could not be kept aside yet", key);
       return false;
     }

@@ -71,7 +71,7 @@ bool DataGameUser::Save() {
   GameSaveData* store = GameSaveData::Instance(GetWorld());
   if (store == nullptr) return false;
   if (_pendingAside) {
-    if (store->Exist(DataGameUserSaveName) && store->KeepAside(DataGameUserSaveName).empty()) {
+    if (store->KeepAside(DataGameUserSaveName).empty()) {
       spdlog::error("[DataGameUser] Not saving: the earlier unreadable record could not be kept aside yet");
       return false;
     }

@@ -28,8 +28,8 @@ void DataStatistics::InitData() {
   }
   if (loaded.status == LoadStatus::Unreadable) {
     spdlog::error("InitData exception = {}", loaded.error);
-    // The zeros below replace the text; keep a copy for whoever wants to look at it.
-    store->KeepAside(keyData);
+    // The zeros below replace the text; keep a copy first, and without one leave the text alone.
+    if (store->KeepAside(keyData).empty()) return;
   }
   Save();
 }

@@ -20,11 +20,17 @@ std::string GameSaveData::GetData(const std::string& name) { return Store().Get(
 bool GameSaveData::Exist(const std::string& name) { return Store().Has(name); }
 
 std::string GameSaveData::KeepAside(const std::string& name) {
-  const std::optional<std::string> text = Store().Get(name);
-  if (!text || text->empty()) return {};
+  std::string text;
+  if (Store().Read(name, text) != engine::KeyValueStore::ReadStatus::Found || text.empty()) return {};
   std::string key = name + ".unreadable";
-  for (int n = 2; Store().Has(key); ++n) key = name + ".unreadable." + std::to_string(n);
-  if (!Store().Set(key, *text)) {
+  for (int n = 2;; ++n) {
+    std::string existing;
+    const auto status = Store().Read(key, existing);
+    if (status == engine::KeyValueStore::ReadStatus::Absent) break;
+    if (status == engine::KeyValueStore::ReadStatus::Failed) return {};  // can't tell what a write would replace
+    key = name + ".unreadable." + std::to_string(n);
+  }
+  if (!Store().Set(key, text)) {
     spdlog::error("[GameSaveData] Could not keep the text of '{}' aside", name);
     return {};
   }

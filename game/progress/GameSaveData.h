@@ -45,14 +45,23 @@ class GameSaveData : public Singleton<GameSaveData> {
   }
 
   // Absent when the key is missing, its text is empty or JSON null (an empty reference was saved).
-  // Unreadable, with the reason, when the text is not a T; that is logged as an error. Never throws.
+  // Unreadable, with the reason, when the text is not a T or the store could not be read; that is logged
+  // as an error. Never throws.
   template <class T>
   LoadResult<T> Load(const std::string& name) {
     LoadResult<T> result;
-    const std::optional<std::string> text = Store().Get(name);
-    if (!text || text->empty()) return result;
+    std::string text;
+    const auto read = Store().Read(name, text);
+    if (read == engine::KeyValueStore::ReadStatus::Failed) {
+      // Not Absent: callers build and save defaults for an absent key, which would bury the real record.
+      result.status = LoadStatus::Unreadable;
+      result.error = "the save store could not be read";
+      spdlog::error("[GameSaveData] Load '{}': {}", name, result.error);
+      return result;
+    }
+    if (text.empty()) return result;
     try {
-      const engine::Json json = engine::Json::parse(*text);
+      const engine::Json json = engine::Json::parse(text);
       if (json.is_null()) return result;
       result.value = engine::JsonToRecord<T>(json);
       result.status = LoadStatus::Loaded;

@@ -4,6 +4,7 @@
 #include "tests/game/progress/ProgressTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -149,6 +150,35 @@ TEST(GameSaveData, WithoutAStoreItLogsAndKeepsSavesInMemory) {
   EXPECT_TRUE(save.Save("lastDT", std::string("t")));
   EXPECT_EQ(save.Load<std::string>("lastDT").value, "t");
   EXPECT_TRUE(save.Exist("lastDT"));
+}
+
+// Damage that appears while the game runs: the read fails, and that must not pass for "never saved", or
+// the stores would write their defaults over the record.
+TEST(GameSaveData, FailedReadIsUnreadableNotAbsent) {
+  engine::test::TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  engine::KeyValueStore::Open(file)->Set("DataSettingSave", "{\"sound\":false,\"music\":false}");
+  engine::World world;
+  engine::KeyValueStore* kv = world.Provide(engine::KeyValueStore::Open(file));
+  {
+    // Scribble over the table and its key index (pages 2 and 3), then let another connection change the
+    // file so that the store's connection drops its cached pages.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    f << std::string(8192, '\x77');
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  std::string text;
+  EXPECT_EQ(kv->Read("DataSettingSave", text), engine::KeyValueStore::ReadStatus::Failed);
+  test::LogCapture log;
+  const auto loaded = GameSaveData::Instance(world)->Load<std::vector<Chapter>>("DataSettingSave");
+  EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+  EXPECT_EQ(GameSaveData::Instance(world)->KeepAside("DataSettingSave"), "");
+  EXPECT_GE(log.Count(spdlog::level::err, "could not be read"), 1U);
 }
 
 TEST(GameSaveData, CorruptDatabaseFileStillLetsTheGameSave) {
