@@ -90,7 +90,8 @@ bool RoutineScheduler::Ready(const Entry& e) const {
     case RoutineWait::Kind::NextFrame:
       return true;
     case RoutineWait::Kind::Seconds:
-      return now_ + 1e-9 >= w.resumeAt;
+      // Waits are often given as floats: allow for their rounding.
+      return now_ + 1e-5 >= w.resumeAt;
     case RoutineWait::Kind::Until:
       return !w.until || w.until();
     case RoutineWait::Kind::Child:
