@@ -30,6 +30,7 @@ std::string EncodeLevelLine(const LevelGrid& grid);
 
 // A resource split at every line feed, empty lines kept: text ending in a line feed yields one more,
 // empty line.
+// The lines are views into `text`, so it must outlive them.
 std::vector<std::string_view> SplitLevelText(std::string_view text);
 
 }  // namespace tessera

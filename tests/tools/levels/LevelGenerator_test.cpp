@@ -1,0 +1,75 @@
+#include "tools/levelkit/LevelGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/puzzle/TrayLayout.h"
+#include "game/solver/LevelPuzzle.h"
+#include "game/solver/Solver.h"
+#include "tools/levelkit/LevelKey.h"
+
+namespace tessera::levelkit {
+namespace {
+
+const ChapterSpec& Find(const std::string& file) {
+  for (const ChapterSpec& c : Chapters()) {
+    if (c.file == file) {
+      return c;
+    }
+  }
+  throw std::runtime_error("no chapter " + file);
+}
+
+TEST(LevelGenerator, SameSeedSameLevelsOtherSeedOtherLevels) {
+  const ChapterSpec& chapter = Find("6.Champion");
+  const auto a = LevelGenerator({7, 2, 50}).GenerateChapter(chapter, 8);
+  const auto b = LevelGenerator({7, 2, 50}).GenerateChapter(chapter, 8);
+  const auto c = LevelGenerator({8, 2, 50}).GenerateChapter(chapter, 8);
+  ASSERT_EQ(a.size(), 8u);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].grid, b[i].grid);
+  }
+  EXPECT_NE(a.front().grid, c.front().grid);
+}
+
+TEST(LevelGenerator, LevelsKeepTheChaptersRulesAndNeverRepeat) {
+  LevelGenerator generator({11, 2, 50});
+  std::set<std::string> keys;
+  for (const std::string file : {"1.Beginner", "8.Leader", "10.RKing", "3.dailylv3"}) {
+    const ChapterSpec& chapter = Find(file);
+    const auto levels = generator.GenerateChapter(chapter, 12);
+    ASSERT_EQ(levels.size(), 12u) << file;
+    int lastPieces = 0;
+    for (const GeneratedLevel& level : levels) {
+      const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(level.grid);
+      const int n = int(puzzle.pieces.size());
+      EXPECT_GE(n, chapter.minPieces) << file;
+      EXPECT_LE(n, chapter.maxPieces) << file;
+      EXPECT_GE(n, lastPieces) << file << ": piece counts grow through the chapter";
+      lastPieces = n;
+      for (const solver::Shape& piece : puzzle.pieces) {
+        EXPECT_TRUE(solver::IsConnected(piece)) << file;
+        if (chapter.mode == ChapterMode::rotate) {
+          EXPECT_GE(solver::Orientations(piece, solver::Moves::turn).size(), 2u) << file << ": turning must matter";
+        }
+      }
+      const std::vector<PieceSize> sizes = TrayPieceSizes(level.grid);
+      EXPECT_TRUE(PiecesOutsideTray(sizes, LayOutTray(sizes)).empty()) << file;
+      EXPECT_GE(solver::Solver(puzzle.board, puzzle.pieces, MovesOf(chapter.mode)).Count(1).solutions, 1u);
+      EXPECT_TRUE(keys.insert(LevelKey(level.grid)).second) << file << ": repeated level";
+    }
+  }
+}
+
+TEST(LevelKey, IgnoresPlacementMirrorImagesAndColours) {
+  // The same two-piece level shifted, mirrored and recoloured; and one with a locked cell instead.
+  const LevelGrid a{{1, 1}, {2, 2}, {-1, 0}};
+  const LevelGrid shiftedMirrored{{-1, -1}, {-1, 0}, {7, 7}, {3, 3}};
+  const LevelGrid other{{1, 1}, {2, 2}, {-1, 2}};
+  EXPECT_EQ(LevelKey(a), LevelKey(shiftedMirrored));
+  EXPECT_NE(LevelKey(a), LevelKey(other));
+}
+
+}  // namespace
+}  // namespace tessera::levelkit
