@@ -63,10 +63,11 @@ fs::path AssetStore::Locate(int argc, const char* const* argv) {
   if (const char* env = std::getenv("TESSERA_ASSETS"); env && *env) return env;
   std::error_code ec;
   if (char* base = SDL_GetBasePath()) {
-    fs::path dir = base;
+    fs::path dir = fs::path(base).parent_path();  // drop the trailing separator
     SDL_free(base);
     for (int up = 0; up < 6 && !dir.empty(); ++up) {
-      if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+      // Only a real assets folder: it holds the atlas.
+      if (fs::is_directory(dir / "assets" / "atlas", ec)) return dir / "assets";
       if (dir == dir.parent_path()) break;
       dir = dir.parent_path();
     }

@@ -1,0 +1,159 @@
+#include "engine/assets/AssetStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/engine/render/LogCapture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AssetStore, TextResourcesWithAndWithoutExtension) {
+  testing::ScratchDir dir;
+  testing::WriteText(dir.Path() / "Level" / "1.Beginner", "a;b");
+  testing::WriteText(dir.Path() / "Layouts" / "Home.txt", "{}");
+  AssetStore store(dir.Path());
+  EXPECT_EQ(store.LoadText("Level/1.Beginner"), "a;b");
+  EXPECT_EQ(store.LoadText("Layouts/Home"), "{}");
+
+  testing::LogCapture log;
+  EXPECT_EQ(store.LoadText("Level/99.Missing"), std::nullopt);
+  EXPECT_TRUE(log.Has("error", "Level/99.Missing"));
+  // Paths never leave the assets folder.
+  testing::WriteText(dir.Path().parent_path() / (dir.Path().filename().string() + "-outside.txt"), "secret");
+  EXPECT_EQ(store.LoadText("../" + dir.Path().filename().string() + "-outside"), std::nullopt);
+  EXPECT_EQ(store.LoadText("/etc/hostname"), std::nullopt);
+  fs::remove(dir.Path().parent_path() / (dir.Path().filename().string() + "-outside.txt"));
+}
+
+TEST(AssetStore, AtlasIndexKeepsOrderAndBordersAndSkipsBadEntries) {
+  testing::ScratchDir dir;
+  testing::WriteTestAtlas(dir.Path(), R"(, {"name": "outside", "x": 60, "y": 0, "w": 32, "h": 32},
+    {"name": "red", "x": 32, "y": 0, "w": 32, "h": 32})");
+  AssetStore store(dir.Path());
+  testing::LogCapture log;
+  const Atlas* atlas = store.GetAtlas("Test");
+  ASSERT_NE(atlas, nullptr);
+  ASSERT_EQ(atlas->Sprites().size(), 3u);  // "outside" dropped
+  EXPECT_EQ(atlas->Sprites()[0].name, "red");
+  EXPECT_EQ(atlas->Sprites()[1].name, "green");
+  EXPECT_TRUE(log.Has("warning", "outside"));
+  // The first sprite of a name is the one found.
+  const Sprite* red = store.FindSprite("Test", "red");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->x, 0);
+  const Sprite* green = atlas->Find("green");
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(green->border.left, 8);
+  EXPECT_EQ(green->border.top, 8);
+  EXPECT_EQ(green->picture, atlas->GetPicture());
+  EXPECT_EQ(store.GetAtlas("Test"), atlas) << "loaded once";
+
+  EXPECT_EQ(store.FindSprite("Test", "blue"), nullptr);
+  EXPECT_TRUE(log.Has("warning", "blue"));
+}
+
+struct BrokenAtlas {
+  const char* name;
+  bool writePicture;
+  const char* index;  // null: no index file
+};
+
+class AssetStoreBrokenAtlas : public ::testing::TestWithParam<BrokenAtlas> {};
+
+TEST_P(AssetStoreBrokenAtlas, IsNullWithOneErrorLine) {
+  testing::ScratchDir dir;
+  testing::WriteTestAtlas(dir.Path(), "", "Good");
+  const BrokenAtlas& c = GetParam();
+  if (c.writePicture) {
+    fs::copy_file(dir.Path() / "atlas" / "Good.png", dir.Path() / "atlas" / "Bad.png");
+  } else {
+    testing::WriteText(dir.Path() / "atlas" / "Bad.png", "not a picture");
+  }
+  if (c.index) testing::WriteText(dir.Path() / "atlas" / "Bad.json", c.index);
+  AssetStore store(dir.Path());
+  testing::LogCapture log;
+  EXPECT_EQ(store.GetAtlas("Bad"), nullptr);
+  EXPECT_EQ(store.FindSprite("Bad", "red"), nullptr);
+  int errors = 0;
+  for (const auto& line : log.Lines()) errors += line.rfind("error", 0) == 0;
+  EXPECT_EQ(errors, c.writePicture ? 1 : 2) << "the failure is remembered, not retried";
+}
+
+INSTANTIATE_TEST_SUITE_P(, AssetStoreBrokenAtlas,
+                         ::testing::Values(BrokenAtlas{"NoIndex", true, nullptr}, BrokenAtlas{"BadJson", true, "{sprites: "},
+                                           BrokenAtlas{"NoSpriteList", true, R"({"picture": "Bad.png"})"},
+                                           BrokenAtlas{"BadPicture", false, R"({"sprites": []})"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(AssetStore, ShippedAtlasHoldsEveryCellPicture) {
+  AssetStore store(TESSERA_SOURCE_DIR "/assets");
+  const Atlas* atlas = store.GetAtlas("UI");
+  ASSERT_NE(atlas, nullptr);
+  for (const char* colour : {"lock", "pink", "yellow", "darkblue", "green", "brown", "blue", "purple", "lightgreen",
+                             "orange", "bluepurple", "red", "cyan", "border"}) {
+    const std::string name = std::string("g_block_") + colour + "_medium";
+    EXPECT_NE(atlas->Find(name), nullptr) << name;
+  }
+  for (const char* tag : {"Ads/ad_tip_hot", "Ads/ad_tip_new", "Ads/ad_tip_free"}) {
+    EXPECT_NE(store.LoadPicture(tag), nullptr) << tag;
+  }
+  for (const char* sliced : {"panel", "btn_green", "btn_blue", "btn_orange", "btn_grey"}) {
+    const Sprite* s = atlas->Find(sliced);
+    ASSERT_NE(s, nullptr) << sliced;
+    EXPECT_FALSE(s->border.IsZero()) << sliced;
+    EXPECT_LT(s->border.left + s->border.right, s->w) << sliced;
+  }
+}
+
+TEST(AssetStore, PicturesByPathAreKeptAndLocalFilesReadAfresh) {
+  testing::ScratchDir dir;
+  testing::WriteTestAtlas(dir.Path());
+  fs::create_directories(dir.Path() / "Ads");
+  fs::copy_file(dir.Path() / "atlas" / "Test.png", dir.Path() / "Ads" / "tag.png");
+  AssetStore store(dir.Path());
+  auto first = store.LoadPicture("Ads/tag");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Width(), 64);
+  EXPECT_EQ(store.LoadPicture("Ads/tag"), first);
+
+  const std::string local = "file://" + (dir.Path() / "Ads" / "tag.png").string();
+  EXPECT_NE(store.LoadPicture(local), nullptr);
+  fs::remove(dir.Path() / "Ads" / "tag.png");
+  testing::LogCapture log;
+  EXPECT_EQ(store.LoadPicture(local), nullptr);
+  EXPECT_TRUE(log.Has("error", "tag.png"));
+  EXPECT_EQ(store.LoadPicture("Ads/none"), nullptr);
+  EXPECT_TRUE(log.Has("error", "Ads/none"));
+}
+
+TEST(AssetStore, LocateHonoursTheArgumentThenTheEnvironment) {
+  const char* argv[] = {"prog", "--assets", "/from/argument"};
+  ::setenv("TESSERA_ASSETS", "/from/env", 1);
+  EXPECT_EQ(AssetStore::Locate(3, argv), fs::path("/from/argument"));
+  EXPECT_EQ(AssetStore::Locate(1, argv), fs::path("/from/env"));
+  ::unsetenv("TESSERA_ASSETS");
+  // Without either, the build tree's assets folder beside the program is found.
+  const fs::path found = AssetStore::Locate(1, argv);
+  EXPECT_TRUE(fs::is_directory(found / "atlas")) << found;
+  EXPECT_TRUE(fs::is_regular_file(found / "fonts" / "UI-Regular.ttf")) << found;
+}
+
+TEST(AssetStore, FontComesFromTheBuildsCopy) {
+  AssetStore store(TESSERA_BINARY_DIR "/assets");
+  EXPECT_EQ(store.FontPath(), fs::path(TESSERA_BINARY_DIR "/assets/fonts/UI-Regular.ttf"));
+  EXPECT_EQ(store.FontPath(true), fs::path(TESSERA_BINARY_DIR "/assets/fonts/UI-Bold.ttf"));
+  testing::ScratchDir dir;
+  AssetStore bare(dir.Path());
+  testing::LogCapture log;
+  const fs::path fallback = bare.FontPath();
+  EXPECT_TRUE(fallback.empty() || fs::is_regular_file(fallback));
+  EXPECT_FALSE(log.Lines().empty());
+}
+
+}  // namespace
+}  // namespace engine
