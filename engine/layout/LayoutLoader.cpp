@@ -132,7 +132,6 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
   // Built switched off so that every component has its settings before it wakes.
   object->SetActive(false);
   ApplyObjectSettings(*object, node, here);
-  if (auto c = node.find("components"); c != node.end()) AddComponents(*object, *c, here);
   if (auto ch = node.find("children"); ch != node.end()) {
     if (ch->is_array()) {
       for (const auto& child : *ch) BuildNode(child, object, here);
@@ -141,6 +140,8 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
     }
   }
   if (auto g = node.find("grid"); g != node.end()) AddGrid(*object, *g, here);
+  // After the children, so that settings may name objects under this one.
+  if (auto c = node.find("components"); c != node.end()) AddComponents(*object, *c, here);
   if (object->Parent() != parent) object->SetParent(parent, false);
   object->SetActive(active);
   return object;
