@@ -1,0 +1,143 @@
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/scene/World.h"
+#include "tests/engine/render/LogCapture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+// The dummy audio driver consumes sound in real time, so a looping clip stays playing until stopped.
+class Audio : public ::testing::Test {
+ protected:
+  Audio() {
+    assets_ = world_.Provide(std::make_unique<AssetStore>(TESSERA_SOURCE_DIR "/assets"));
+    device_ = world_.Provide(std::make_unique<AudioDevice>(assets_));
+  }
+
+  AudioSource* Source(const char* clip, bool loop = true) {
+    auto* source = world_.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->loop = loop;
+    return source;
+  }
+
+  World world_{1};
+  AssetStore* assets_ = nullptr;
+  AudioDevice* device_ = nullptr;
+};
+
+TEST_F(Audio, ShippedClipsDecode) {
+  ASSERT_TRUE(device_->IsOpen());
+  for (const char* name : {"se_btnclick", "se_blockup", "se_blockdown", "se_blockwrong", "se_blockani", "bgm_menu", "bgm_play"}) {
+    auto clip = device_->Clip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_GT(clip->LengthSeconds(), 0.03) << name;
+    EXPECT_EQ(device_->Clip(name), clip) << "decoded once";
+  }
+  EXPECT_GT(device_->Clip("bgm_menu")->LengthSeconds(), 4.0);
+}
+
+TEST_F(Audio, PlayStopAndSwitchingOffStopsTheSource) {
+  AudioSource* music = Source("bgm_menu");
+  EXPECT_FALSE(music->IsPlaying());
+  music->Play();
+  EXPECT_TRUE(music->IsPlaying());
+  music->Stop();
+  EXPECT_FALSE(music->IsPlaying());
+
+  music->Play();
+  music->SetEnabled(false);
+  EXPECT_FALSE(music->IsPlaying());
+  music->Play();  // a disabled source stays quiet
+  EXPECT_FALSE(music->IsPlaying());
+  music->SetEnabled(true);
+
+  music->Play();
+  music->Object().SetActive(false);
+  EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(Audio, OneShotsDoNotTakeOverTheSourcesOwnPlayback) {
+  AudioSource* source = Source("bgm_play");
+  source->Play();
+  source->PlayOneShot("se_btnclick");
+  source->PlayOneShot("se_blockdown");
+  EXPECT_TRUE(source->IsPlaying());
+  // Another source playing does not make this one look busy.
+  AudioSource* other = Source("bgm_menu");
+  other->Play();
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_TRUE(other->IsPlaying());
+}
+
+TEST_F(Audio, DestroyingAPlayingSourceStopsIt) {
+  AudioSource* music = Source("bgm_menu");
+  music->Play();
+  EXPECT_EQ(device_->PlayingCount(), 1);
+  world_.Destroy(&music->Object());
+  EXPECT_EQ(device_->PlayingCount(), 0);
+}
+
+TEST_F(Audio, UnknownClipIsWarnedOnceAndStaysSilent) {
+  testing::LogCapture log;
+  AudioSource* source = Source("no_such_sound");
+  source->Play();
+  source->Play();
+  source->PlayOneShot("no_such_sound");
+  EXPECT_FALSE(source->IsPlaying());
+  int warnings = 0;
+  for (const auto& line : log.Lines()) warnings += line.rfind("warning", 0) == 0 && line.find("no_such_sound") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Audio, UndecodableClipIsWarned) {
+  testing::ScratchDir dir;
+  testing::WriteText(dir.Path() / "Sound" / "noise.wav", "RIFF but not really");
+  AssetStore store(dir.Path());
+  AudioDevice device(&store);
+  testing::LogCapture log;
+  EXPECT_EQ(device.Clip("noise"), nullptr);
+  EXPECT_TRUE(log.Has("warning", "noise"));
+}
+
+TEST(AudioWithoutDevice, WarnsAndStaysSilent) {
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous ? previous : "";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    testing::LogCapture log;
+    World world(1);
+    auto* assets = world.Provide(std::make_unique<AssetStore>(TESSERA_SOURCE_DIR "/assets"));
+    auto* device = world.Provide(std::make_unique<AudioDevice>(assets));
+    EXPECT_FALSE(device->IsOpen());
+    EXPECT_TRUE(log.Has("warning", "sound off"));
+    auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->SetClip("bgm_menu");
+    source->Play();
+    source->PlayOneShot("se_btnclick");
+    EXPECT_FALSE(source->IsPlaying());
+  }
+  // Without any device service at all the source is silent too.
+  {
+    World world(1);
+    auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->SetClip("bgm_menu");
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+  }
+  if (previous) {
+    ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+}  // namespace
+}  // namespace engine
