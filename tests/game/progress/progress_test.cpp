@@ -6,9 +6,11 @@
 #include "tests/game/progress/StoreFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -265,6 +267,36 @@ TEST_F(ProgressTest, UnknownLevelStateCountsAsLockedAndTheOriginalTextIsKept) {
   progress.OpenNextLevel("Beginner", 1);
   EXPECT_EQ(progress.GetGameLevelData("Beginner", 2)->levelState, LevelState::unLock);
   EXPECT_EQ(game.kv->Get(std::string(kNormalKey) + ".unreadable"), text);
+}
+
+// The save file is damaged while the game runs, so the lists can be neither read nor copied aside: the
+// game goes on with the first-run chapters but must not write them over whatever is left on disk.
+TEST_F(ProgressTest, ListsThatCannotBeKeptAsideAreNotOverwritten) {
+  {
+    test::GameOnDisk before(file);
+    DataGameProgress::Instance(before.world)->SetGameModeLevelState("Beginner", 1, LevelState::isFinish);
+  }
+  test::GameOnDisk game(file);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    f << std::string(8192, '\x77');
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  sqlite3_exec(other, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);  // makes the game's connection re-read
+  sqlite3_close(other);
+
+  test::LogCapture log;
+  DataGameProgress& progress = *DataGameProgress::Instance(game.world);
+  EXPECT_EQ(progress.normalDataGameModeSave(), DataGameProgress::NormalChapterTable());
+  EXPECT_EQ(log.Count(spdlog::level::err, "could not be kept aside; using the first-run chapters"), 2U);
+  EXPECT_EQ(log.Count(spdlog::level::err, "Not saving"), 2U);
+  log.Clear();
+  progress.OpenNextLevel("Beginner", 1);
+  EXPECT_EQ(progress.GetGameLevelData("Beginner", 2)->levelState, LevelState::unLock);
+  EXPECT_EQ(log.Count(spdlog::level::err, "Not saving 'NormalDataGameModeSaveName'"), 1U);
+  EXPECT_EQ(log.Count(spdlog::level::err, "Not saving 'RotateDataGameModeSaveName'"), 1U);
 }
 
 // The same moves, played on any world: a run on the save file and, for comparison, one in memory.

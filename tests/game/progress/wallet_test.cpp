@@ -192,5 +192,16 @@ TEST_F(WalletTest, UnknownDailyStateCountsAsOpenAndFinishingAMissingTaskChangesN
   EXPECT_EQ(log.Count(spdlog::level::err, "dailyHardTask"), 1U);
 }
 
+TEST(WalletWithoutClock, FallsBackToTheSystemClockWithAWarning) {
+  engine::World world;
+  world.Provide(engine::KeyValueStore::OpenInMemory());
+  test::LogCapture log;
+  DataGameUser& user = *DataGameUser::Instance(world);
+  EXPECT_TRUE(user.IsNewDay());
+  user.RunDailyRollover();
+  EXPECT_FALSE(user.IsNewDay());
+  EXPECT_EQ(log.Count(spdlog::level::warn, "No local clock"), 1U);
+}
+
 }  // namespace
 }  // namespace tessera
