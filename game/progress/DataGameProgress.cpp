@@ -52,7 +52,8 @@ template <std::size_t N>
 std::vector<DataGameModeSave> BuildChapters(const ChapterRow (&rows)[N]) {
   std::vector<DataGameModeSave> list;
   list.reserve(N);
-  for (const ChapterRow& row : rows) list.emplace_back(row.id, row.name, row.desc, row.toUnlock, row.isLock, kLevelsPerChapter);
+  for (const ChapterRow& row : rows)
+    list.emplace_back(row.id, row.name, row.desc, row.toUnlock, row.isLock, kLevelsPerChapter);
   return list;
 }
 
