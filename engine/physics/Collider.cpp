@@ -49,9 +49,10 @@ bool WorldShape::Overlap(const WorldShape& a, const WorldShape& b) {
   return ex * ex + ey * ey < circle.radius * circle.radius;
 }
 
-WorldShape Collider::ComputeShape() const {
+WorldShape Collider::ComputeShape() const { return ComputeShape(Object().WorldMatrix()); }
+
+WorldShape Collider::ComputeShape(const Affine2& m) const {
   WorldShape s = LocalShape();
-  const Affine2 m = Object().WorldMatrix();
   s.center = m.Apply(s.center);
   if (s.kind == WorldShape::Kind::Circle) {
     const Vec2 scale = m.AxisScale();

@@ -39,6 +39,8 @@ class Collider : public Component {
   // Unique within the world while the collider takes part; 0 before its first wake-up.
   std::uint64_t ColliderId() const { return id_; }
   WorldShape ComputeShape() const;
+  // The same for a known world matrix of the object.
+  WorldShape ComputeShape(const Affine2& world) const;
   bool ContainsWorldPoint(Vec2 p) const { return ComputeShape().Contains(p); }
   bool Overlaps(const Collider& other) const { return WorldShape::Overlap(ComputeShape(), other.ComputeShape()); }
 

@@ -90,9 +90,18 @@ void Physics::TellExit(Collider& self, Collider& other) {
 
 void Physics::FindPairs() {
   entries_.clear();
+  // Colliders come in runs of siblings (a board's cells, a piece's cells): their parent's world
+  // matrix is worked out once per run. Nothing changes the tree while pairs are found.
+  const SceneObject* parent = nullptr;
+  Affine2 parentWorld;
   for (Collider* c : colliders_) {
     if (!c->IsActiveAndEnabled()) continue;
-    WorldShape shape = c->ComputeShape();
+    const SceneObject& o = c->Object();
+    if (o.Parent() != parent) {
+      parent = o.Parent();
+      parentWorld = parent ? parent->WorldMatrix() : Affine2{};
+    }
+    WorldShape shape = c->ComputeShape(parentWorld * o.LocalMatrix());
     if (shape.HasArea()) entries_.push_back({c, shape});
   }
   std::sort(entries_.begin(), entries_.end(),
