@@ -1,5 +1,6 @@
 #include "engine/tween/TweenAlpha.h"
 
+#include "engine/render/CanvasGroup.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneObject.h"
 
@@ -7,6 +8,10 @@ namespace engine {
 
 void TweenAlpha::Apply(float value) {
   const float alpha = from + (to - from) * value;
+  if (auto* group = Object().GetComponent<CanvasGroup>()) {
+    group->alpha = alpha;
+    return;
+  }
   if (includeChildren) {
     for (Graphic* g : Object().GetComponentsInChildren<Graphic>(true)) g->color.a = alpha;
     return;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Fades the graphics of its object (and, when asked, of its whole subtree) between two opacities.
+// Fades between two opacities: the object's CanvasGroup when it has one (the whole subtree), otherwise
+// the graphics of the object, and of its subtree when asked.
 class TweenAlpha : public Tweener {
   ENGINE_COMPONENT(TweenAlpha)
 

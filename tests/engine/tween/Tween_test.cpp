@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/CanvasGroup.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenAlpha.h"
@@ -184,6 +185,12 @@ TEST(Tween, EachKindWritesItsProperty) {
   EXPECT_FLOAT_EQ(o->LocalRotation(), 90);
   EXPECT_FLOAT_EQ(dot->color.a, 0.25f);
   EXPECT_EQ(o->AnchoredPosition(), (Vec2{20, -10}));
+
+  // With a group on the object, the group fades and the graphic keeps its own alpha.
+  auto* group = o->AddComponent<CanvasGroup>();
+  alpha->Sample(1);
+  EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(dot->color.a, 0.25f);
 }
 
 TEST(Tween, EasingsKeepTheirEnds) {
