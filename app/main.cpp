@@ -1,0 +1,84 @@
+// The tessera program: the game in a desktop window, or headless for tests and tools.
+//
+//   tessera [--data-dir DIR] [--assets DIR] [--seed N] [--date YYYY-MM-DD] [--debug]
+//   tessera --headless [--script FILE | --frames N] [--screenshot FILE] ...
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/driver/Runtime.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/FixedLocalClock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlatformInfo.h"
+#include "engine/scene/World.h"
+#include "game/app/GameHost.h"
+
+namespace {
+
+// The value after `flag`, if the flag is there.
+const char* Value(std::span<const char* const> args, std::string_view flag) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == flag) return args[i + 1];
+  }
+  return nullptr;
+}
+
+bool Has(std::span<const char* const> args, std::string_view flag) {
+  for (const char* a : args) {
+    if (a == flag) return true;
+  }
+  return false;
+}
+
+// "YYYY-MM-DD" as midnight local time on a fixed clock; null when the text is not a date.
+std::unique_ptr<engine::LocalClock> FixedDate(const char* text) {
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(text, "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return nullptr;
+  auto clock = std::make_unique<engine::FixedLocalClock>();
+  clock->Set({y, m, d, 12, 0, 0});
+  return clock;
+}
+
+int ParseInt(const char* text, int fallback) {
+  if (!text) return fallback;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  return end && *end == '\0' && v >= 0 && v < 100000000 ? static_cast<int>(v) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
+  const bool headless = engine::DetectPlatformKind(args) == engine::PlatformKind::Headless;
+  const std::filesystem::path dataDir = engine::ResolveDataDirectory(argc, argv);
+  engine::SetupLog({Has(args, "--debug"), headless ? std::nullopt : std::optional(dataDir / "tessera.log")});
+
+  tessera::GameOptions options;
+  options.runtime.headless = headless;
+  options.dataDir = dataDir;
+  options.assets = engine::AssetStore::Locate(argc, argv);
+  if (const char* seed = Value(args, "--seed")) options.seed = static_cast<std::uint64_t>(ParseInt(seed, 0));
+  if (const char* date = Value(args, "--date")) {
+    options.clock = FixedDate(date);
+    if (!options.clock) spdlog::error("--date {}: expected YYYY-MM-DD; using the system clock", date);
+  }
+
+  engine::World world;
+  if (!tessera::StartGame(world, std::move(options))) return 1;
+  if (!headless) return engine::RunWindowLoop(world);
+
+  engine::HeadlessRun run;
+  if (const char* script = Value(args, "--script")) run.script = script;
+  run.frames = ParseInt(Value(args, "--frames"), 1);
+  if (const char* shot = Value(args, "--screenshot")) run.screenshot = shot;
+  return engine::RunHeadless(world, run);
+}

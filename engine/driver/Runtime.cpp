@@ -1,0 +1,253 @@
+#include "engine/driver/Runtime.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScreenMapping.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/AppLifecycle.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/uigfx/Image.h"
+#include "engine/uigfx/Text.h"
+
+namespace engine {
+
+void InstallRuntime(World& world, const RuntimeOptions& options) {
+  const int width = options.width > 0 ? options.width : (options.headless ? 720 : 450);
+  const int height = options.height > 0 ? options.height : (options.headless ? 1280 : 800);
+  Camera* camera = world.Provide(std::make_unique<Camera>(width, height));
+  if (!world.Service<AppLifecycle>()) world.Provide(std::make_unique<AppLifecycle>());
+  auto mapping = std::make_unique<ScreenMapping>();
+  mapping->screenToWorld = [camera](Vec2 pixel) { return camera->ScreenToWorld(pixel); };
+  world.Provide(std::move(mapping));
+  Input& input = Input::Install(world);
+  input.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  EventSystem::Install(world);
+  Physics::Install(world);
+  world.Provide(std::make_unique<AudioDevice>(world.Service<AssetStore>()));
+
+  std::unique_ptr<Renderer> renderer;
+  if (options.headless) {
+    renderer = std::make_unique<HeadlessRenderer>(width, height);
+  } else {
+    WindowOptions window;
+    window.title = options.title;
+    window.width = width;
+    window.height = height;
+    renderer = std::make_unique<WindowRenderer>(window);
+  }
+  if (AssetStore* assets = world.Service<AssetStore>()) renderer->SetDefaultFont(assets->FontPath());
+  world.Provide<Renderer>(std::move(renderer));
+  Renderer::Install(world);
+}
+
+int RunWindowLoop(World& world) {
+  auto* window = dynamic_cast<WindowRenderer*>(world.Service<Renderer>());
+  Input* input = world.Service<Input>();
+  Camera* camera = world.Service<Camera>();
+  if (!window || !window->Ok()) {
+    spdlog::error("No window to run in");
+    return 1;
+  }
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (bool running = true; running;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      window->HandleEvent(event, world);
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        camera->SetViewport(event.window.data1, event.window.data2);
+        input->SetScreenSize({static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
+      }
+      input->HandleEvent(event);
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // A long stall (a debugger, a dragged window) must not fast-forward the game.
+    const double dt = std::min(static_cast<double>(now - last) / frequency, 0.1);
+    last = now;
+    world.Step(dt);
+    const double budget = world.Clock().TargetFrameTime();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+  }
+  return 0;
+}
+
+Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas) const {
+  const Camera* camera = world_.Service<Camera>();
+  const Vec2 centred{canvas.x - Camera::kCanvasWidth / 2, Camera::kCanvasHeight / 2 - canvas.y};
+  return camera ? camera->CanvasToScreen(centred) : canvas;
+}
+
+void ScriptPlayer::Frames(int n) {
+  for (int i = 0; i < n; ++i) world_.Step(step_);
+}
+
+bool ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
+  for (const ScriptCommand& c : commands) {
+    if (!Play(c)) return false;
+    if (quit_) break;
+  }
+  return true;
+}
+
+bool ScriptPlayer::Play(const ScriptCommand& c) {
+  Input* input = world_.Service<Input>();
+  if (!input) {
+    spdlog::error("Script line {}: the world has no input", c.line);
+    return false;
+  }
+  const Vec2 at = CanvasToScreen(c.at);
+  switch (c.kind) {
+    case ScriptCommand::Kind::Press:
+      input->Press(at.x, at.y);
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::Move:
+      input->Move(at.x, at.y);
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::Release:
+      input->Release(at.x, at.y);
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::Tap:
+      input->Press(at.x, at.y);
+      Frames(1);
+      input->Release(at.x, at.y);
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::Drag: {
+      input->Press(at.x, at.y);
+      Frames(1);
+      for (int i = 1; i <= c.frames; ++i) {
+        const Vec2 p = CanvasToScreen(Vec2::Lerp(c.at, c.to, static_cast<float>(i) / static_cast<float>(c.frames)));
+        input->Move(p.x, p.y);
+        Frames(1);
+      }
+      const Vec2 end = CanvasToScreen(c.to);
+      input->Release(end.x, end.y);
+      Frames(1);
+      break;
+    }
+    case ScriptCommand::Kind::Back:
+      input->Back();
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::WaitSeconds:
+      Frames(static_cast<int>(std::ceil(c.seconds / step_ - 1e-9)));
+      break;
+    case ScriptCommand::Kind::WaitFrames:
+      Frames(c.frames);
+      break;
+    case ScriptCommand::Kind::Screenshot: {
+      Renderer* renderer = world_.Service<Renderer>();
+      if (!renderer || !renderer->SaveFrame(c.path)) {
+        spdlog::error("Script line {}: cannot write the screenshot {}", c.line, c.path);
+        return false;
+      }
+      break;
+    }
+    case ScriptCommand::Kind::Dump: {
+      std::ofstream out(c.path, std::ios::binary);
+      out << DumpScene(world_);
+      if (!out) {
+        spdlog::error("Script line {}: cannot write the scene dump {}", c.line, c.path);
+        return false;
+      }
+      break;
+    }
+    case ScriptCommand::Kind::Quit:
+      quit_ = true;
+      break;
+  }
+  return true;
+}
+
+namespace {
+
+nlohmann::ordered_json ColorJson(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+nlohmann::ordered_json DumpObject(const SceneObject& o) {
+  nlohmann::ordered_json j;
+  j["name"] = o.Name();
+  j["active"] = o.ActiveSelf();
+  j["visible"] = o.ActiveInHierarchy();
+  const Vec2 world = o.WorldPosition();
+  j["world"] = {world.x, world.y};
+  const Vec2 canvas = world * Camera::kCanvasUnitsPerWorldUnit;
+  j["canvas"] = {canvas.x + Camera::kCanvasWidth / 2, Camera::kCanvasHeight / 2 - canvas.y};
+  if (o.HasRect()) {
+    const Vec2 scale = o.WorldScale() * Camera::kCanvasUnitsPerWorldUnit;
+    const Vec2 size = o.RectSize().Scaled(scale);
+    j["size"] = {size.x, size.y};
+  }
+  for (const auto& c : o.Components()) {
+    if (auto* image = dynamic_cast<const Image*>(c.get())) {
+      j["sprite"] = image->SpriteName();
+      j["color"] = ColorJson(image->color);
+    } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+      j["text"] = text->GetText();
+      j["textColor"] = ColorJson(text->color);
+    }
+  }
+  if (!o.Components().empty()) {
+    nlohmann::ordered_json types = nlohmann::ordered_json::array();
+    for (const auto& c : o.Components()) types.push_back(std::string(c->TypeName()));
+    j["components"] = std::move(types);
+  }
+  if (o.ChildCount() > 0) {
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
+    for (const auto& child : o.Children()) children.push_back(DumpObject(*child));
+    j["children"] = std::move(children);
+  }
+  return j;
+}
+
+}  // namespace
+
+std::string DumpScene(World& world) {
+  nlohmann::ordered_json roots = nlohmann::ordered_json::array();
+  for (const auto& child : world.Root().Children()) roots.push_back(DumpObject(*child));
+  return roots.dump(1);
+}
+
+int RunHeadless(World& world, const HeadlessRun& run) {
+  ScriptPlayer player(world, run.step);
+  if (run.script) {
+    std::ifstream in(*run.script, std::ios::binary);
+    if (!in) {
+      spdlog::error("Cannot read the script {}", run.script->string());
+      return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const ScriptParse parsed = ParseScript(text);
+    if (!parsed.ok()) {
+      spdlog::error("Script {}: {}", run.script->string(), parsed.error);
+      return 1;
+    }
+    if (!player.Play(parsed.commands)) return 1;
+  } else {
+    player.Frames(run.frames);
+  }
+  if (run.screenshot) {
+    Renderer* renderer = world.Service<Renderer>();
+    if (!renderer || !renderer->SaveFrame(*run.screenshot)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace engine

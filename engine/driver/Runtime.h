@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/driver/Script.h"
+
+namespace engine {
+
+class World;
+
+struct RuntimeOptions {
+  bool headless = false;
+  std::string title = "Tessera";
+  int width = 0;   // 0: 720 x 1280 headless, 450 x 800 for a window
+  int height = 0;
+};
+
+// Gives a world everything the engine offers a game: camera and screen mapping, input, UI events,
+// physics, sound and a renderer (a window, or an offscreen surface when headless). Expects the
+// AssetStore service to be there already.
+void InstallRuntime(World& world, const RuntimeOptions& options);
+
+// Runs frames in real time at the clock's target frame rate until the window is closed. Returns the
+// process exit code.
+int RunWindowLoop(World& world);
+
+// Runs a script (or, without one, `frames` frames) at a fixed step. Returns the exit code: 0, or 1
+// when the script cannot be read or a command fails.
+struct HeadlessRun {
+  std::optional<std::filesystem::path> script;
+  int frames = 1;
+  double step = 1.0 / 60.0;
+  std::optional<std::filesystem::path> screenshot;  // written after the run
+};
+int RunHeadless(World& world, const HeadlessRun& run);
+
+// Plays parsed commands on a world one frame per input command. Usable from tests.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(World& world, double step = 1.0 / 60.0) : world_(world), step_(step) {}
+
+  // False, with the reason logged, when a command fails (a screenshot or dump that cannot be written).
+  bool Play(const std::vector<ScriptCommand>& commands);
+  bool Play(const ScriptCommand& command);
+  void Frames(int n);
+  bool Quit() const { return quit_; }
+
+  // Canvas coordinates of a script (top-left origin, y down) to screen pixels.
+  Vec2 CanvasToScreen(Vec2 canvas) const;
+
+ private:
+  World& world_;
+  double step_;
+  bool quit_ = false;
+};
+
+// The scene as JSON: every object with its name, activity, world position, position in script
+// coordinates, size, and the sprite, colour and text of its graphics.
+std::string DumpScene(World& world);
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/driver/Script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(line)};
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool Number(const std::string& word, double& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+ScriptParse ParseScript(std::string_view text) {
+  ScriptParse result;
+  int lineNo = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+
+    std::vector<double> n;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      double v = 0;
+      if (Number(w[i], v)) n.push_back(v);
+    }
+    const std::string& verb = w[0];
+    const std::size_t args = w.size() - 1;
+    const bool allNumbers = n.size() == args;
+    ScriptCommand c;
+    c.line = lineNo;
+    auto fail = [&](const char* usage) {
+      result.error = "line " + std::to_string(lineNo) + ": '" + std::string(line) + "' (expected: " + usage + ")";
+    };
+    auto point = [&](ScriptCommand::Kind kind) {
+      if (args != 2 || !allNumbers) return fail("X Y");
+      c.kind = kind;
+      c.at = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+    };
+    if (verb == "press") {
+      point(ScriptCommand::Kind::Press);
+    } else if (verb == "move") {
+      point(ScriptCommand::Kind::Move);
+    } else if (verb == "release") {
+      point(ScriptCommand::Kind::Release);
+    } else if (verb == "tap") {
+      point(ScriptCommand::Kind::Tap);
+    } else if (verb == "drag") {
+      if ((args != 4 && args != 5) || !allNumbers || (args == 5 && n[4] < 1)) {
+        fail("drag X1 Y1 X2 Y2 [FRAMES]");
+      } else {
+        c.kind = ScriptCommand::Kind::Drag;
+        c.at = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+        c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
+        c.frames = args == 5 ? static_cast<int>(n[4]) : 10;
+      }
+    } else if (verb == "back" && args == 0) {
+      c.kind = ScriptCommand::Kind::Back;
+    } else if (verb == "quit" && args == 0) {
+      c.kind = ScriptCommand::Kind::Quit;
+    } else if (verb == "wait") {
+      if (args != 1 || !allNumbers || n[0] < 0) {
+        fail("wait SECONDS");
+      } else {
+        c.kind = ScriptCommand::Kind::WaitSeconds;
+        c.seconds = n[0];
+      }
+    } else if (verb == "frames") {
+      if (args != 1 || !allNumbers || n[0] < 0) {
+        fail("frames N");
+      } else {
+        c.kind = ScriptCommand::Kind::WaitFrames;
+        c.frames = static_cast<int>(n[0]);
+      }
+    } else if (verb == "screenshot" || verb == "dump") {
+      if (args != 1) {
+        fail(verb == "dump" ? "dump FILE" : "screenshot FILE");
+      } else {
+        c.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
+        c.path = w[1];
+      }
+    } else {
+      fail("press, move, release, tap, drag, back, wait, frames, screenshot, dump or quit");
+    }
+    if (!result.ok()) {
+      result.commands.clear();
+      return result;
+    }
+    result.commands.push_back(c);
+  }
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "game/app/GameCatalog.h"
+
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/World.h"
+#include "game/app/UIControl.h"
+#include "game/app/UIDialog.h"
+#include "game/ads/SelfAdInterstitial.h"
+#include "game/ads/SelfAdQuitDialog.h"
+#include "game/puzzle/UIGame.h"
+#include "game/social/UITipRate.h"
+#include "game/ui/UIDaily.h"
+#include "game/ui/UIHome.h"
+#include "game/ui/UILevel.h"
+#include "game/ui/UILevel_Rotate.h"
+#include "game/ui/UILogin.h"
+#include "game/ui/UIMenu.h"
+#include "game/ui/UIMenu_Rotate.h"
+#include "game/ui/UIOption.h"
+#include "game/ui/UIQuitWindow.h"
+#include "game/ui/UITipDailyLogin.h"
+#include "game/ui/UITipDragGuide.h"
+#include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipLock.h"
+#include "game/ui/UITipNoDiamond.h"
+#include "game/ui/UITipQuit.h"
+#include "game/ui/UITipRotateGuide.h"
+#include "game/ui/UITipScore.h"
+#include "game/ui/UITipScore_Rotate.h"
+#include "game/ui/UITipShareUnlock.h"
+#include "game/ui/UITipTop.h"
+#include "game/ui/UITipUnlock.h"
+#include "game/ui/UITipVideoAddHints.h"
+#include "game/ui/UITipVideoOpen.h"
+#include "game/ui/UITipVideoUnavailable.h"
+
+namespace tessera {
+
+void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts) {
+  engine::ComponentRegistry& r = world.Registry();
+  r.Register<UIControl>("UIControl");
+  r.Register<UIDialog>("UIDialog");
+  r.Register<UILogin>("UILogin");
+  r.Register<UIHome>("UIHome");
+  r.Register<UIMenu>("UIMenu");
+  r.Register<UIMenu_Rotate>("UIMenu_Rotate");
+  r.Register<UILevel>("UILevel");
+  r.Register<UILevel_Rotate>("UILevel_Rotate");
+  r.Register<UIOption>("UIOption");
+  r.Register<UITipQuit>("UITipQuit");
+  r.Register<UITipScore>("UITipScore");
+  r.Register<UITipScore_Rotate>("UITipScore_Rotate");
+  r.Register<UITipTop>("UITipTop");
+  r.Register<UIDaily>("UIDaily");
+  r.Register<UIQuitWindow>("UIQuitWindow");
+  r.Register<UITipLock>("UITipLock");
+  r.Register<UITipUnlock>("UITipUnlock");
+  r.Register<UITipVideoUnavailable>("UITipVideoUnavailable");
+  r.Register<UITipVideoOpen>("UITipVideoOpen");
+  r.Register<UITipVideoAddHints>("UITipVideoAddHints");
+  r.Register<UITipNoDiamond>("UITipNoDiamond");
+  r.Register<UITipRotateGuide>("UITipRotateGuide");
+  r.Register<UITipDragGuide>("UITipDragGuide");
+  r.Register<UITipDailyLogin>("UITipDailyLogin");
+  r.Register<UITipShareUnlock>("UITipShareUnlock");
+  r.Register<UITipGetGift>("UITipGetGift");
+  r.Register<UITipRate>("UITipRate");
+  r.Register<UIGame>("UIGame");
+  r.Register<SelfAdInterstitial>("SelfAdInterstitial");
+  r.Register<SelfAdQuitDialog>("SelfAdQuitDialog");
+  layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);
+}
+
+}  // namespace tessera

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/driver/Runtime.h"
+#include "engine/platform/LocalClock.h"
+
+namespace engine {
+class World;
+}
+
+namespace tessera {
+
+struct GameOptions {
+  engine::RuntimeOptions runtime;
+  std::filesystem::path dataDir;  // the save store lives here
+  std::filesystem::path assets;   // levels, atlas, sounds, layouts
+  std::optional<std::uint64_t> seed;
+  std::unique_ptr<engine::LocalClock> clock;  // the system's local clock when null
+};
+
+// Builds the whole game into a fresh world: the save store, assets, clock, the engine's runtime
+// services, every component type, and the game scene, whose screen controller starts the game on the
+// first frame. False (logged) when the scene cannot be loaded.
+bool StartGame(engine::World& world, GameOptions options);
+
+}  // namespace tessera

@@ -1,0 +1,279 @@
+#include "game/app/UIControl.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/AppLifecycle.h"
+#include "engine/scene/World.h"
+#include "game/ads/AdSdk.h"
+#include "game/ads/SelfAdInterstitial.h"
+#include "game/ads/SelfAdQuitDialog.h"
+#include "game/level/DataLevelCsv.h"
+#include "game/progress/DataGameProgress.h"
+#include "game/progress/DataSetting.h"
+#include "game/puzzle/UIGame.h"
+#include "game/social/FBSdk.h"
+#include "game/social/UITipRate.h"
+#include "game/ui/UIDaily.h"
+#include "game/ui/UIHome.h"
+#include "game/ui/UILevel.h"
+#include "game/ui/UILevel_Rotate.h"
+#include "game/ui/UILogin.h"
+#include "game/ui/UIMenu.h"
+#include "game/ui/UIMenu_Rotate.h"
+#include "game/ui/UIOption.h"
+#include "game/ui/UIQuitWindow.h"
+#include "game/ui/UITipDailyLogin.h"
+#include "game/ui/UITipDragGuide.h"
+#include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipLock.h"
+#include "game/ui/UITipNoDiamond.h"
+#include "game/ui/UITipQuit.h"
+#include "game/ui/UITipRotateGuide.h"
+#include "game/ui/UITipScore.h"
+#include "game/ui/UITipScore_Rotate.h"
+#include "game/ui/UITipShareUnlock.h"
+#include "game/ui/UITipTop.h"
+#include "game/ui/UITipUnlock.h"
+#include "game/ui/UITipVideoAddHints.h"
+#include "game/ui/UITipVideoOpen.h"
+#include "game/ui/UITipVideoUnavailable.h"
+
+namespace tessera {
+
+namespace {
+struct ControlStatic {
+  UIControl* instance = nullptr;
+};
+
+int FinishedLevels(const DataGameModeSave& chapter) {
+  int count = 0;
+  for (const DataGameLevelSave& level : chapter.levels) count += level.levelState == LevelState::isFinish;
+  return count;
+}
+
+bool SoundOn(engine::World& world) {
+  DataSetting* settings = DataSetting::Instance(world);
+  return settings && settings->GetGameSound();
+}
+}  // namespace
+
+UIControl* UIControl::gUIControl(engine::World& world) { return world.Global<ControlStatic>().instance; }
+
+template <class T>
+T* UIControl::FindScreen(const char* name) {
+  engine::SceneObject* object = canvas ? canvas->FindDeep(name) : nullptr;
+  T* screen = object ? object->GetComponent<T>() : nullptr;
+  if (!screen) spdlog::error("UIControl: the scene has no screen '{}' under the canvas", name);
+  return screen;
+}
+
+void UIControl::Awake() {
+  for (engine::SceneObject* o = &Object(); o && !canvas; o = o->Parent()) {
+    if (o->Name() == "Canvas") canvas = o;
+  }
+  if (!canvas) {
+    spdlog::error("UIControl: not under an object named Canvas; screens cannot be found");
+    return;
+  }
+  auto source = [this](const char* name) -> engine::AudioSource* {
+    engine::SceneObject* o = Object().Find(name);
+    engine::AudioSource* s = o ? o->GetComponent<engine::AudioSource>() : nullptr;
+    if (!s) spdlog::error("UIControl: no audio source '{}'", name);
+    return s;
+  };
+  mAudioSound = source("AudioSound");
+  mAudioMusicNormal = source("AudioMusicNormal");
+  mAudioMusicPlay = source("AudioMusicPlay");
+  uiLogin = FindScreen<UILogin>("UILogin");
+  uihome = FindScreen<UIHome>("UIHome");
+  uimenu = FindScreen<UIMenu>("UIMenu");
+  uimenurotate = FindScreen<UIMenu_Rotate>("UIMenu_Rotate");
+  uilevel = FindScreen<UILevel>("UILevel");
+  uilevelrotate = FindScreen<UILevel_Rotate>("UILevel_Rotate");
+  uigame = FindScreen<UIGame>("UIGame");
+  uioption = FindScreen<UIOption>("UIOption");
+  uitipquit = FindScreen<UITipQuit>("UITipQuit");
+  uitipscore = FindScreen<UITipScore>("UITipScore");
+  uitipscorerotate = FindScreen<UITipScore_Rotate>("UITipScore_Rotate");
+  uiTipRate = FindScreen<UITipRate>("UITipRate");
+  uiTipGetGift = FindScreen<UITipGetGift>("UITipGetGift");
+  uiTipTop = FindScreen<UITipTop>("UITipTop");
+  uiDaily = FindScreen<UIDaily>("UIDaily");
+  uiQuitWindow = FindScreen<UIQuitWindow>("UIQuitWindow");
+  uiAdInterstitial = FindScreen<SelfAdInterstitial>("SelfAdInterstitial");
+  uiAdQuit = FindScreen<SelfAdQuitDialog>("SelfAdQuitDialog");
+  uiTipLock = FindScreen<UITipLock>("UITipLock");
+  uiTipUnlock = FindScreen<UITipUnlock>("UITipUnlock");
+  uiTipVideoUnavailable = FindScreen<UITipVideoUnavailable>("UITipVideoUnavailable");
+  uiTipVideoOpen = FindScreen<UITipVideoOpen>("UITipVideoOpen");
+  uiTipVideoAddHints = FindScreen<UITipVideoAddHints>("UITipVideoAddHints");
+  uiTipNoDiamond = FindScreen<UITipNoDiamond>("UITipNoDiamond");
+  uiTipRotateGuide = FindScreen<UITipRotateGuide>("UITipRotateGuide");
+  uiTipDragGuide = FindScreen<UITipDragGuide>("UITipDragGuide");
+  uiTipDailyLogin = FindScreen<UITipDailyLogin>("UITipDailyLogin");
+  uiTipShareUnlock = FindScreen<UITipShareUnlock>("UITipShareUnlock");
+}
+
+void UIControl::Start() {
+  engine::World& world = GetWorld();
+  world.Clock().SetTargetFrameRate(60);
+  deviceType = DeviceType::phone;
+  world.Global<ControlStatic>().instance = this;
+  mAlpha = 0;
+
+  UIDialog* const closed[] = {uiLogin,        uihome,           uimenu,         uimenurotate,
+                              uilevel,        uilevelrotate,    uigame,         uioption,
+                              uitipquit,      uitipscore,       uitipscorerotate, uiTipRate,
+                              uiTipGetGift,   uiTipTop,         uiDaily,        uiTipLock,
+                              uiTipUnlock,    uiTipVideoUnavailable, uiTipVideoOpen, uiTipVideoAddHints,
+                              uiTipNoDiamond, uiTipDailyLogin,  uiTipShareUnlock};
+  for (UIDialog* screen : closed) {
+    if (screen) screen->Close(false, false, nullptr);
+  }
+
+  DataSetting* settings = DataSetting::Instance(world);
+  SetGameSound(settings ? settings->GetGameSound() : true);
+  SetGameMusic(settings ? settings->GetGameMusic() : true);
+
+  if (uihome) uihome->Show(true, nullptr, nullptr);
+  if (AdSdk* ads = AdSdk::Instance(world)) ads->Init(canvas);
+  if (FBSdk* fb = FBSdk::Instance(world)) fb->Init();
+  DataLevelCsv::Instance(world);
+  showAudio = Object().AddComponent<engine::AudioSource>();
+
+  if (auto* lifecycle = world.Service<engine::AppLifecycle>()) {
+    pauseListener_ = lifecycle->AddListener([this](bool paused) { OnApplicationPause(paused); });
+  }
+}
+
+void UIControl::OnDestroy() {
+  if (auto* lifecycle = GetWorld().Service<engine::AppLifecycle>(); lifecycle && pauseListener_) {
+    lifecycle->RemoveListener(pauseListener_);
+  }
+  auto& slot = GetWorld().Global<ControlStatic>();
+  if (slot.instance == this) slot.instance = nullptr;
+}
+
+void UIControl::LateUpdate() {
+  const float d = static_cast<float>(GetWorld().Clock().DeltaTime());
+  if (mAlphaRise) {
+    mAlpha += 0.5f * d;
+    if (mAlpha >= 0.6f) mAlphaRise = false;
+  } else {
+    mAlpha -= 0.5f * d;
+    if (mAlpha <= 0.2f) mAlphaRise = true;
+  }
+}
+
+void UIControl::OnApplicationPause(bool paused) {
+  AdSdk* ads = AdSdk::Instance(GetWorld());
+  if (!ads) return;
+  if (paused) {
+    ads->OnPause();
+  } else {
+    ads->OnResume();
+  }
+}
+
+void UIControl::ShowScreen(UIDialog* screen, const char* field, bool withSound, bool playAni, UIDialog* last,
+                           Callback callback) {
+  if (withSound && SoundOn(GetWorld())) PlayAudio("se_blockani");
+  if (!screen) {
+    spdlog::error("UIControl: cannot show {}, the scene lacks it", field);
+    return;
+  }
+  screen->Show(playAni, last, std::move(callback));
+}
+
+#define TESSERA_SHOW(Operation, field, withSound)                                 \
+  void UIControl::Operation(bool playAni, UIDialog* last, Callback callback) {   \
+    ShowScreen(field, #field, withSound, playAni, last, std::move(callback));     \
+  }
+TESSERA_SHOW(ShowMenu, uimenu, false)
+TESSERA_SHOW(ShowMenuRotate, uimenurotate, false)
+TESSERA_SHOW(ShowLevel, uilevel, false)
+TESSERA_SHOW(ShowLevelRotate, uilevelrotate, false)
+TESSERA_SHOW(ShowGame, uigame, false)
+TESSERA_SHOW(ShowOption, uioption, false)
+TESSERA_SHOW(ShowTipQuit, uitipquit, false)
+TESSERA_SHOW(ShowTipScore, uitipscore, true)
+TESSERA_SHOW(ShowTipScoreRotate, uitipscorerotate, true)
+TESSERA_SHOW(ShowTipRate, uiTipRate, true)
+TESSERA_SHOW(ShowTipGetGift, uiTipGetGift, true)
+TESSERA_SHOW(ShowTipTop, uiTipTop, false)
+TESSERA_SHOW(ShowDaily, uiDaily, false)
+TESSERA_SHOW(ShowTipLock, uiTipLock, false)
+TESSERA_SHOW(ShowTipUnlock, uiTipUnlock, false)
+TESSERA_SHOW(ShowTipVideoUnavailable, uiTipVideoUnavailable, false)
+TESSERA_SHOW(ShowTipVideoOpen, uiTipVideoOpen, false)
+TESSERA_SHOW(ShowTipVideoAddHints, uiTipVideoAddHints, false)
+TESSERA_SHOW(ShowTipNoDiamond, uiTipNoDiamond, false)
+TESSERA_SHOW(ShowTipRotateGuide, uiTipRotateGuide, false)
+TESSERA_SHOW(ShowTipDragGuide, uiTipDragGuide, false)
+TESSERA_SHOW(ShowTipDailyLogin, uiTipDailyLogin, false)
+TESSERA_SHOW(ShowTipShareUnlock, uiTipShareUnlock, false)
+#undef TESSERA_SHOW
+
+void UIControl::PlayAudio(const std::string& clipname) {
+  if (!showAudio) return;
+  // An unknown name keeps the clip the source last held, so that clip plays again.
+  auto* device = GetWorld().Service<engine::AudioDevice>();
+  if (device && device->Clip(clipname)) showAudio->SetClip(clipname);
+  showAudio->Play();
+}
+
+void UIControl::SetGameSound(bool isOn) {
+  if (mAudioSound) mAudioSound->SetEnabled(isOn);
+}
+
+void UIControl::SetGameMusic(bool isOn) {
+  if (mAudioMusicNormal) mAudioMusicNormal->SetEnabled(isOn);
+  if (mAudioMusicPlay) mAudioMusicPlay->SetEnabled(isOn);
+}
+
+void UIControl::MusicIsNormal() {
+  if (mAudioMusicNormal) mAudioMusicNormal->Object().SetActive(true);
+  if (mAudioMusicPlay) mAudioMusicPlay->Object().SetActive(false);
+}
+
+void UIControl::MusicIsPlay() {
+  if (mAudioMusicNormal) mAudioMusicNormal->Object().SetActive(false);
+  if (mAudioMusicPlay) mAudioMusicPlay->Object().SetActive(true);
+}
+
+int UIControl::GetPresentStar() {
+  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  const auto* normal = progress ? progress->GetDataGameModeList("normal") : nullptr;
+  if (!normal) return 0;
+  int stars = 0;
+  for (const DataGameModeSave& chapter : *normal) stars += FinishedLevels(chapter);
+  return stars;
+}
+
+int UIControl::GetGameModeLevelStar(const std::string& modename) {
+  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  const DataGameModeSave* chapter = progress ? progress->GetGameModeData(modename) : nullptr;
+  return chapter ? FinishedLevels(*chapter) : 0;
+}
+
+bool UIControl::IsAllRotateModeOpened() {
+  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  const auto* rotate = progress ? progress->GetDataGameModeList("rotate") : nullptr;
+  if (!rotate) return true;
+  for (const DataGameModeSave& chapter : *rotate) {
+    if (chapter.isLock) return false;
+  }
+  return true;
+}
+
+bool UIControl::NeedGuide() {
+  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  const auto* rotate = progress ? progress->GetDataGameModeList("rotate") : nullptr;
+  const bool firstDone = rotate && !rotate->empty() && !rotate->front().levels.empty() &&
+                         rotate->front().levels.front().levelState == LevelState::isFinish;
+  return !firstDone && gameMode == GameMode::rotate;
+}
+
+}  // namespace tessera

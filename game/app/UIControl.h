@@ -1,0 +1,155 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/app/Callback.h"
+#include "game/app/UIDialog.h"
+#include "game/progress/DataGameLevelSave.h"
+#include "game/progress/DataGameModeSave.h"
+#include "game/progress/Define.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace tessera {
+
+class UILogin;
+class UIHome;
+class UIMenu;
+class UIMenu_Rotate;
+class UILevel;
+class UILevel_Rotate;
+class UIGame;
+class UIOption;
+class UITipQuit;
+class UITipScore;
+class UITipScore_Rotate;
+class UITipRate;
+class UITipGetGift;
+class UITipTop;
+class UIDaily;
+class UIQuitWindow;
+class SelfAdInterstitial;
+class SelfAdQuitDialog;
+class UITipLock;
+class UITipUnlock;
+class UITipVideoUnavailable;
+class UITipVideoOpen;
+class UITipVideoAddHints;
+class UITipNoDiamond;
+class UITipRotateGuide;
+class UITipDragGuide;
+class UITipDailyLogin;
+class UITipShareUnlock;
+
+// The screen controller: starts the game, owns every screen and dialog of the scene, plays sounds and
+// music, keeps the present selection and runs the hint pulse. Its object sits under the object named
+// "Canvas", which holds one instance of every screen, each named after its class.
+class UIControl : public engine::Component {
+  ENGINE_COMPONENT(UIControl)
+
+ public:
+  // The single instance of this world; set at start-up.
+  static UIControl* gUIControl(engine::World& world);
+
+  engine::SceneObject* canvas = nullptr;
+  engine::AudioSource* mAudioSound = nullptr;
+  engine::AudioSource* mAudioMusicNormal = nullptr;
+  engine::AudioSource* mAudioMusicPlay = nullptr;
+  UILogin* uiLogin = nullptr;
+  UIHome* uihome = nullptr;
+  UIMenu* uimenu = nullptr;
+  UIMenu_Rotate* uimenurotate = nullptr;
+  UILevel* uilevel = nullptr;
+  UILevel_Rotate* uilevelrotate = nullptr;
+  UIGame* uigame = nullptr;
+  UIOption* uioption = nullptr;
+  UITipQuit* uitipquit = nullptr;
+  UITipScore* uitipscore = nullptr;
+  UITipScore_Rotate* uitipscorerotate = nullptr;
+  UITipRate* uiTipRate = nullptr;
+  UITipGetGift* uiTipGetGift = nullptr;
+  UITipTop* uiTipTop = nullptr;
+  UIDaily* uiDaily = nullptr;
+  UIQuitWindow* uiQuitWindow = nullptr;
+  SelfAdInterstitial* uiAdInterstitial = nullptr;
+  SelfAdQuitDialog* uiAdQuit = nullptr;
+  UITipLock* uiTipLock = nullptr;
+  UITipUnlock* uiTipUnlock = nullptr;
+  UITipVideoUnavailable* uiTipVideoUnavailable = nullptr;
+  UITipVideoOpen* uiTipVideoOpen = nullptr;
+  UITipVideoAddHints* uiTipVideoAddHints = nullptr;
+  UITipNoDiamond* uiTipNoDiamond = nullptr;
+  UITipRotateGuide* uiTipRotateGuide = nullptr;
+  UITipDragGuide* uiTipDragGuide = nullptr;
+  UITipDailyLogin* uiTipDailyLogin = nullptr;
+  UITipShareUnlock* uiTipShareUnlock = nullptr;
+  bool mAlphaRise = true;
+  engine::AudioSource* showAudio = nullptr;
+
+  // --- the present selection (records are owned by the stores) ---
+  const DataGameModeSave* mPresentMode = nullptr;
+  int mPresentLevelId = 0;
+  GameMode gameMode = GameMode::normal;
+  const DataGameLevelSave* mDailyLevel = nullptr;
+  float mAlpha = 0;
+  DeviceType deviceType = DeviceType::phone;
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  // --- one show operation per screen ---
+  void ShowMenu(bool playAni, UIDialog* last, Callback callback);
+  void ShowMenuRotate(bool playAni, UIDialog* last, Callback callback);
+  void ShowLevel(bool playAni, UIDialog* last, Callback callback);
+  void ShowLevelRotate(bool playAni, UIDialog* last, Callback callback);
+  void ShowGame(bool playAni, UIDialog* last, Callback callback);
+  void ShowOption(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipQuit(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipScore(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipScoreRotate(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipRate(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipGetGift(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipTop(bool playAni, UIDialog* last, Callback callback);
+  void ShowDaily(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipLock(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipUnlock(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipVideoUnavailable(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipVideoOpen(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipVideoAddHints(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipNoDiamond(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipRotateGuide(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipDragGuide(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipDailyLogin(bool playAni, UIDialog* last, Callback callback);
+  void ShowTipShareUnlock(bool playAni, UIDialog* last, Callback callback);
+
+  // Plays a clip of "Sound" by exact name; callers check the sound switch first. An unknown name
+  // plays the clip the source last held.
+  void PlayAudio(const std::string& clipname);
+  void SetGameSound(bool isOn);
+  void SetGameMusic(bool isOn);
+  void MusicIsNormal();
+  void MusicIsPlay();
+
+  int GetPresentStar();
+  int GetGameModeLevelStar(const std::string& modename);
+  bool IsAllRotateModeOpened();
+  bool NeedGuide();
+
+  // App pause and resume, forwarded to the ad mediator.
+  void OnApplicationPause(bool paused);
+
+ private:
+  // Shows a screen, playing "se_blockani" first when asked and the sound switch is on.
+  void ShowScreen(UIDialog* screen, const char* field, bool withSound, bool playAni, UIDialog* last,
+                  Callback callback);
+  template <class T>
+  T* FindScreen(const char* name);
+  std::uint64_t pauseListener_ = 0;
+};
+
+}  // namespace tessera

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/app/UIDialog.h"
+
+namespace tessera {
+
+// The level selection of the normal mode. For now it only opens and closes with the dialog base's behaviour; its contents and
+// actions come with its own screen work.
+class UILevel : public UIDialog {
+  ENGINE_COMPONENT(UILevel)
+};
+
+}  // namespace tessera

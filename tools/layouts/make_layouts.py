@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Writes the game's layout files (assets/layouts) from the descriptions below.
+
+Layouts are plain JSON read by the engine's layout loader; this script only spares us typing 28 screens
+by hand. Edit here, run it, commit both: python3 tools/layouts/make_layouts.py
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "layouts"
+
+WHITE = "#ffffffff"
+INK = "#1b2140ff"
+SHADE = "#0b1022c0"
+
+
+def node(name, rect=None, components=None, children=None, active=None, **extra):
+    n = {"name": name}
+    if active is not None:
+        n["active"] = active
+    if rect is not None:
+        n["rect"] = rect
+    n.update(extra)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def at(x, y, w, h, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"anchor": list(anchor), "pivot": list(pivot), "pos": [x, y], "size": [w, h]}
+
+
+STRETCH = "stretch"
+
+
+def image(sprite, color=WHITE, sliced=False, raycast=True, **extra):
+    c = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast}
+    if sliced:
+        c["imageType"] = "sliced"
+        c["borderScale"] = extra.pop("borderScale", 1)
+    c.update(extra)
+    return c
+
+
+def text(value, size=36, color=WHITE, align="middleCenter", bold=True, **extra):
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "align": align, "bold": bold,
+         "shadowOffset": [0, -3], "shadowColor": "#00000060"}
+    c.update(extra)
+    return c
+
+
+def label(name, value, rect, size=36, color=WHITE, **extra):
+    return node(name, rect, [text(value, size, color, **extra)])
+
+
+def button(name, rect, sprite="btn_green", caption=None, icon=None, size=40, children=None):
+    kids = []
+    if icon:
+        kids.append(node("Icon", at(0, 4, 64, 64), [image(icon, raycast=False)]))
+    if caption:
+        kids.append(label("Label", caption, STRETCH, size))
+    kids += children or []
+    return node(name, rect, [image(sprite, sliced=True, borderScale=0.5), {"type": "Button"}], kids)
+
+
+def opening(kind):
+    """The tweens a screen plays when it opens (backwards when it closes)."""
+    if kind == "screen":
+        return [{"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.25, "ease": "easeOut",
+                 "includeChildren": True, "enabled": False}]
+    return [{"type": "TweenScale", "from": [0.7, 0.7], "to": [1, 1], "duration": 0.25, "ease": "easeOut",
+             "enabled": False},
+            {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.2, "includeChildren": True,
+             "enabled": False}]
+
+
+def screen(cls, children, kind="screen", active=None, panel_path=None):
+    """A full-canvas screen or dialog with its component and opening tweens."""
+    tween_holder = panel_path if kind == "dialog" else ""
+    comp = {"type": cls, "aniDialog": [tween_holder]}
+    comps = [comp]
+    if kind == "screen":
+        comps = opening("screen") + comps
+    return node(cls, STRETCH, comps, children, active=active)
+
+
+def temporary(cls, title, kind="dialog", active=None):
+    """A clearly temporary layout: shade, panel, title, a close button. Real contents come later."""
+    if kind == "screen":
+        kids = [node("Background", STRETCH, [image("white", "#243056ff")]),
+                label("Title", title, at(0, 520, 640, 90), 56),
+                label("Note", "(work in progress)", at(0, 440, 640, 50), 28, "#ffffff90", bold=False),
+                button("BtnClose", at(-270, 560, 100, 100), "btn_round", icon="icon_back")]
+        return screen(cls, kids, "screen", active)
+    panel = node("Panel", at(0, 0, 600, 420),
+                 opening("dialog") + [image("panel", sliced=True, borderScale=0.5)],
+                 [label("Title", title, at(0, 120, 540, 80), 44, INK),
+                  label("Note", "(work in progress)", at(0, 40, 540, 50), 28, "#1b214090", bold=False),
+                  button("BtnClose", at(0, -120, 260, 96), "btn_blue", "OK")])
+    kids = [node("Shade", STRETCH, [image("white", SHADE)]), panel]
+    return screen(cls, kids, "dialog", active, "Panel")
+
+
+def home():
+    badges = [
+        node("RotateLock", at(150, 40, 64, 64), [image("padlock", raycast=False)]),
+        node("RotateNew", at(140, 44, 96, 48), [image("badge_red", raycast=False)],
+             [label("Label", "NEW", STRETCH, 26)], active=False),
+    ]
+    kids = [
+        node("Background", STRETCH, [image("white", "#243056ff")]),
+        node("Logo", at(0, 400, 620, 260), children=[
+            label("Title", "TESSERA", at(0, 40, 620, 150), 110, shadowOffset=[0, -6]),
+            label("Subtitle", "fill the board", at(0, -60, 620, 60), 34, "#ffffffb0", bold=False),
+        ]),
+        node("Tiles", at(0, 150, 400, 120), children=[
+            node(f"Tile{i}", at(-150 + 75 * i, 0, 70, 70), [image(s, raycast=False)])
+            for i, s in enumerate(["g_block_pink_medium", "g_block_yellow_medium", "g_block_cyan_medium",
+                                   "g_block_green_medium", "g_block_purple_medium"])]),
+        button("BtnPlay", at(0, -40, 440, 120), "btn_green", "Play", size=52),
+        button("BtnDaily", at(0, -190, 440, 120), "btn_orange", "Daily Challenge", size=44),
+        button("BtnRotate", at(0, -340, 440, 120), "btn_blue", "Rotate Mode", size=44, children=badges),
+        button("BtnOption", at(-240, -530, 120, 120), "btn_round", icon="icon_gear"),
+        button("BtnVideo", at(240, -530, 120, 120), "btn_round", icon="icon_video"),
+    ]
+    return screen("UIHome", kids)
+
+
+def control():
+    music = lambda name, clip, active: node(name, components=[
+        {"type": "AudioSource", "clip": clip, "loop": True, "playOnEnable": True, "volume": 0.5}], active=active)
+    return node("UIControl", STRETCH, [{"type": "UIControl"}], [
+        node("AudioSound", components=[{"type": "AudioSource"}]),
+        music("AudioMusicNormal", "bgm_menu", True),
+        music("AudioMusicPlay", "bgm_play", False),
+    ])
+
+
+SCREENS = [  # (class, title, kind, initially active)
+    ("UILogin", "Login", "screen", None),
+    ("UIMenu", "Chapters", "screen", None),
+    ("UIMenu_Rotate", "Rotate Chapters", "screen", None),
+    ("UILevel", "Levels", "screen", None),
+    ("UILevel_Rotate", "Rotate Levels", "screen", None),
+    ("UIGame", "Game", "screen", None),
+    ("UIDaily", "Daily Challenge", "screen", None),
+    ("UIOption", "Options", "dialog", None),
+    ("UITipQuit", "Quit the level?", "dialog", None),
+    ("UITipScore", "Level Complete", "dialog", None),
+    ("UITipScore_Rotate", "Level Complete", "dialog", None),
+    ("UITipRate", "Rate Tessera", "dialog", None),
+    ("UITipGetGift", "Gift", "dialog", None),
+    ("UITipTop", "New Chapter", "dialog", None),
+    ("UITipLock", "Locked", "dialog", None),
+    ("UITipUnlock", "Unlock Chapter", "dialog", None),
+    ("UITipVideoUnavailable", "No video right now", "dialog", None),
+    ("UITipVideoOpen", "Opening video", "dialog", None),
+    ("UITipVideoAddHints", "More hints", "dialog", None),
+    ("UITipNoDiamond", "Not enough diamonds", "dialog", None),
+    ("UITipDailyLogin", "Daily Login", "dialog", None),
+    ("UITipShareUnlock", "Share to unlock", "dialog", None),
+    # Held hidden by the scene: start-up does not touch these.
+    ("UIQuitWindow", "Quit Tessera?", "dialog", False),
+    ("UITipRotateGuide", "Tap to turn a piece", "dialog", False),
+    ("UITipDragGuide", "Drag a piece onto the board", "dialog", False),
+]
+
+PROMO = [("SelfAdInterstitial", "Our games"), ("SelfAdQuitDialog", "More games")]
+
+
+def game_scene():
+    screens = [home()]
+    for cls, title, kind, active in SCREENS:
+        screens.append(temporary(cls, title, kind, active))
+    for cls, title in PROMO:
+        screens.append(node(cls, STRETCH, [{"type": cls}], [
+            node("Shade", STRETCH, [image("white", SHADE)]),
+            label("Title", title, at(0, 0, 600, 80), 44)], active=False))
+    canvas = node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, children=[control()] + screens,
+                  scale=0.01)
+    return canvas
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    write(ROOT / "Game.json", game_scene())
