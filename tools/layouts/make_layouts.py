@@ -67,13 +67,13 @@ def button(name, rect, sprite="btn_green", caption=None, icon=None, size=40, chi
 
 def opening(kind):
     """The tweens a screen plays when it opens (backwards when it closes)."""
+    # Alpha tweens fade the object's canvas group, so every graphic keeps its own alpha.
+    fade = [{"type": "CanvasGroup"},
+            {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.25, "ease": "easeOut", "enabled": False}]
     if kind == "screen":
-        return [{"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.25, "ease": "easeOut",
-                 "includeChildren": True, "enabled": False}]
-    return [{"type": "TweenScale", "from": [0.7, 0.7], "to": [1, 1], "duration": 0.25, "ease": "easeOut",
-             "enabled": False},
-            {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.2, "includeChildren": True,
-             "enabled": False}]
+        return fade
+    return fade + [{"type": "TweenScale", "from": [0.7, 0.7], "to": [1, 1], "duration": 0.25, "ease": "easeOut",
+                    "enabled": False}]
 
 
 def screen(cls, children, kind="screen", active=None, panel_path=None):
@@ -172,8 +172,16 @@ PROMO = [("SelfAdInterstitial", "Our games"), ("SelfAdQuitDialog", "More games")
 
 def game_scene():
     screens = [home()]
+    # The game screen's own layout lives in game_screen.py when it exists.
+    try:
+        import game_screen
+        screens.append(game_screen.layout(globals()))
+        skip = {"UIGame"}
+    except ImportError:
+        skip = set()
     for cls, title, kind, active in SCREENS:
-        screens.append(temporary(cls, title, kind, active))
+        if cls not in skip:
+            screens.append(temporary(cls, title, kind, active))
     for cls, title in PROMO:
         screens.append(node(cls, STRETCH, [{"type": cls}], [
             node("Shade", STRETCH, [image("white", SHADE)]),
@@ -190,3 +198,9 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(ROOT / "Game.json", game_scene())
+    try:
+        import game_screen
+        for name, data in game_screen.prefabs(globals()).items():
+            write(ROOT / "Prefabs" / (name + ".json"), data)
+    except ImportError:
+        pass
