@@ -107,6 +107,20 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color tin
   SDL_Texture* texture = TextureFor(*sprite.picture);
   if (!texture) return;
   const float pw = static_cast<float>(sprite.picture->Width()), ph = static_cast<float>(sprite.picture->Height());
+  const bool whole = region.x0 == 0 && region.y0 == 0 && region.x1 == 1 && region.y1 == 1;
+  if (whole && quad.world.b == 0 && quad.world.c == 0 && quad.world.a > 0 && quad.world.d > 0 && quad.size.x > 0 &&
+      quad.size.y > 0) {
+    // Upright and unmirrored: a plain copy, which the software renderer does faster than triangles.
+    const Vec2 a = camera_->WorldToScreen(quad.world.Apply(quad.min));
+    const Vec2 b = camera_->WorldToScreen(quad.world.Apply(quad.min + quad.size));
+    const SDL_FRect dst{a.x, b.y, b.x - a.x, a.y - b.y};
+    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    ++stats_.geometry;
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    return;
+  }
   auto corner = [&](float fx, float fy) {
     const Vec2 local = quad.min + quad.size.Scaled({fx, fy});
     return Vertex(*camera_, quad.world, local, color, (sprite.x + fx * sprite.w) / pw, (sprite.y + (1 - fy) * sprite.h) / ph);
