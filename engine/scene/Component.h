@@ -52,7 +52,7 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  // A press released over this object's collider when no UI element took it.
+  // A press that began over this object's collider (the topmost one) when no UI element took it.
   virtual void OnTap() {}
   // Called every physics step while this object's trigger overlaps another, and once when it stops.
   virtual void OnTriggerStay(Collider& /*other*/) {}
