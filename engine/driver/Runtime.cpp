@@ -41,6 +41,7 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   std::unique_ptr<Renderer> renderer;
   if (options.headless) {
     renderer = std::make_unique<HeadlessRenderer>(width, height);
+    renderer->drawEveryFrame = false;
   } else {
     WindowOptions window;
     window.title = options.title;
@@ -84,6 +85,16 @@ int RunWindowLoop(World& world) {
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
   return 0;
+}
+
+bool SaveScreenshot(World& world, const std::filesystem::path& file) {
+  Renderer* renderer = world.Service<Renderer>();
+  if (!renderer) {
+    spdlog::error("No renderer to take the screenshot {}", file.string());
+    return false;
+  }
+  if (!renderer->drawEveryFrame) renderer->RenderFrame(world);
+  return renderer->SaveFrame(file);
 }
 
 Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas) const {
@@ -154,8 +165,7 @@ bool ScriptPlayer::Play(const ScriptCommand& c) {
       Frames(c.frames);
       break;
     case ScriptCommand::Kind::Screenshot: {
-      Renderer* renderer = world_.Service<Renderer>();
-      if (!renderer || !renderer->SaveFrame(c.path)) {
+      if (!SaveScreenshot(world_, c.path)) {
         spdlog::error("Script line {}: cannot write the screenshot {}", c.line, c.path);
         return false;
       }
@@ -243,10 +253,7 @@ int RunHeadless(World& world, const HeadlessRun& run) {
   } else {
     player.Frames(run.frames);
   }
-  if (run.screenshot) {
-    Renderer* renderer = world.Service<Renderer>();
-    if (!renderer || !renderer->SaveFrame(*run.screenshot)) return 1;
-  }
+  if (run.screenshot && !SaveScreenshot(world, *run.screenshot)) return 1;
   return 0;
 }
 

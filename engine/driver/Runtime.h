@@ -56,6 +56,9 @@ class ScriptPlayer {
   bool quit_ = false;
 };
 
+// Draws the current scene (unless the renderer draws every frame anyway) and writes it as PNG.
+bool SaveScreenshot(World& world, const std::filesystem::path& file);
+
 // The scene as JSON: every object with its name, activity, world position, position in script
 // coordinates, size, and the sprite, colour and text of its graphics.
 std::string DumpScene(World& world);

@@ -122,7 +122,7 @@ void Renderer::Install(World& world) {
   if (!world.Service<Camera>()) world.Provide(std::make_unique<Camera>());
   if (!world.Service<AppLifecycle>()) world.Provide(std::make_unique<AppLifecycle>());
   world.AddSystem(FramePhase::Render, [](World& w) {
-    if (Renderer* renderer = w.Service<Renderer>()) {
+    if (Renderer* renderer = w.Service<Renderer>(); renderer && renderer->drawEveryFrame) {
       renderer->RenderFrame(w);
       renderer->Present();
     }

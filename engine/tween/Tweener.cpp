@@ -42,6 +42,8 @@ void Tweener::Arm() {
 void Tweener::Play(bool forward) {
   direction_ = forward ? 1 : -1;
   Arm();
+  // Shown from this frame on, not only from the first step: a fade-in must not flash at full opacity.
+  Write();
   SetEnabled(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
@@ -219,8 +219,10 @@ TESSERA_SHOW(ShowTipShareUnlock, uiTipShareUnlock, false)
 void UIControl::PlayAudio(const std::string& clipname) {
   if (!showAudio) return;
   // An unknown name keeps the clip the source last held, so that clip plays again.
-  auto* device = GetWorld().Service<engine::AudioDevice>();
-  if (device && device->Clip(clipname)) showAudio->SetClip(clipname);
+  auto* assets = GetWorld().Service<engine::AssetStore>();
+  if (assets && !clipname.empty() && assets->Resolve("Sound/" + clipname, {".wav", ".ogg"})) {
+    showAudio->SetClip(clipname);
+  }
   showAudio->Play();
 }
 

@@ -5,11 +5,13 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/scene/World.h"
 
 namespace tessera {
 
 void UIDialog::Awake() {
+  BindCloseButton();
   aniDialog.clear();
   if (!aniDialogPaths) return;
   for (const std::string& path : *aniDialogPaths) {
@@ -22,6 +24,12 @@ void UIDialog::Awake() {
       if (auto* tween = dynamic_cast<engine::Tweener*>(c.get())) aniDialog.push_back(tween);
     }
   }
+}
+
+void UIDialog::BindCloseButton() {
+  engine::SceneObject* close = Object().FindDeep("BtnClose");
+  auto* button = close ? close->GetComponent<engine::Button>() : nullptr;
+  if (button) button->onClick.push_back([this] { DoClose(); });
 }
 
 void UIDialog::Update() {
@@ -41,6 +49,8 @@ void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {
   if (playAni && HasAnimation()) {
     StartCoroutine(ShowRoutine());
   } else {
+    // Shown as the end of its animation, even if the last close played it back to the start.
+    for (engine::Tweener* t : aniDialog) t->Sample(1);
     AfterShow();
   }
 }

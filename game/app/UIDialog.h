@@ -58,6 +58,8 @@ class UIDialog : public engine::Component {
   bool BackKeyWentDown() const;
 
  private:
+  // A button named "BtnClose" anywhere under the dialog does what the back key does.
+  void BindCloseButton();
   static engine::SceneObject* Instantiate(engine::World& world, engine::SceneObject* parent,
                                           const std::string& prefabName);
   engine::Routine ShowRoutine();
