@@ -42,8 +42,8 @@ Recorder* AddRecorder(SceneObject& o, std::vector<std::string>& log, std::string
 using Log = std::vector<std::string>;
 
 TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
+  Log log;  // outlives the world, whose teardown still reports
   World world(1);
-  Log log;
   AddRecorder(*world.CreateObject("a"), log);
   world.Step(0.016);
   world.Step(0.016);
@@ -51,8 +51,8 @@ TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
+  Log log;  // outlives the world, whose teardown still reports
   World world(1);
-  Log log;
   SceneObject* parent = world.CreateObject("parent");
   parent->SetActive(false);
   SceneObject* child = world.CreateObject("child", parent);
@@ -68,8 +68,8 @@ TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsFramesButKeepsAwake) {
+  Log log;  // outlives the world, whose teardown still reports
   World world(1);
-  Log log;
   Recorder* r = AddRecorder(*world.CreateObject("a"), log);
   r->SetEnabled(false);
   world.Step(0.016);
@@ -91,8 +91,8 @@ class Destroyer : public Component {
 };
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  Log log;  // outlives the world, whose teardown still reports
   World world(1);
-  Log log;
   SceneObject* killer = world.CreateObject("killer");
   SceneObject* victim = world.CreateObject("victim");
   SceneObject* victimChild = world.CreateObject("child", victim);
