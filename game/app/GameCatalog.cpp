@@ -6,6 +6,9 @@
 #include "game/app/UIDialog.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
+#include "game/puzzle/UIBlock.h"
+#include "game/puzzle/UIBlockBoardControl.h"
+#include "game/puzzle/UIBlockContainer.h"
 #include "game/puzzle/UIGame.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UIDaily.h"
@@ -65,6 +68,9 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   r.Register<UITipGetGift>("UITipGetGift");
   r.Register<UITipRate>("UITipRate");
   r.Register<UIGame>("UIGame");
+  r.Register<UIBlock>("UIBlock");
+  r.Register<UIBlockBoardControl>("UIBlockBoardControl");
+  r.Register<UIBlockContainer>("UIBlockContainer");
   r.Register<SelfAdInterstitial>("SelfAdInterstitial");
   r.Register<SelfAdQuitDialog>("SelfAdQuitDialog");
   layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);

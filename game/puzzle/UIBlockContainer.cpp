@@ -1,0 +1,294 @@
+#include "game/puzzle/UIBlockContainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScreenMapping.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "game/app/UIControl.h"
+#include "game/puzzle/TrayLayout.h"
+#include "game/puzzle/UIBlock.h"
+#include "game/puzzle/UIGame.h"
+
+namespace tessera {
+
+UIBlockContainer::UIBlockContainer(const UIBlockContainer& o)
+    : engine::Component(o),
+      rotateSum(o.rotateSum),
+      containerWidth(o.containerWidth),
+      containerHeight(o.containerHeight),
+      containerBlockColumnNum(o.containerBlockColumnNum),
+      containerBlockRowNum(o.containerBlockRowNum),
+      id(o.id),
+      originalPosition(o.originalPosition),
+      colBeginWithZero(o.colBeginWithZero),
+      perfectContainerWidth(o.perfectContainerWidth),
+      perfectContainerHeight(o.perfectContainerHeight) {}
+
+engine::BoxCollider* UIBlockContainer::GetBox() const { return Object().GetComponent<engine::BoxCollider>(); }
+
+UIBlockContainer* UIBlockContainer::Creat(engine::SceneObject* parent, const std::vector<UIBlock*>& blockList) {
+  if (!parent) return nullptr;
+  engine::World& world = parent->GetWorld();
+  if (blockList.empty()) {
+    spdlog::error("UIBlockContainer::Creat: an empty board group makes no piece");
+    return nullptr;
+  }
+  auto* layouts = world.Service<engine::LayoutLoader>();
+  engine::SceneObject* object = layouts ? layouts->Instantiate("Prefabs/UIBlockContainer", parent) : nullptr;
+  UIBlockContainer* piece = object ? object->GetComponent<UIBlockContainer>() : nullptr;
+  if (!piece) {
+    spdlog::error("UIBlockContainer::Creat: the template Prefabs/UIBlockContainer is missing or has no piece");
+    if (object) world.Destroy(object);
+    return nullptr;
+  }
+  object->SetLocalScale(1);
+  object->SetLocalPosition({1, 1});
+
+  std::vector<GridCell> cells;
+  cells.reserve(blockList.size());
+  for (const UIBlock* b : blockList) cells.push_back({b->columnIndex, b->rowIndex});
+  const PieceBox box = MeasurePiece(cells);
+  piece->containerWidth = box.width;
+  piece->containerHeight = box.height;
+  piece->containerBlockColumnNum = box.columns;
+  piece->containerBlockRowNum = box.rows;
+  object->SetSizeDelta({float(box.width), float(box.height)});
+  if (engine::BoxCollider* touch = piece->GetBox()) {
+    touch->size = {float(box.width + kTouchMargin), float(box.height + kTouchMargin)};
+    touch->offset = {};
+  }
+  piece->colBeginWithZero = box.colBeginWithZero;
+  object->SetName("Piece" + std::to_string(blockList.front()->id));
+
+  // The whole bounding box first; the piece's own cells are then picked out of it by name.
+  const int firstColumn = box.colBeginWithZero ? 0 : 1;
+  for (int i = firstColumn; i < firstColumn + box.columns; ++i) {
+    for (int j = 1; j <= box.rows; ++j) {
+      UIBlock* cell = UIBlock::Create(object, "Block" + std::to_string(i) + "_" + std::to_string(j), 0.5f);
+      if (!cell) continue;
+      cell->SetBlockState(BlockType::container, 100, i, j);
+      cell->mTip = false;
+      cell->Object().SetAnchoredPosition({box.CellX(i), box.CellY(j)});
+      piece->uiBlocksBoardList.push_back(cell);
+    }
+  }
+  const int value = blockList.front()->id;
+  for (const UIBlock* b : blockList) {
+    const int column = box.LocalColumn(b->columnIndex);
+    const int row = box.LocalRow(b->rowIndex);
+    const int index = (column - firstColumn) * box.rows + (row - 1);
+    if (index < 0 || index >= int(piece->uiBlocksBoardList.size())) continue;
+    UIBlock* cell = piece->uiBlocksBoardList[std::size_t(index)];
+    // A board group never lists a position twice, but a cell taken once must not be taken again.
+    if (std::find(piece->uiBlocksList.begin(), piece->uiBlocksList.end(), cell) != piece->uiBlocksList.end()) {
+      continue;
+    }
+    cell->SetBlockState(BlockType::container, value, column, row);
+    piece->uiBlocksList.push_back(cell);
+    cell->ShowColorImg(true, 1);
+  }
+  std::erase_if(piece->uiBlocksBoardList, [piece](UIBlock* cell) {
+    return std::find(piece->uiBlocksList.begin(), piece->uiBlocksList.end(), cell) != piece->uiBlocksList.end();
+  });
+  for (UIBlock* filler : piece->uiBlocksBoardList) filler->Object().SetActive(false);
+
+  piece->id = value;
+  piece->canMove = piece->canRotate = false;
+  piece->rotateSum = 0;
+  piece->perfectContainerWidth = piece->perfectContainerHeight = 0;
+  for (UIBlock* cell : piece->uiBlocksList) cell->uiBlockContainer = piece;
+  return piece;
+}
+
+void UIBlockContainer::OnDestroy() {
+  // Board cells outlive the piece; none may keep pointing at it.
+  for (UIBlock* cell : uiBlocksMatch) {
+    if (cell->uiBlockContainer == this) cell->uiBlockContainer = nullptr;
+  }
+}
+
+void UIBlockContainer::SetWhiteBg(bool ison) {
+  for (UIBlock* cell : uiBlocksList) {
+    // An outline that was never made is as good as a hidden one.
+    if (ison) cell->CloneBorderBg();
+    if (cell->mCloneBg) cell->mCloneBg->SetActive(ison);
+  }
+}
+
+void UIBlockContainer::OnTap() {
+  engine::World& world = GetWorld();
+  PlayBlockSound(world, "se_blockup");
+  if (!IsRealPress(world)) return;
+  SetWhiteBg(true);
+  const UIControl* control = UIControl::gUIControl(world);
+  if (control && control->gameMode == GameMode::rotate) {
+    canRotate = true;
+  } else {
+    canMove = true;
+  }
+}
+
+void UIBlockContainer::LateUpdate() {
+  engine::World& world = GetWorld();
+  const engine::Input* input = world.Service<engine::Input>();
+  const UIControl* control = UIControl::gUIControl(world);
+  if (!input || !control) return;
+  const bool editor = control->deviceType == DeviceType::editor;
+  const engine::Touch* touch = input->FirstTouch();
+
+  if (control->gameMode == GameMode::rotate && (input->GetMouseButton(0) || touch) && !canMove && canRotate) {
+    const engine::Vec2 at = editor || !touch ? input->MousePosition() : touch->position;
+    if (beginDragPosition == engine::Vec2{}) beginDragPosition = at;
+    endDragPosition = at;
+    if (std::abs(endDragPosition.x - beginDragPosition.x) >= kDragDistance ||
+        std::abs(endDragPosition.y - beginDragPosition.y) >= kDragDistance) {
+      canMove = true;
+    }
+  }
+
+  if (editor) {
+    if (input->GetMouseButton(0) || input->GetMouseButtonUp(0)) ClickScaleAndMove(input->MousePosition());
+  } else if (touch) {
+    ClickScaleAndMove(touch->position);
+  }
+
+  // A canceled touch (the window lost focus) ends the press like a release, or the piece would hang in the air.
+  const bool released = editor ? input->GetMouseButtonUp(0)
+                               : touch && (touch->phase == engine::TouchPhase::Ended ||
+                                           touch->phase == engine::TouchPhase::Canceled);
+  if (!released) return;
+  beginDragPosition = endDragPosition = {};
+  SetWhiteBg(false);
+  if (!canMove) {
+    Rotate90();
+  } else {
+    MatchOrGoback();
+    canMove = canRotate = false;
+  }
+}
+
+void UIBlockContainer::ClickScaleAndMove(engine::Vec2 clickposition) {
+  if (!canMove) return;
+  SetWhiteBg(true);
+  engine::SceneObject& self = Object();
+  self.SetLocalScale(kHeldScale);
+  self.SetAsLastSibling();
+  const engine::ScreenMapping* mapping = GetWorld().Service<engine::ScreenMapping>();
+  const engine::Vec2 world = mapping ? mapping->ScreenToWorld(clickposition) : clickposition;
+  self.SetWorldPosition({world.x, world.y + kLiftAboveFinger});
+  CheckMatch();
+}
+
+void UIBlockContainer::CheckMatch() {
+  for (UIBlock* cell : uiBlocksMatch) {
+    cell->ShowBlackImg();
+    cell->ShrinkCollider();
+    cell->uiBlockContainer = nullptr;
+    cell->matchBlock = nullptr;
+    cell->mState = BlockState::unFilled;
+  }
+  uiBlocksMatch.clear();
+  isMatch = false;
+  for (UIBlock* cell : uiBlocksList) {
+    UIBlock* under = cell->matchBlock;
+    if (under && std::find(uiBlocksMatch.begin(), uiBlocksMatch.end(), under) == uiBlocksMatch.end()) {
+      uiBlocksMatch.push_back(under);
+    }
+  }
+  if (uiBlocksList.empty() || uiBlocksMatch.size() != uiBlocksList.size()) return;
+  isMatch = true;
+  for (UIBlock* cell : uiBlocksMatch) {
+    cell->ShowMatchShadowImg(uiBlocksList.front()->mSprit);
+    cell->mState = BlockState::unFilled;
+  }
+}
+
+void UIBlockContainer::MatchOrGoback() {
+  engine::World& world = GetWorld();
+  SetWhiteBg(false);
+  if (isMatch) {
+    PlayBlockSound(world, "se_blockdown");
+    if (UIControl* control = UIControl::gUIControl(world); control && control->uigame) {
+      control->uigame->StopShakeTip();
+    }
+    for (UIBlock* cell : uiBlocksMatch) {
+      cell->ShowMatchImg(uiBlocksList.front()->mSprit);
+      cell->EnlargeCollider();
+      cell->uiBlockContainer = this;
+      cell->mState = BlockState::isFilled;
+    }
+    // Keeps its place, scale and turn while hidden.
+    Object().SetActive(false);
+  } else {
+    PlayBlockSound(world, "se_blockwrong");
+    GoBackOriginalPosition();
+    uiBlocksMatch.clear();
+  }
+  for (UIBlock* cell : uiBlocksList) cell->matchBlock = nullptr;
+}
+
+void UIBlockContainer::GoBackOriginalPosition() {
+  // The turn stays: a turned piece returns turned.
+  Object().SetLocalScale(1);
+  Object().SetLocalPosition(originalPosition);
+}
+
+void UIBlockContainer::Turn(engine::SceneObject& object, float degrees) {
+  object.SetLocalRotation(std::fmod(object.LocalRotation() + degrees, 360.0f));
+}
+
+void UIBlockContainer::Rotate90() {
+  if (!canRotate) return;
+  Object().SetAsLastSibling();
+  Turn(Object(), 90);
+  if (mCloneBg) Turn(*mCloneBg, 90);
+  canRotate = false;
+  rotateSum += 90;
+  AutoMatchCollider();
+}
+
+void UIBlockContainer::RotatePro(float rotation) {
+  Turn(Object(), rotation);
+  rotateSum += rotation;
+  AutoMatchCollider();
+}
+
+void UIBlockContainer::RotateBack() {
+  rotateSum = 0;
+  Object().SetLocalRotation(0);
+  if (engine::BoxCollider* box = GetBox()) {
+    box->size = {perfectContainerWidth, perfectContainerHeight};
+    box->offset = {};
+  }
+}
+
+void UIBlockContainer::PerfectBoxCollider(float wdiff, float hdiff) {
+  perfectContainerWidth = float(containerWidth) + wdiff;
+  perfectContainerHeight = float(containerHeight) + hdiff;
+  if (engine::BoxCollider* box = GetBox()) {
+    box->size = {perfectContainerWidth, perfectContainerHeight};
+    box->offset = {};
+  }
+}
+
+void UIBlockContainer::AutoMatchCollider() {
+  engine::BoxCollider* box = GetBox();
+  if (!box) return;
+  // The collider turns with the piece, so after an odd number of quarter turns its sides swap.
+  if (std::fmod(rotateSum, 180.0f) == 0) {
+    box->size = {perfectContainerWidth, perfectContainerHeight};
+  } else {
+    box->size = {std::max(perfectContainerHeight, float(containerWidth)),
+                 std::max(perfectContainerWidth, float(containerHeight))};
+  }
+  box->offset = {};
+}
+
+}  // namespace tessera

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Vec2.h"
+
+namespace engine {
+class BoxCollider;
+class SceneObject;
+}  // namespace engine
+
+namespace tessera {
+
+class UIBlock;
+
+// One piece: the cells of one piece number cut out of a board group, on their own 30-unit grid. It
+// waits in the tray, follows the finger at scale 1.9 while held, previews where it fits and, on
+// release, settles on the board (and hides) or flies back to its tray place. In the rotate mode a
+// short press turns it a quarter turn; only a press that travels far enough drags it.
+class UIBlockContainer : public engine::Component {
+  ENGINE_COMPONENT(UIBlockContainer)
+
+ public:
+  static constexpr float kHeldScale = 1.9f;
+  static constexpr float kLiftAboveFinger = 1.5f;  // world units
+  static constexpr float kDragDistance = 85;       // screen pixels
+  static constexpr int kTouchMargin = 5;
+
+  UIBlockContainer() = default;
+  // A copy carries sizes and turn only; its cells and links belong to the original.
+  UIBlockContainer(const UIBlockContainer& o);
+
+  bool isMatch = false;
+  float rotateSum = 0;
+  engine::Vec2 beginDragPosition{};
+  engine::Vec2 endDragPosition{};
+  int containerWidth = 0;
+  int containerHeight = 0;
+  int containerBlockColumnNum = 0;
+  int containerBlockRowNum = 0;
+  std::vector<UIBlock*> uiBlocksBoardList;  // filler cells of the bounding box (hidden)
+  std::vector<UIBlock*> uiBlocksList;       // the piece's own cells, in board group order
+  engine::SceneObject* mCloneBg = nullptr;  // the dark silhouette in the tray
+  int id = 0;
+  engine::Vec2 originalPosition{};
+  bool canMove = false;
+  bool canRotate = false;
+  std::vector<UIBlock*> uiBlocksMatch;
+  bool colBeginWithZero = false;
+  float perfectContainerWidth = 0;
+  float perfectContainerHeight = 0;
+
+  // A piece from "Prefabs/UIBlockContainer" under `parent` (the tray), cut from one board group in
+  // group order. Null (logged) for an empty group or a missing template.
+  static UIBlockContainer* Creat(engine::SceneObject* parent, const std::vector<UIBlock*>& blockList);
+
+  void ClickScaleAndMove(engine::Vec2 clickposition);
+  void CheckMatch();
+  void MatchOrGoback();
+  void GoBackOriginalPosition();
+  void SetWhiteBg(bool ison);
+  void Rotate90();
+  void RotatePro(float rotation);
+  void RotateBack();
+  void PerfectBoxCollider(float wdiff, float hdiff);
+  void AutoMatchCollider();
+
+  engine::BoxCollider* GetBox() const;
+
+  void LateUpdate() override;
+  void OnTap() override;
+  void OnDestroy() override;
+
+ private:
+  void Turn(engine::SceneObject& object, float degrees);
+};
+
+}  // namespace tessera
