@@ -1,11 +1,14 @@
 // The tessera program: the game in a desktop window, or headless for tests and tools.
 //
-//   tessera [--data-dir DIR] [--assets DIR] [--seed N] [--date YYYY-MM-DD] [--debug]
-//   tessera --headless [--script FILE | --frames N] [--screenshot FILE] ...
+//   tessera [--data-dir DIR] [--assets DIR] [--seed N] [--date YYYY-MM-DD] [--scene NAME] [--debug]
+//           [--frames N --screenshot FILE]   (a window that closes itself after N frames)
+//   tessera --headless [--script FILE | --frames N] [--screenshot FILE] [--draw-frames] ...
+//   tessera --level MODE CHAPTER LEVEL ...   opens the game screen on that level (normal, rotate, daily)
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +57,21 @@ int ParseInt(const char* text, int fallback) {
   return end && *end == '\0' && v >= 0 && v < 100000000 ? static_cast<int>(v) : fallback;
 }
 
+// `--level MODE CHAPTER LEVEL`; nullopt (logged when malformed) otherwise.
+std::optional<tessera::LevelChoice> LevelArgument(std::span<const char* const> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (std::string_view(args[i]) != "--level") continue;
+    const int chapter = i + 2 < args.size() ? ParseInt(args[i + 2], 0) : 0;
+    const int level = i + 3 < args.size() ? ParseInt(args[i + 3], 0) : 0;
+    if (chapter < 1 || level < 1) {
+      spdlog::error("--level expects MODE CHAPTER LEVEL, as in --level normal 1 5; starting at home");
+      return std::nullopt;
+    }
+    return tessera::LevelChoice{args[i + 1], chapter, level};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,21 +82,27 @@ int main(int argc, char** argv) {
 
   tessera::GameOptions options;
   options.runtime.headless = headless;
+  options.runtime.drawHeadlessFrames = Has(args, "--draw-frames");
   options.dataDir = dataDir;
   options.assets = engine::AssetStore::Locate(argc, argv);
+  if (const char* scene = Value(args, "--scene")) options.scene = scene;
   if (const char* seed = Value(args, "--seed")) options.seed = static_cast<std::uint64_t>(ParseInt(seed, 0));
   if (const char* date = Value(args, "--date")) {
     options.clock = FixedDate(date);
     if (!options.clock) spdlog::error("--date {}: expected YYYY-MM-DD; using the system clock", date);
   }
 
+  options.level = LevelArgument(args);
+
   engine::World world;
   if (!tessera::StartGame(world, std::move(options))) return 1;
-  if (!headless) return engine::RunWindowLoop(world);
+  std::optional<std::filesystem::path> screenshot;
+  if (const char* shot = Value(args, "--screenshot")) screenshot = shot;
+  if (!headless) return engine::RunWindowLoop(world, ParseInt(Value(args, "--frames"), 0), screenshot);
 
   engine::HeadlessRun run;
   if (const char* script = Value(args, "--script")) run.script = script;
   run.frames = ParseInt(Value(args, "--frames"), 1);
-  if (const char* shot = Value(args, "--screenshot")) run.screenshot = shot;
+  run.screenshot = screenshot;
   return engine::RunHeadless(world, run);
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/RectMask.h"
 #include "engine/tween/TweenAlpha.h"
 #include "engine/tween/TweenPath.h"
 #include "engine/tween/TweenPosition.h"
@@ -97,6 +98,7 @@ void RegisterEngineComponents(World& world, LayoutLoader& layouts) {
   r.Register<Image>("Image");
   r.Register<Text>("Text");
   r.Register<CanvasGroup>("CanvasGroup");
+  r.Register<RectMask>("RectMask");
   r.Register<TweenPosition>("TweenPosition");
   r.Register<TweenScale>("TweenScale");
   r.Register<TweenRotation>("TweenRotation");

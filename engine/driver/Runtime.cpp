@@ -41,7 +41,7 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   std::unique_ptr<Renderer> renderer;
   if (options.headless) {
     renderer = std::make_unique<HeadlessRenderer>(width, height);
-    renderer->drawEveryFrame = false;
+    renderer->drawEveryFrame = options.drawHeadlessFrames;
   } else {
     WindowOptions window;
     window.title = options.title;
@@ -54,7 +54,7 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   Renderer::Install(world);
 }
 
-int RunWindowLoop(World& world) {
+int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem::path>& screenshot) {
   auto* window = dynamic_cast<WindowRenderer*>(world.Service<Renderer>());
   Input* input = world.Service<Input>();
   Camera* camera = world.Service<Camera>();
@@ -64,7 +64,8 @@ int RunWindowLoop(World& world) {
   }
   std::uint64_t last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (bool running = true; running;) {
+  for (int frame = 1; frames <= 0 || frame <= frames; ++frame) {
+    bool running = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -83,7 +84,9 @@ int RunWindowLoop(World& world) {
     const double budget = world.Clock().TargetFrameTime();
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    if (!running) break;
   }
+  if (screenshot && !window->SaveFrame(*screenshot)) return 1;
   return 0;
 }
 

@@ -15,6 +15,7 @@ struct RuntimeOptions {
   std::string title = "Tessera";
   int width = 0;   // 0: 720 x 1280 headless, 450 x 800 for a window
   int height = 0;
+  bool drawHeadlessFrames = false;  // headless frames are otherwise drawn only for screenshots
 };
 
 // Gives a world everything the engine offers a game: camera and screen mapping, input, UI events,
@@ -22,9 +23,9 @@ struct RuntimeOptions {
 // AssetStore service to be there already.
 void InstallRuntime(World& world, const RuntimeOptions& options);
 
-// Runs frames in real time at the clock's target frame rate until the window is closed. Returns the
-// process exit code.
-int RunWindowLoop(World& world);
+// Runs frames in real time at the clock's target frame rate until the window is closed, or for
+// `frames` frames when that is positive, then saves `screenshot` if given. Returns the exit code.
+int RunWindowLoop(World& world, int frames = 0, const std::optional<std::filesystem::path>& screenshot = {});
 
 // Runs a script (or, without one, `frames` frames) at a fixed step. Returns the exit code: 0, or 1
 // when the script cannot be read or a command fails.

@@ -9,6 +9,7 @@
 
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/RectMask.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/World.h"
 
@@ -101,7 +102,32 @@ void Renderer::DrawTree(SceneObject& object, const Affine2& parentMatrix, float 
     ++context_->Stats().graphics;
     graphic->Draw(*context_);
   }
+  const RectMask* mask = object.GetComponent<RectMask>();
+  if (!mask || !mask->Enabled()) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), matrix, alpha);
+    return;
+  }
+  // The rectangle's screen bounds, narrowed by any mask around this one.
+  const Camera& camera = context_->GetCamera();
+  const Vec2 min = object.RectMin(), size = object.RectSize();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Vec2 corner : {min, min + Vec2{size.x, 0}, min + Vec2{0, size.y}, min + size}) {
+    const Vec2 p = camera.WorldToScreen(matrix.Apply(corner));
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  SDL_Rect outer;
+  SDL_RenderGetClipRect(renderer_, &outer);
+  SDL_Rect inner{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                 static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+  SDL_Rect clip{};
+  // The frame always clips to the view, so there is an outer rectangle.
+  if (!SDL_IntersectRect(&outer, &inner, &clip)) return;  // nothing of the children can show
+  SDL_RenderSetClipRect(renderer_, &clip);
   for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), matrix, alpha);
+  SDL_RenderSetClipRect(renderer_, &outer);
 }
 
 bool Renderer::SaveFrame(const std::filesystem::path& file) {

@@ -9,6 +9,8 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameCatalog.h"
+#include "game/app/UIControl.h"
+#include "game/puzzle/UIGame.h"
 
 namespace tessera {
 
@@ -27,9 +29,17 @@ bool StartGame(engine::World& world, GameOptions options) {
       world, [assets](const std::string& path) { return assets->LoadText("layouts/" + path + ".json"); }));
   engine::RegisterEngineComponents(world, *layouts);
   RegisterGameComponents(world, *layouts);
-  if (!layouts->Load("Game")) {
-    spdlog::error("The game scene could not be loaded from {}", (options.assets / "layouts").string());
+  if (!layouts->Load(options.scene)) {
+    spdlog::error("The scene '{}' could not be loaded from {}", options.scene, (options.assets / "layouts").string());
     return false;
+  }
+  if (options.level) {
+    // The controller starts on the first frame; the level opens as soon as it has.
+    world.AddSystem(engine::FramePhase::Update, [choice = *options.level, done = false](engine::World& w) mutable {
+      if (done || !UIControl::gUIControl(w)) return;
+      done = true;
+      OpenLevel(w, choice.mode, choice.chapter, choice.level);
+    });
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/driver/Runtime.h"
 #include "engine/platform/LocalClock.h"
@@ -14,12 +15,22 @@ class World;
 
 namespace tessera {
 
+// A level to open the game screen on right after start-up: mode "normal", "rotate" or "daily",
+// chapter and level from 1.
+struct LevelChoice {
+  std::string mode;
+  int chapter = 1;
+  int level = 1;
+};
+
 struct GameOptions {
   engine::RuntimeOptions runtime;
   std::filesystem::path dataDir;  // the save store lives here
   std::filesystem::path assets;   // levels, atlas, sounds, layouts
+  std::string scene = "Game";      // the layout to load; "Demo" shows the widgets
   std::optional<std::uint64_t> seed;
   std::unique_ptr<engine::LocalClock> clock;  // the system's local clock when null
+  std::optional<LevelChoice> level;
 };
 
 // Builds the whole game into a fresh world: the save store, assets, clock, the engine's runtime

@@ -191,6 +191,40 @@ def game_scene():
     return canvas
 
 
+def demo():
+    """A showcase of the widgets: images, texts, a button, a toggle and a scroll view."""
+    rows = [node(f"Row{i}", at(0, -40 - 90 * i, 560, 80, anchor=(0.5, 1)),
+                 [image("round_rect", "#ffffffff" if i % 2 else "#e8ecf8ff", sliced=True, borderScale=0.5)],
+                 [node("Cell", at(-230, 0, 60, 60), [image(CELLS[i % len(CELLS)], raycast=False)]),
+                  label("Label", f"Item {i + 1}", at(40, 0, 400, 60), 32, INK, align="middleLeft")])
+            for i in range(12)]
+    scroll = node("Scroll", at(0, -300, 600, 440), [image("panel", sliced=True, borderScale=0.5), {"type": "RectMask"},
+                                                    {"type": "ScrollView", "horizontal": False,
+                                                     "content": "Content"}],
+                  [node("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                    "pos": [0, -10], "size": [0, 12 * 90 + 20]}, children=rows)])
+    toggle = node("Toggle", at(0, 60, 160, 80), [image("toggle_off"), {"type": "Toggle", "checkmark": "On"}],
+                  [node("On", STRETCH, [image("toggle_on", raycast=False)])])
+    return node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, scale=0.01, children=[
+        node("Background", STRETCH, [image("white", "#243056ff")]),
+        label("Title", "Widgets", at(0, 540, 640, 100), 64),
+        node("Cells", at(0, 400, 700, 80), children=[
+            node(f"Cell{i}", at(-330 + 55 * i, 0, 50, 50), [image(c, raycast=False)]) for i, c in enumerate(CELLS)]),
+        node("Faded", at(0, 290, 300, 80), [image("btn_red", "#ffffff80", sliced=True, borderScale=0.5)],
+             [label("Label", "half opacity", STRETCH, 32)]),
+        button("Button", at(0, 180, 360, 100), "btn_green", "Button"),
+        toggle,
+        label("ToggleLabel", "Toggle", at(0, -10, 300, 50), 30, "#ffffffc0", bold=False),
+        scroll,
+    ])
+
+
+CELLS = ["g_block_lock_medium", "g_block_pink_medium", "g_block_yellow_medium", "g_block_darkblue_medium",
+         "g_block_green_medium", "g_block_brown_medium", "g_block_blue_medium", "g_block_purple_medium",
+         "g_block_lightgreen_medium", "g_block_orange_medium", "g_block_bluepurple_medium", "g_block_red_medium",
+         "g_block_cyan_medium"]
+
+
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=1) + "\n")
@@ -198,6 +232,7 @@ def write(path, data):
 
 if __name__ == "__main__":
     write(ROOT / "Game.json", game_scene())
+    write(ROOT / "Demo.json", demo())
     try:
         import game_screen
         for name, data in game_screen.prefabs(globals()).items():

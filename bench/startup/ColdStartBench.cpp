@@ -1,0 +1,67 @@
+// Cold start of the whole program, headless, with the real assets: from launch until the first frame
+// of the home screen has been drawn (and the process has exited). Reports wall time and peak memory.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Run {
+  double seconds = 0;
+  long peakKiB = 0;
+  bool ok = false;
+};
+
+Run Launch(const std::filesystem::path& dataDir, bool firstRun) {
+  if (firstRun) std::filesystem::remove_all(dataDir);
+  const std::string dir = dataDir.string();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(TESSERA_PROGRAM, TESSERA_PROGRAM, "--headless", "--frames", "1", "--draw-frames", "--data-dir", dir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Run r;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.peakKiB = usage.ru_maxrss;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+void ColdStart(benchmark::State& state, bool firstRun) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("tessera-coldstart-" + std::to_string(getpid()));
+  long peak = 0;
+  if (!firstRun) Launch(dataDir, true);  // the save store a returning player has
+  for (auto _ : state) {
+    const Run r = Launch(dataDir, firstRun);
+    if (!r.ok) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    state.SetIterationTime(r.seconds);
+    peak = std::max(peak, r.peakKiB);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+  std::filesystem::remove_all(dataDir);
+}
+
+// A fresh install builds and saves every record; later starts read them.
+BENCHMARK_CAPTURE(ColdStart, first_install, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(ColdStart, returning_player, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
