@@ -196,7 +196,9 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     static constexpr const char* kDailyNames[] = {"DailyEasy", "DailyNormal", "DailyHard"};
     if (chapter >= 1 && chapter <= 3) {
       auto& daily = world.Global<DirectDailyRecords>();
-      daily.chapter = DataGameModeSave(chapter, kDailyNames[chapter - 1], "", 0, false, 0);
+      daily.chapter = DataGameModeSave();
+      daily.chapter.id = chapter;
+      daily.chapter.gameModeName = kDailyNames[chapter - 1];
       daily.level = DataGameLevelSave(level, LevelState::unLock);
       record = &daily.chapter;
       c->mDailyLevel = &daily.level;

@@ -1,0 +1,177 @@
+#pragma once
+
+// The whole game, headless, driven like a finger: presses, moves and releases at canvas coordinates
+// (top-left origin, y down, as on a 720 × 1280 screenshot), read off the pieces' and cells' world
+// positions. Reusable by anything that plays levels: pick a piece, name the board cell its first cell
+// should cover, drag.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/driver/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FixedLocalClock.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "game/app/GameHost.h"
+#include "game/app/UIControl.h"
+#include "game/puzzle/UIBlock.h"
+#include "game/puzzle/UIBlockBoardControl.h"
+#include "game/puzzle/UIBlockContainer.h"
+#include "game/puzzle/UIGame.h"
+
+namespace tessera::e2e {
+
+class GameDriver {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+
+  explicit GameDriver(std::uint64_t seed = 7) : dataDir_(TempDir()) {
+    std::filesystem::create_directories(dataDir_);
+    world_ = std::make_unique<engine::World>(seed);
+    GameOptions options;
+    options.runtime.headless = true;
+    options.dataDir = dataDir_;
+    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
+    options.seed = seed;
+    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
+    started_ = StartGame(*world_, std::move(options));
+    player_ = std::make_unique<engine::ScriptPlayer>(*world_, kStep);
+    Frames(1);  // the controller starts on the first frame
+  }
+  ~GameDriver() {
+    player_.reset();
+    world_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  GameDriver(const GameDriver&) = delete;
+  GameDriver& operator=(const GameDriver&) = delete;
+
+  bool Started() const { return started_; }
+  engine::World& World() { return *world_; }
+  UIControl& Control() { return *UIControl::gUIControl(*world_); }
+  UIGame& Game() { return *Control().uigame; }
+  engine::ScriptPlayer& Player() { return *player_; }
+  void Frames(int n) { player_->Frames(n); }
+
+  // Opens the game screen on a level and lets one frame pass, so the new pieces have started.
+  bool Open(const std::string& mode, int chapter, int level) {
+    const bool ok = OpenLevel(*world_, mode, chapter, level);
+    Frames(1);
+    return ok;
+  }
+
+  // --- what is on the screen ---
+  UIBlock* BoardCell(int column, int row) {
+    const auto& columns = Game().mBlockBoardControl->blockColumnList();
+    if (column < 1 || column > int(columns.size()) || row < 1 || row > int(columns[column - 1].size())) return nullptr;
+    return columns[std::size_t(column - 1)][std::size_t(row - 1)];
+  }
+  std::vector<UIBlockContainer*> Pieces() { return Game().blockContainerList; }
+  UIBlockContainer* Piece(int id) {
+    for (UIBlockContainer* p : Pieces()) {
+      if (p->id == id) return p;
+    }
+    return nullptr;
+  }
+  // The clip the game's sound effects played last.
+  std::string LastSound() { return Control().showAudio ? Control().showAudio->ClipName() : std::string(); }
+
+  // --- coordinates ---
+  static engine::Vec2 ToCanvas(engine::Vec2 world) {
+    const float k = engine::Camera::kCanvasUnitsPerWorldUnit;
+    return {world.x * k + engine::Camera::kCanvasWidth / 2, engine::Camera::kCanvasHeight / 2 - world.y * k};
+  }
+  static engine::Vec2 ToCanvas(const engine::SceneObject& o) { return ToCanvas(o.WorldPosition()); }
+  // A point that picks the piece up: its first cell, where it lies now.
+  static engine::Vec2 Grip(const UIBlockContainer& piece) { return ToCanvas(piece.uiBlocksList.front()->Object()); }
+  // Where the finger must be released so that, held, the piece's cell `cell` lies over `target`.
+  static engine::Vec2 DropPoint(const UIBlockContainer& piece, const UIBlock& cell, const UIBlock& target) {
+    const engine::SceneObject& self = piece.Object();
+    const float scale = self.LocalScale().x;
+    const engine::Vec2 offset =
+        (cell.Object().WorldPosition() - self.WorldPosition()) * (UIBlockContainer::kHeldScale / scale);
+    const engine::Vec2 pieceAt = target.Object().WorldPosition() - offset;
+    return ToCanvas(pieceAt - engine::Vec2{0, UIBlockContainer::kLiftAboveFinger});
+  }
+
+  // --- the finger ---
+  void Press(engine::Vec2 at) { Command(engine::ScriptCommand::Kind::Press, at); }
+  void Release(engine::Vec2 at) { Command(engine::ScriptCommand::Kind::Release, at); }
+  // Moves in `frames` equal steps from `from` to `to`, one frame each.
+  void Move(engine::Vec2 from, engine::Vec2 to, int frames = 6) {
+    for (int i = 1; i <= frames; ++i) {
+      Command(engine::ScriptCommand::Kind::Move, engine::Vec2::Lerp(from, to, float(i) / float(frames)));
+    }
+  }
+  void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 6) {
+    Press(from);
+    Move(from, to, frames);
+    Release(to);
+  }
+  // The same in screen pixels, for distances that must be exact.
+  engine::Vec2 ScreenPoint(engine::Vec2 canvas) const { return player_->CanvasToScreen(canvas); }
+  void PressPixel(engine::Vec2 px) {
+    world_->Service<engine::Input>()->Press(px.x, px.y);
+    Frames(1);
+  }
+  void MovePixel(engine::Vec2 px) {
+    world_->Service<engine::Input>()->Move(px.x, px.y);
+    Frames(1);
+  }
+  void ReleasePixel(engine::Vec2 px) {
+    world_->Service<engine::Input>()->Release(px.x, px.y);
+    Frames(1);
+  }
+
+  // Picks the piece up where it lies and holds it so that its first cell covers board cell
+  // (column, row); returns where the finger is. Release() there to drop it.
+  engine::Vec2 Hold(UIBlockContainer& piece, int column, int row, int frames = 6) {
+    const UIBlock* target = BoardCell(column, row);
+    const engine::Vec2 from = Grip(piece);
+    const engine::Vec2 to = target ? DropPoint(piece, *piece.uiBlocksList.front(), *target) : from;
+    Press(from);
+    Move(from, to, frames);
+    // The finger rests a frame: overlaps are found before the piece moves, so the preview catches up.
+    Frames(1);
+    return to;
+  }
+  // Drags the piece so that its first cell lands on board cell (column, row), and lets it go.
+  void DragPieceTo(UIBlockContainer& piece, int column, int row, int frames = 6) { Release(Hold(piece, column, row, frames)); }
+
+  // Where each board cell of the piece's own group lies, in the piece's cell order: the solution.
+  std::vector<const UIBlock*> HomeCells(const UIBlockContainer& piece) {
+    const auto& groups = Game().blockCombinationInBoardList;
+    if (piece.id < 1 || std::size_t(piece.id) > groups.size()) return {};
+    return {groups[std::size_t(piece.id - 1)].begin(), groups[std::size_t(piece.id - 1)].end()};
+  }
+
+ private:
+  static std::filesystem::path TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+    return std::filesystem::temp_directory_path() / ("tessera-e2e-" + std::to_string(::getpid()) + "-" + name);
+  }
+  void Command(engine::ScriptCommand::Kind kind, engine::Vec2 at) {
+    engine::ScriptCommand c;
+    c.kind = kind;
+    c.at = at;
+    player_->Play(c);
+  }
+
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::ScriptPlayer> player_;
+  bool started_ = false;
+};
+
+}  // namespace tessera::e2e
