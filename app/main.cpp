@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
   if (const char* shot = Value(args, "--screenshot")) screenshot = shot;
   if (!headless) return engine::RunWindowLoop(world, ParseInt(Value(args, "--frames"), 0), screenshot);
 
+  if (Has(args, "--announce-first-frame")) {
+    // For the start-up benchmark: it times the launch up to this line.
+    world.Step(1.0 / 60.0);
+    std::fputs("first frame\n", stdout);
+    std::fflush(stdout);
+  }
   engine::HeadlessRun run;
   if (const char* script = Value(args, "--script")) run.script = script;
   run.frames = ParseInt(Value(args, "--frames"), 1);

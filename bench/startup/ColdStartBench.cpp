@@ -1,5 +1,6 @@
 // Cold start of the whole program, headless, with the real assets: from launch until the first frame
-// of the home screen has been drawn (and the process has exited). Reports wall time and peak memory.
+// of the home screen has been drawn, which the program announces on its output. Peak memory is that
+// of the whole run.
 
 #include <benchmark/benchmark.h>
 
@@ -23,21 +24,29 @@ struct Run {
 Run Launch(const std::filesystem::path& dataDir, bool firstRun) {
   if (firstRun) std::filesystem::remove_all(dataDir);
   const std::string dir = dataDir.string();
+  int out[2];
+  if (pipe(out) != 0) return {};
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(TESSERA_PROGRAM, TESSERA_PROGRAM, "--headless", "--frames", "1", "--draw-frames", "--data-dir", dir.c_str(),
-          static_cast<char*>(nullptr));
+    execl(TESSERA_PROGRAM, TESSERA_PROGRAM, "--headless", "--frames", "0", "--draw-frames", "--announce-first-frame",
+          "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(out[1]);
+  Run r;
+  char buffer[64];
+  const ssize_t got = read(out[0], buffer, sizeof buffer);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(out[0]);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  Run r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.peakKiB = usage.ru_maxrss;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.ok = got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
 }
 
