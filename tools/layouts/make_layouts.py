@@ -94,13 +94,52 @@ def temporary(cls, title, kind="dialog", active=None):
                 label("Note", "(work in progress)", at(0, 440, 640, 50), 28, "#ffffff90", bold=False),
                 button("BtnClose", at(-270, 560, 100, 100), "btn_round", icon="icon_back")]
         return screen(cls, kids, "screen", active)
-    panel = node("Panel", at(0, 0, 600, 420),
-                 opening("dialog") + [image("panel", sliced=True, borderScale=0.5)],
-                 [label("Title", title, at(0, 120, 540, 80), 44, INK),
-                  label("Note", "(work in progress)", at(0, 40, 540, 50), 28, "#1b214090", bold=False),
-                  button("BtnClose", at(0, -120, 260, 96), "btn_blue", "OK")])
-    kids = [node("Shade", STRETCH, [image("white", SHADE)]), panel]
-    return screen(cls, kids, "dialog", active, "Panel")
+    return dialog(cls, [label("Title", title, at(0, 120, 540, 80), 44, INK),
+                        label("Note", "(work in progress)", at(0, 40, 540, 50), 28, "#1b214090", bold=False),
+                        button("BtnClose", at(0, -120, 260, 96), "btn_blue", "OK")], (600, 420), active)
+
+
+def dialog(cls, panel_children, size=(600, 520), active=None):
+    """A dialog: a shade over the screen and a panel that scales and fades in."""
+    panel = node("Panel", at(0, 0, *size), opening("dialog") + [image("panel", sliced=True, borderScale=0.5)],
+                 panel_children)
+    # The shade takes presses, so nothing under the dialog reacts while it is open.
+    shade = node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}])
+    return screen(cls, [shade, panel], "dialog", active, "Panel")
+
+
+def gift():
+    bulb = node("GiftBulb", at(0, 70, 200, 160), children=[
+        node("Glow", at(0, 0, 200, 200), [image("glow", "#ffd54a90", raycast=False)]),
+        node("GiftHint", at(0, 0, 120, 120), [image("hint_bulb", raycast=False)]),
+        node("GiftDiamond", at(0, 0, 120, 120), [image("diamond", raycast=False)], active=False),
+        label("TipsNum", "+1", at(110, -40, 120, 70), 52, "#ff8a00ff"),
+    ])
+    return dialog("UITipGetGift", [
+        node("Gift", at(0, 250, 140, 140), [image("gift_box", raycast=False)]),
+        bulb,
+        label("TipsDesc", "Congratulations!", at(0, -70, 540, 110), 34, INK, wrap=True),
+        button("BtnOK", at(0, -185, 280, 96), "btn_green", "OK"),
+    ], (600, 560))
+
+
+def top():
+    return dialog("UITipTop", [
+        node("Star", at(0, 150, 120, 120), [image("star_on", raycast=False)]),
+        label("Desc", "! Open Up!", at(0, 20, 540, 100), 44, INK, wrap=True, shrinkToFit=True),
+        button("BtnGoTo", at(0, -130, 280, 96), "btn_orange", "Play"),
+    ], (600, 440))
+
+
+def rate():
+    stars = node("Stars", at(0, 10, 520, 100), children=[
+        node(f"Star{i + 1}", at(-200 + 100 * i, 0, 90, 90), [image("rate_star_off")]) for i in range(5)])
+    return dialog("UITipRate", [
+        label("Title", "Enjoying Tessera?", at(0, 150, 540, 80), 44, INK),
+        label("Note", "Rate us with five stars!", at(0, 90, 540, 50), 30, "#1b2140b0", bold=False),
+        stars,
+        button("BtnLater", at(0, -140, 280, 90), "btn_grey", "Later", size=36),
+    ], (600, 460))
 
 
 def home():
@@ -171,17 +210,19 @@ PROMO = [("SelfAdInterstitial", "Our games"), ("SelfAdQuitDialog", "More games")
 
 
 def game_scene():
+    # Sibling order is draw order: full screens first, then the dialogs that open over them.
     screens = [home()]
-    # The game screen's own layout lives in game_screen.py when it exists.
+    built = {"UIGame": None, "UITipGetGift": gift, "UITipTop": top, "UITipRate": rate}
     try:
-        import game_screen
-        screens.append(game_screen.layout(globals()))
-        skip = {"UIGame"}
+        import game_screen  # the game screen's own layout
+        built["UIGame"] = lambda: game_screen.layout(globals())
     except ImportError:
-        skip = set()
-    for cls, title, kind, active in SCREENS:
-        if cls not in skip:
-            screens.append(temporary(cls, title, kind, active))
+        del built["UIGame"]
+    for wanted in ("screen", "dialog"):
+        for cls, title, kind, active in SCREENS:
+            if kind != wanted:
+                continue
+            screens.append(built[cls]() if cls in built else temporary(cls, title, kind, active))
     for cls, title in PROMO:
         screens.append(node(cls, STRETCH, [{"type": cls}], [
             node("Shade", STRETCH, [image("white", SHADE)]),
