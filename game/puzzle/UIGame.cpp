@@ -1,5 +1,7 @@
 #include "game/puzzle/UIGame.h"
 
+#include <array>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/physics/Collider.h"
@@ -22,7 +24,7 @@ namespace {
 // The daily screen keeps the day's chapter and level records; until it exists a level opened directly
 // borrows these.
 struct DirectDailyRecords {
-  DataGameModeSave chapter;
+  std::array<DataGameModeSave, 3> chapters;
   DataGameLevelSave level;
 };
 
@@ -196,11 +198,11 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     static constexpr const char* kDailyNames[] = {"DailyEasy", "DailyNormal", "DailyHard"};
     if (chapter >= 1 && chapter <= 3) {
       auto& daily = world.Global<DirectDailyRecords>();
-      daily.chapter = DataGameModeSave();
-      daily.chapter.id = chapter;
-      daily.chapter.gameModeName = kDailyNames[chapter - 1];
+      DataGameModeSave& day = daily.chapters[std::size_t(chapter - 1)];
+      day.id = chapter;
+      day.gameModeName = kDailyNames[chapter - 1];
       daily.level = DataGameLevelSave(level, LevelState::unLock);
-      record = &daily.chapter;
+      record = &day;
       c->mDailyLevel = &daily.level;
     }
   } else {
