@@ -18,6 +18,15 @@
 
 namespace tessera {
 
+namespace {
+
+// Counter-clockwise about the screen axis, kept within a full turn.
+void Turn(engine::SceneObject& object, float degrees) {
+  object.SetLocalRotation(std::fmod(object.LocalRotation() + degrees, 360.0f));
+}
+
+}  // namespace
+
 UIBlockContainer::UIBlockContainer(const UIBlockContainer& o)
     : engine::Component(o),
       rotateSum(o.rotateSum),
@@ -154,7 +163,7 @@ void UIBlockContainer::LateUpdate() {
   }
 
   if (editor) {
-    if (input->GetMouseButton(0) || input->GetMouseButtonUp(0)) ClickScaleAndMove(input->MousePosition());
+    if (input->GetMouseButton(0)) ClickScaleAndMove(input->MousePosition());
   } else if (touch) {
     ClickScaleAndMove(touch->position);
   }
@@ -238,10 +247,6 @@ void UIBlockContainer::GoBackOriginalPosition() {
   // The turn stays: a turned piece returns turned.
   Object().SetLocalScale(1);
   Object().SetLocalPosition(originalPosition);
-}
-
-void UIBlockContainer::Turn(engine::SceneObject& object, float degrees) {
-  object.SetLocalRotation(std::fmod(object.LocalRotation() + degrees, 360.0f));
 }
 
 void UIBlockContainer::Rotate90() {

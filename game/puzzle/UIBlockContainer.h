@@ -71,9 +71,6 @@ class UIBlockContainer : public engine::Component {
   void LateUpdate() override;
   void OnTap() override;
   void OnDestroy() override;
-
- private:
-  void Turn(engine::SceneObject& object, float degrees);
 };
 
 }  // namespace tessera
