@@ -8,7 +8,15 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweener.h"
 #include "engine/uigfx/Text.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdSdk.h"
 #include "game/app/UIControl.h"
+#include "game/progress/DataGameUser.h"
+#include "game/progress/DataStatistics.h"
+#include "game/social/RateController.h"
+#include "game/social/UITipRate.h"
+#include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipTop.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/puzzle/TrayLayout.h"
@@ -72,9 +80,46 @@ void UIGame::Awake() {
   mHitAnim = hint ? hint->GetComponent<engine::Tweener>() : nullptr;
   if (!mBlockBoardControl) spdlog::error("UIGame: the layout has no board (UIBlockBoardControl)");
   if (!uiBlockContainerBoard) spdlog::error("UIGame: the layout has no Tray");
+  auto bind = [&self](const char* name, std::function<void()> action) {
+    engine::SceneObject* o = self.FindDeep(name);
+    if (auto* button = o ? o->GetComponent<engine::Button>() : nullptr) {
+      button->onClick.push_back(std::move(action));
+    } else {
+      spdlog::error("UIGame: the layout has no button {}", name);
+    }
+  };
+  bind("BtnHint", [this] { HitTip(); });
+  bind("BtnRestart", [this] { ReStartGame(); });
+  bind("BtnOption", [this] { Option(); });
+  bind("BtnBack", [this] { TipQuit(); });
 }
 
-void UIGame::BeforeShow() { StartNewGame(); }
+void UIGame::Start() {
+  isShaking = false;
+  tipCountDownTime = 20;
+}
+
+void UIGame::BeforeShow() {
+  engine::World& world = GetWorld();
+  if (UIControl* c = UIControl::gUIControl(world)) c->MusicIsPlay();
+  if (mHitAnim) mHitAnim->SetEnabled(false);
+  if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
+  StartNewGame();
+}
+
+void UIGame::AfterShow() {
+  if (cbDialogShow) cbDialogShow();
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  if (c && c->NeedGuide()) c->ShowTipRotateGuide(true, nullptr, nullptr);
+  if (AdSdk* ads = AdSdk::Instance(world)) ads->ShowSwitchMenuVideo();
+}
+
+std::string UIGame::LevelIdentifier() const {
+  const UIControl* c = UIControl::gUIControl(GetWorld());
+  if (!c || !c->mPresentMode) return {};
+  return c->mPresentMode->gameModeName + std::to_string(c->mPresentLevelId);
+}
 
 void UIGame::StartNewGame() {
   engine::World& world = GetWorld();
@@ -83,6 +128,14 @@ void UIGame::StartNewGame() {
     spdlog::error("UIGame::StartNewGame: no level is selected");
     return;
   }
+  const std::string& chapterName = c->mPresentMode->gameModeName;
+  if (c->gameMode != GameMode::daily) {
+    if (AdSdk* ads = AdSdk::Instance(world)) {
+      ads->UmengStartLevel(LevelIdentifier());
+      ads->UmengStartLevelEvent(LevelIdentifier());
+    }
+  }
+  if (DataStatistics* stats = DataStatistics::Instance(world)) stats->StartBattle(chapterName);
   if (uiBlockContainerBoard) {
     const std::vector<engine::SceneObject*> old = [&] {
       std::vector<engine::SceneObject*> list;
@@ -95,7 +148,6 @@ void UIGame::StartNewGame() {
       world.Destroy(child);
     }
   }
-  const std::string& chapterName = c->mPresentMode->gameModeName;
   if (uiLevelName) {
     uiLevelName->SetText(c->gameMode == GameMode::daily
                              ? chapterName
@@ -118,6 +170,255 @@ void UIGame::StartNewGame() {
                      : LevelGrid{};
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
+  if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
+}
+
+void UIGame::ReStartGame() {
+  mFinish = false;
+  StartNewGame();
+}
+
+void UIGame::Update() {
+  if (BackKeyWentDown()) DoClose();
+  UpdateHints();
+  if (!mWin && !mFinish && CheckWin()) Win();
+}
+
+bool UIGame::CheckWin() const {
+  if (blockCombinationInBoardList.empty()) return false;
+  for (const auto& group : blockCombinationInBoardList) {
+    for (const UIBlock* cell : group) {
+      if (cell->mState == BlockState::unFilled) return false;
+    }
+  }
+  return true;
+}
+
+void UIGame::Win() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  AdSdk* ads = AdSdk::Instance(world);
+  const bool daily = c && c->gameMode == GameMode::daily;
+  if (!daily && ads) {
+    ads->UmengFinishLevel(LevelIdentifier());
+    ads->UmengFinishLevelEvent(LevelIdentifier());
+  }
+  mFinish = true;
+  mWin = true;
+  DeleteBlockMatchContainer();
+  DoWaitFor(0, [this] { WinAnimation(); });
+  if (ads) ads->ShowSmartInterstitial();
+  wonLevelState_.reset();
+  if (!daily && c && c->mPresentMode) {
+    DataGameProgress* progress = DataGameProgress::Instance(world);
+    const DataGameLevelSave* level =
+        progress ? progress->GetGameLevelData(c->mPresentMode->gameModeName, c->mPresentLevelId) : nullptr;
+    if (level) wonLevelState_ = level->levelState;
+  }
+  DoWaitFor(1.5f, [this] { RewardStep(); });
+  if (DataStatistics* stats = DataStatistics::Instance(world); stats && c && c->mPresentMode) {
+    stats->WinBattle(c->mPresentMode->gameModeName);
+  }
+}
+
+void UIGame::DeleteBlockMatchContainer() {
+  for (UIBlockContainer* piece : blockContainerList) {
+    for (UIBlock* cell : piece->uiBlocksMatch) cell->uiBlockContainer = nullptr;
+    for (UIBlock* cell : piece->uiBlocksList) cell->uiBlockContainer = nullptr;
+  }
+}
+
+int UIGame::LeftOrRight(int columns, bool fromZero, int column) {
+  const int a = columns / 2;
+  if (columns % 2 == 1) {
+    const int middle = fromZero ? a : a + 1;
+    return column < middle ? -1 : (column == middle ? 0 : 1);
+  }
+  // An even number of columns has no middle one: the halves split after column a (from 1) or a - 1.
+  return (fromZero ? column < a : column <= a) ? -1 : 1;
+}
+
+void UIGame::WinAnimation() {
+  for (const auto& group : blockCombinationInBoardList) {
+    for (UIBlock* cell : group) cell->ShowWinBlackImg();
+  }
+  for (UIBlockContainer* piece : blockContainerList) {
+    piece->Object().SetActive(true);
+    for (UIBlock* cell : piece->uiBlocksList) {
+      cell->leftOrRight = LeftOrRight(piece->containerBlockColumnNum, piece->colBeginWithZero, cell->columnIndex);
+      piece->RotateBack();
+      cell->canRotate = true;
+    }
+  }
+}
+
+void UIGame::RewardStep() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  if (!c || !c->mPresentMode) return;
+  const std::string gotGift = "Congratulations!\nGot a gift!";
+  if (c->gameMode != GameMode::daily) {
+    const bool firstWin = wonLevelState_ && *wonLevelState_ != LevelState::isFinish;
+    if (c->mPresentLevelId >= 10 && c->mPresentLevelId % 10 == 0 && firstWin && c->uiTipGetGift) {
+      c->ShowTipGetGift(true, nullptr, nullptr);
+      c->uiTipGetGift->SetGift(GiftType::hint, 1, gotGift);
+      c->uiTipGetGift->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowRateAndScore(); }); });
+    } else {
+      ShowRateAndScore();
+    }
+  } else if (c->uiTipGetGift) {
+    DataGameUser* user = DataGameUser::Instance(world);
+    const std::string& name = c->mPresentMode->gameModeName;
+    bool shown = true;
+    if (c->mDailyLevel && c->mDailyLevel->levelState == LevelState::isFinish) {
+      c->ShowTipGetGift(true, nullptr, nullptr);
+      c->uiTipGetGift->SetGift(GiftType::hint, 0, "Congratulations!\nCompleted the Daily level!");
+    } else if (name == "DailyEasy" || name == "DailyNormal" || name == "DailyHard") {
+      if (user) {
+        if (name == "DailyEasy") user->FinishEasyDailyTaskState();
+        if (name == "DailyNormal") user->FinishNormalDailyTaskState();
+        if (name == "DailyHard") user->FinishHardDailyTaskState();
+      }
+      c->ShowTipGetGift(true, nullptr, nullptr);
+      c->uiTipGetGift->SetGift(GiftType::hint, name == "DailyEasy" ? 3 : name == "DailyNormal" ? 5 : 10, gotGift);
+    } else {
+      shown = false;
+    }
+    if (shown) c->uiTipGetGift->SetClickCallback([this] { Close(true, true, nullptr); });
+  }
+  for (UIBlockContainer* piece : blockContainerList) piece->Object().SetActive(false);
+}
+
+void UIGame::ShowRateAndScore() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  RateController* rate = RateController::Instance(world);
+  if (c && c->uiTipRate && rate && rate->IsShowRate()) {
+    c->ShowTipRate(true, nullptr, nullptr);
+    c->uiTipRate->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowScore(); }); });
+  } else {
+    ShowScore();
+  }
+}
+
+void UIGame::ShowScore() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  if (!c || !c->mPresentMode) return;
+  const bool rotate = c->gameMode == GameMode::rotate;
+  // The result opens before the level is marked finished: what it shows depends on that order.
+  if (rotate) {
+    c->ShowTipScoreRotate(true, nullptr, nullptr);
+  } else {
+    c->ShowTipScore(true, nullptr, nullptr);
+  }
+  DataGameProgress* progress = DataGameProgress::Instance(world);
+  if (!progress) return;
+  const std::string name = c->mPresentMode->gameModeName;
+  progress->SetGameModeLevelState(name, c->mPresentLevelId, LevelState::isFinish);
+  progress->OpenNextLevel(name, c->mPresentLevelId);
+  if (rotate) return;
+  const int stars = c->GetPresentStar();
+  spdlog::debug("openedlevelnum {}", stars);
+  static constexpr std::pair<int, const char*> kOpens[] = {{60, "Colorful"},  {120, "Proficient"}, {180, "Champion"},
+                                                            {240, "Honor"},    {300, "Leader"},      {360, "knight"},
+                                                            {420, "Steady Pro"}, {480, "Colorful Pro"}};
+  for (const auto& [threshold, chapter] : kOpens) {
+    if (stars != threshold) continue;
+    c->ShowTipTop(true, nullptr, nullptr);
+    if (c->uiTipTop) c->uiTipTop->SetDesc(chapter);
+    progress->OpenGameMode(chapter);
+  }
+}
+
+void UIGame::DoClose() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  if (!c || !c->canvas) return;
+  // Another visible dialog answers the back key itself.
+  if (c->canvas->GetComponentsInChildren<UIDialog>().size() != 1) return;
+  TipQuit();
+  if (c->gameMode != GameMode::daily && !mFinish && !mWin) {
+    if (AdSdk* ads = AdSdk::Instance(world)) ads->UmengFailLevel(LevelIdentifier());
+  }
+}
+
+void UIGame::Option() {
+  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowOption(true, nullptr, nullptr);
+}
+
+void UIGame::TipQuit() { Close(true, true, nullptr); }
+
+void UIGame::ShowWin() {
+  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowTipScore(true, nullptr, nullptr);
+}
+
+void UIGame::DoWaitFor(float time, Callback cb) { StartCoroutine(WaitThen(time, std::move(cb))); }
+
+engine::Routine UIGame::WaitThen(float time, Callback cb) {
+  co_await engine::WaitForSeconds{time};
+  if (cb) cb();
+}
+
+void UIGame::UpdateHints() {
+  if (uiLevelTipNum) uiLevelTipNum->SetText(std::to_string(mTipNum));
+  if (mTipNumber) mTipNumber->SetActive(mTipNum > 0);
+  if (mTipAdd) mTipAdd->SetActive(mTipNum <= 0);
+  if (!isShaking && mTipNum > 0 && !mFinish) {
+    tipCountDownTime -= static_cast<float>(GetWorld().Clock().DeltaTime());
+    if (tipCountDownTime <= 0) BeginShakeTip();
+  }
+}
+
+void UIGame::updataHintsNum() {
+  if (DataGameUser* user = DataGameUser::Instance(GetWorld())) mTipNum = user->GetDataGameUser().Hints;
+}
+
+void UIGame::BeginShakeTip() {
+  if (mFinish) return;
+  isShaking = true;
+  if (mHitAnim) {
+    mHitAnim->style = engine::TweenStyle::PingPong;
+    mHitAnim->SetEnabled(true);
+  }
+}
+
+void UIGame::StopShakeTip() {
+  float settle = 0;
+  if (mHitAnim) {
+    mHitAnim->style = engine::TweenStyle::Once;
+    mHitAnim->PlayReverse();
+    settle = mHitAnim->duration;
+  }
+  DoWaitFor(settle, [this] {
+    if (mHitAnim) mHitAnim->SetEnabled(false);
+    tipCountDownTime = 20;
+    isShaking = false;
+  });
+}
+
+void UIGame::HitTip() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  if (mTipNum <= 0) {
+    if (c) c->ShowTipVideoAddHints(true, nullptr, nullptr);
+    return;
+  }
+  const std::vector<UIBlock*>* hinted = nullptr;
+  for (const auto& group : blockCombinationInBoardList) {
+    for (const UIBlock* cell : group) {
+      if (cell->mState == BlockState::unFilled && !cell->mTip) {
+        hinted = &group;
+        break;
+      }
+    }
+    if (hinted) break;
+  }
+  if (!hinted) return;  // nothing left to show: no hint is spent
+  for (UIBlock* cell : *hinted) cell->mTip = true;
+  mTipNum -= 1;
+  if (DataGameUser* user = DataGameUser::Instance(world)) user->AddUserTipGifts(-1);
+  StopShakeTip();
 }
 
 void UIGame::CreatBlockBoard(const LevelGrid& blocklist) {
@@ -203,7 +504,15 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
       day.gameModeName = kDailyNames[chapter - 1];
       daily.level = DataGameLevelSave(level, LevelState::unLock);
       record = &day;
+      // Today's daily level is the wallet's own record, so that a win is kept there.
       c->mDailyLevel = &daily.level;
+      if (DataGameUser* user = DataGameUser::Instance(world)) {
+        const DataGameUserSave& wallet = user->GetDataGameUser();
+        const std::optional<DataGameLevelSave>* today[] = {&wallet.dailyEasyTask, &wallet.dailyNormalTask,
+                                                           &wallet.dailyHardTask};
+        const auto& task = *today[chapter - 1];
+        if (task && task->id == level) c->mDailyLevel = &*task;
+      }
     }
   } else {
     spdlog::error("Opening a level: unknown mode '{}' (normal, rotate or daily)", mode);

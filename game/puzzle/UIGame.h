@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class UIGame : public UIDialog {
   engine::SceneObject* mTipAdd = nullptr;
   engine::Tweener* mHitAnim = nullptr;
 
+  bool isShaking = false;
+  float tipCountDownTime = 20;
   LevelGrid blockList;
   std::vector<std::vector<UIBlock*>> blockCombinationInBoardList;
   std::vector<UIBlockContainer*> blockContainerList;
@@ -45,22 +48,61 @@ class UIGame : public UIDialog {
   int gameLevelId = 0;
   bool mFinish = false;
   bool mWin = false;
+  int mTipNum = 0;
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void BeforeShow() override;
+  void AfterShow() override;
+  // The back key: leaves the level, but only when no other dialog is open over the game.
+  void DoClose() override;
 
   // Starts (or restarts) the present level of the screen controller.
   void StartNewGame();
+  // Plays the present level again, even a finished one.
+  void ReStartGame();
+  // Every board cell that needs a piece is covered.
+  bool CheckWin() const;
+  // No piece can be lifted or armed once the level is won.
+  void DeleteBlockMatchContainer();
+  void ShowRateAndScore();
+  void ShowScore();
+  // Calls `cb` after `time` seconds, as long as the game screen stays visible.
+  void DoWaitFor(float time, Callback cb);
+
+  // Buttons.
+  void HitTip();
+  void Option();
+  void TipQuit();
+  void ShowWin();
+  void UpdateStarAndDiamondNum() {}
+
+  // Hints.
+  void updataHintsNum();
+  void BeginShakeTip();
+  void StopShakeTip();
+  // Chapter name followed by the level number, as analytics knows the level.
+  std::string LevelIdentifier() const;
+  // How a piece's cell falls when the level is won: -1 to the left, 0 straight down, +1 to the right.
+  static int LeftOrRight(int columns, bool fromZero, int column);
   // The board step: values and looks for every board position, then the groups by piece number.
   void CreatBlockBoard(const LevelGrid& blocklist);
   // The tray step: one piece per non-empty group, laid out in the tray with its silhouette.
   void CreatBlockContainerBoard();
 
-  // A piece settled. Hints come later.
-  void StopShakeTip() {}
-
   // The mode name of the controller's game mode: "normal", "daily" or "rotate".
   static std::string ModeName(GameMode mode);
+
+ private:
+  void UpdateHints();
+  void Win();
+  void WinAnimation();
+  void RewardStep();
+  engine::Routine WaitThen(float time, Callback cb);
+
+  // The state of the level just won, read before anything marks it finished.
+  std::optional<LevelState> wonLevelState_;
 };
 
 // Opens the game screen straight on one level, as the program's --level does: mode "normal",

@@ -1,13 +1,39 @@
 #pragma once
 
+#include <string>
+
 #include "game/app/UIDialog.h"
+#include "game/progress/Define.h"
+
+namespace engine {
+class Text;
+}
 
 namespace tessera {
 
-// The gift dialog. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// The gift dialog: where rewarded hints and diamonds enter the wallet, when the player confirms.
 class UITipGetGift : public UIDialog {
   ENGINE_COMPONENT(UITipGetGift)
+
+ public:
+  engine::SceneObject* mGiftBulb = nullptr;
+  engine::SceneObject* mGiftHint = nullptr;
+  engine::SceneObject* mGiftDiamond = nullptr;
+  engine::Text* mTipsNum = nullptr;
+  engine::Text* mTipsDesc = nullptr;
+  GiftType giftType = GiftType::hint;
+  int tipsNum = 0;
+  Callback onClickCallback;
+
+  void Awake() override;
+
+  // Fills the dialog; callers open it first. Clears onClickCallback, so a follow-up is set afterwards.
+  void SetGift(GiftType type, int giftnum, std::string desc);
+  void SetClickCallback(Callback cb) { onClickCallback = std::move(cb); }
+  // The confirm button: closes, adds the gift, then runs the follow-up.
+  void OKBtn();
+  // The back key never dismisses a gift.
+  void DoClose() override {}
 };
 
 }  // namespace tessera

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/progress/DataGameProgress.h"
+
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -148,7 +150,9 @@ TEST_F(PuzzlePlay, ASettledPieceTappedOnTheBoardIsLiftedAndDroppedElsewhere) {
 }
 
 TEST_F(PuzzlePlay, RotateModeTurnsOnAShortPressAndDragsFrom85Pixels) {
-  ASSERT_TRUE(game.Open("rotate", 1, 1));
+  // Until the first rotate level is won, every rotate level opens with the guide over the board.
+  tessera::DataGameProgress::Instance(game.World())->SetGameModeLevelState("R Novice", 1, tessera::LevelState::isFinish);
+  ASSERT_TRUE(game.Open("rotate", 1, 2));
   const std::vector<UIBlockContainer*> pieces = game.Pieces();
   int turned = 0;
   for (const UIBlockContainer* p : pieces) turned += p->rotateSum != 0;

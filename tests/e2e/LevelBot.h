@@ -1,0 +1,73 @@
+#pragma once
+
+// A player who knows the answer: it reads each piece's place from the level's own line (the board
+// groups) and drags the pieces there from the tray with real presses and moves, turning rotate-mode
+// pieces back with taps first. Then it answers the dialogs a win brings, as a player would.
+
+#include <string>
+
+#include "GameDriver.h"
+#include "game/social/UITipRate.h"
+#include "game/ui/UITipDragGuide.h"
+#include "game/ui/UITipRotateGuide.h"
+#include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipScore.h"
+#include "game/ui/UITipScore_Rotate.h"
+
+namespace tessera::e2e {
+
+inline bool Visible(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
+
+// Taps a button of a dialog by name once the dialog has finished opening.
+inline bool TapButton(GameDriver& d, UIDialog& dialog, const char* name) {
+  d.Frames(20);  // the opening animation
+  engine::SceneObject* button = dialog.Object().FindDeep(name);
+  if (!button) return false;
+  const engine::Vec2 at = GameDriver::ToCanvas(*button);
+  d.Press(at);
+  d.Release(at);
+  return true;
+}
+
+// Turns every piece back to how it was cut, then drags each onto its own cells. True when won.
+inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
+  // The first rotate level opens with the guides over the board; a player reads them and moves on.
+  UIControl& c = d.Control();
+  for (UIDialog* guide : {static_cast<UIDialog*>(c.uiTipRotateGuide), static_cast<UIDialog*>(c.uiTipDragGuide)}) {
+    if (Visible(guide) && TapButton(d, *guide, "BtnClose")) d.Frames(20);  // until it has closed
+  }
+  for (UIBlockContainer* piece : d.Pieces()) {
+    const int turned = (static_cast<int>(piece->rotateSum) % 360 + 360) % 360;
+    for (int i = 0; i < (360 - turned) % 360 / 90; ++i) {
+      const engine::Vec2 at = GameDriver::Grip(*piece);
+      d.Press(at);
+      d.Release(at);
+    }
+    const auto home = d.HomeCells(*piece);
+    if (home.empty()) return false;
+    d.DragPieceTo(*piece, home.front()->columnIndex, home.front()->rowIndex, moveFrames);
+  }
+  d.Frames(1);
+  return d.Game().mWin;
+}
+
+// After a win: waits for the reward step and answers the gift and rating dialogs until the result
+// dialog is up (normal and rotate) or the game screen has closed (daily). False if neither happens.
+inline bool FinishWin(GameDriver& d) {
+  UIControl& c = d.Control();
+  const bool daily = c.gameMode == GameMode::daily;
+  for (int frame = 0; frame < 60 * 15; ++frame) {
+    if (!daily && (Visible(c.uitipscore) || Visible(c.uitipscorerotate))) return true;
+    if (daily && !Visible(c.uigame)) return true;
+    if (Visible(c.uiTipGetGift)) {
+      TapButton(d, *c.uiTipGetGift, "BtnOK");
+    } else if (Visible(c.uiTipRate)) {
+      TapButton(d, *c.uiTipRate, "BtnLater");
+    } else {
+      d.Frames(1);
+    }
+  }
+  return false;
+}
+
+}  // namespace tessera::e2e
