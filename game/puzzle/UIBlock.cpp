@@ -213,10 +213,14 @@ void UIBlock::RotateAndFall() {
   const engine::Vec2 p = anchored ? Object().AnchoredPosition() : Object().LocalPosition();
   const float d = float(leftOrRight);
   if (mAniFall) {
+    // The path is worked out again every frame, but from where the fall began: measured from the
+    // cell's moving position, the hop would feed on itself and fling the cell off the screen at once.
+    if (!mAniFall->Enabled()) fallStart_ = p;
+    const engine::Vec2 start = fallStart_;
     mAniFall->anchored = anchored;
-    mAniFall->points = {p,
-                        {p.x + horizontalPresent * (d * 250) * 0.7f, p.y + verticalPresent * 100},
-                        {p.x + horizontalPresent * (d * 450) * 1.1f, -900}};
+    mAniFall->points = {start,
+                        {start.x + horizontalPresent * (d * 250) * 0.7f, start.y + verticalPresent * 100},
+                        {start.x + horizontalPresent * (d * 450) * 1.1f, -900}};
     mAniFall->SetEnabled(true);
   }
   if (mAniRotate) mAniRotate->SetEnabled(true);

@@ -99,6 +99,7 @@ class UIBlock : public engine::Component {
   bool AtlasHas(std::string_view sprite) const;
 
   engine::Image* image_ = nullptr;
+  engine::Vec2 fallStart_{};  // where the running fall began
 };
 
 // Helpers the cells and the pieces share.
