@@ -20,7 +20,9 @@ void PlayChapter(const std::string& mode, int chapter, const std::string& name) 
     ASSERT_TRUE(tessera::e2e::SolveOpenLevel(d)) << name << " level " << level;
     ASSERT_TRUE(tessera::e2e::FinishWin(d)) << name << " level " << level;
     EXPECT_EQ(progress->GetGameLevelData(name, level)->levelState, LevelState::isFinish) << level;
-    if (level < 60) EXPECT_EQ(progress->GetGameLevelData(name, level + 1)->levelState, LevelState::unLock) << level;
+    if (level < 60) {
+      EXPECT_EQ(progress->GetGameLevelData(name, level + 1)->levelState, LevelState::unLock) << level;
+    }
   }
 }
 
