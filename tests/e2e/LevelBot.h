@@ -4,9 +4,13 @@
 // groups) and drags the pieces there from the tray with real presses and moves, turning rotate-mode
 // pieces back with taps first. Then it answers the dialogs a win brings, as a player would.
 
+#include <optional>
 #include <string>
 
-#include "GameDriver.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+#include "tests/e2e/GameDriver.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UITipDragGuide.h"
 #include "game/ui/UITipRotateGuide.h"
@@ -29,6 +33,20 @@ inline bool TapButton(GameDriver& d, UIDialog& dialog, const char* name) {
   return true;
 }
 
+// A point on one of the piece's own cells where a press reaches this piece: touch areas of turned
+// neighbours may lie over some of its cells, as they would under a finger. Null if there is none.
+inline std::optional<engine::Vec2> GripPoint(GameDriver& d, const UIBlockContainer& piece) {
+  const engine::Physics* physics = d.World().Service<engine::Physics>();
+  for (const UIBlock* cell : piece.uiBlocksList) {
+    const engine::Vec2 at = cell->Object().WorldPosition();
+    const engine::Collider* top = physics ? physics->TopmostAt(at) : nullptr;
+    if (!top) continue;
+    const engine::SceneObject& hit = top->Object();
+    if (&hit == &piece.Object() || piece.Object().IsAncestorOf(hit)) return GameDriver::ToCanvas(at);
+  }
+  return std::nullopt;
+}
+
 // Turns every piece back to how it was cut, then drags each onto its own cells. True when won.
 inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
   // The first rotate level opens with the guides over the board; a player reads them and moves on.
@@ -39,13 +57,23 @@ inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
   for (UIBlockContainer* piece : d.Pieces()) {
     const int turned = (static_cast<int>(piece->rotateSum) % 360 + 360) % 360;
     for (int i = 0; i < (360 - turned) % 360 / 90; ++i) {
-      const engine::Vec2 at = GameDriver::Grip(*piece);
-      d.Press(at);
-      d.Release(at);
+      const std::optional<engine::Vec2> at = GripPoint(d, *piece);
+      if (!at) return false;
+      d.Press(*at);
+      d.Release(*at);
     }
     const auto home = d.HomeCells(*piece);
-    if (home.empty()) return false;
-    d.DragPieceTo(*piece, home.front()->columnIndex, home.front()->rowIndex, moveFrames);
+    const std::optional<engine::Vec2> grip = GripPoint(d, *piece);
+    if (home.empty() || !grip) return false;
+    const engine::Vec2 to = GameDriver::DropPoint(*piece, *piece->uiBlocksList.front(), *home.front());
+    d.Press(*grip);
+    // Lift the piece clearly first: in the rotate mode a press that stays within 85 pixels is a
+    // turn, and some pieces belong just above their tray slot.
+    const engine::Vec2 lifted = *grip - engine::Vec2{0, 150};
+    d.Move(*grip, lifted, 1);
+    d.Move(lifted, to, moveFrames);
+    d.Frames(1);  // the preview catches up with the finger
+    d.Release(to);
   }
   d.Frames(1);
   return d.Game().mWin;
