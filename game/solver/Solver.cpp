@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace tessera::solver {
 
@@ -61,9 +62,25 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   }
 
   const std::size_t typeCount = types_.size();
-  inner_ = columnMajor_ ? height_ : width_;
+  inner_ = std::max(1, columnMajor_ ? height_ : width_);
+  smallestPiece_ = cells + 1;
+  for (const Shape& shape : shapes_) {
+    smallestPiece_ = std::min(smallestPiece_, int(shape.size()));
+  }
+  for (int bit = 0; bit < cells; ++bit) {
+    if (bit % inner_ == 0) {
+      lineStart_.Set(bit);
+    }
+    if (bit % inner_ == inner_ - 1) {
+      lineEnd_.Set(bit);
+    }
+  }
   // Every placement anchored at a bit, per type.
-  std::vector<std::vector<Option>> anchored(std::size_t(cells) * typeCount);
+  struct Anchored {
+    Mask128 mask;
+    Option option;
+  };
+  std::vector<std::vector<Anchored>> anchored(std::size_t(cells) * typeCount);
   for (int bit = 0; bit < cells; ++bit) {
     const Cell at = cellOf_[std::size_t(bit)];
     if (!open_.Test(bit)) {
@@ -91,7 +108,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
           mask.Set(bitOf(placed));
         }
         if (fits) {
-          anchored[std::size_t(bit) * typeCount + t].push_back({mask, std::uint16_t(t), std::uint16_t(o)});
+          anchored[std::size_t(bit) * typeCount + t].push_back({mask, {std::uint16_t(t), std::uint16_t(o)}});
         }
       }
     }
@@ -99,109 +116,177 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
 
   // The anchor's neighbours along and across the fill order tell at once which placements can still
   // fit; the options are kept per neighbourhood pattern so that the search never looks at the others.
-  auto near = [&](int bit, int along, int across) {
-    const int i = bit % inner_ + along;
-    const int m = bit / inner_ + across;
-    const int majors = cells / inner_;
-    return (i < 0 || i >= inner_ || m >= majors) ? -1 : m * inner_ + i;
-  };
-  neighbours_.assign(std::size_t(cells) * kNeighbours, -1);
-  for (int bit = 0; bit < cells; ++bit) {
-    const int offsets[kNeighbours][2] = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {-1, 1}};
-    for (int j = 0; j < kNeighbours; ++j) {
-      neighbours_[std::size_t(bit) * kNeighbours + std::size_t(j)] = near(bit, offsets[j][0], offsets[j][1]);
-    }
-  }
+  auto near = [&](int j) { return j < 2 ? j + 1 : inner_ + j - 3; };
   typeStart_.assign(std::size_t(cells) * kPatterns * typeCount + 1, 0);
+  typesAt_.assign(std::size_t(cells) * kPatterns, 0);
   for (int bit = 0; bit < cells; ++bit) {
     for (int pattern = 0; pattern < kPatterns; ++pattern) {
+      const std::size_t slot = std::size_t(bit) * kPatterns + std::size_t(pattern);
       for (std::size_t t = 0; t < typeCount; ++t) {
-        typeStart_[(std::size_t(bit) * kPatterns + std::size_t(pattern)) * typeCount + t] =
-            std::uint32_t(options_.size());
-        for (const Option& option : anchored[std::size_t(bit) * typeCount + t]) {
+        typeStart_[slot * typeCount + t] = std::uint32_t(options_.size());
+        for (const Anchored& a : anchored[std::size_t(bit) * typeCount + t]) {
           bool compatible = true;
           for (int j = 0; j < kNeighbours; ++j) {
-            const int n = neighbours_[std::size_t(bit) * kNeighbours + std::size_t(j)];
-            if (n >= 0 && !(pattern >> j & 1) && option.mask.Test(n)) {
+            const int n = bit + near(j);
+            if (!(pattern >> j & 1) && n < Board::kMaxCells && a.mask.Test(n)) {
               compatible = false;
             }
           }
           if (compatible) {
-            options_.push_back(option);
+            lo_.push_back(a.mask.lo);
+            hi_.push_back(a.mask.hi);
+            options_.push_back(a.option);
+            typesAt_[slot] |= std::uint64_t{1} << t;
           }
         }
       }
     }
   }
   typeStart_.back() = std::uint32_t(options_.size());
-  typesAt_.assign(std::size_t(cells) * kPatterns, 0);
-  for (std::size_t slot = 0; slot < typesAt_.size(); ++slot) {
-    for (std::size_t t = 0; t < typeCount; ++t) {
-      if (typeStart_[slot * typeCount + t] != typeStart_[slot * typeCount + t + 1]) {
-        typesAt_[slot] |= std::uint64_t{1} << t;
-      }
-    }
-  }
-
 }
 
+namespace {
+
+// The search in one word for boards of up to 64 cells, two words otherwise.
+constexpr bool Any(std::uint64_t m) { return m != 0; }
+constexpr bool Any(const Mask128& m) { return m.Any(); }
+constexpr int Lowest(std::uint64_t m) { return std::countr_zero(m); }
+constexpr int Lowest(const Mask128& m) { return m.Lowest(); }
+constexpr unsigned BitAt(std::uint64_t m, int bit) { return unsigned(m >> bit) & 1u; }
+constexpr unsigned BitAt(const Mask128& m, int bit) {
+  const std::uint64_t word = bit < 64 ? m.lo : m.hi;
+  return unsigned(word >> (bit & 63)) & 1u;
+}
+constexpr bool Fits(std::uint64_t m, std::uint64_t free) { return (m & ~free) == 0; }
+constexpr bool Fits(const Mask128& m, const Mask128& free) { return m.Within(free); }
+constexpr std::uint64_t Up(std::uint64_t m, int k) { return m << k; }
+constexpr Mask128 Up(const Mask128& m, int k) { return m.Up(k); }
+constexpr std::uint64_t Down(std::uint64_t m, int k) { return m >> k; }
+constexpr Mask128 Down(const Mask128& m, int k) { return m.Down(k); }
+constexpr std::uint64_t AndNot(std::uint64_t a, std::uint64_t b) { return a & ~b; }
+constexpr Mask128 AndNot(const Mask128& a, const Mask128& b) { return a.AndNot(b); }
+
+// The anchor's neighbourhood: the next two cells along the line and three across it. Bits below the
+// anchor are all filled, so one shift brings them next to each other.
+inline unsigned Pattern(std::uint64_t free, int anchor, int inner) {
+  const std::uint64_t f = free >> anchor;
+  return unsigned((f >> 1) & 3) | unsigned((f >> (inner - 1)) & 7) << 2;
+}
+inline unsigned Pattern(const Mask128& free, int anchor, int inner) {
+  const std::uint64_t f = anchor >= 64 ? free.hi >> (anchor - 64) : (free.lo >> anchor) | (free.hi << 1 << (63 - anchor));
+  return unsigned((f >> 1) & 3) | unsigned((f >> (inner - 1)) & 7) << 2;
+}
+
+template <class Word>
+Word Narrow(const Mask128& m) {
+  if constexpr (std::is_same_v<Word, std::uint64_t>) {
+    return m.lo;
+  } else {
+    return m;
+  }
+}
+
+}  // namespace
+
+template <class Word>
 struct Solver::Search {
   const Solver& solver;
   std::uint64_t limit;
   const std::function<bool(const std::vector<Placement>&)>* onSolution;
+  const std::uint64_t* lo = solver.lo_.data();
+  const std::uint64_t* hi = solver.hi_.data();
+  const std::uint32_t* typeStart = solver.typeStart_.data();
+  const std::uint64_t* typesAt = solver.typesAt_.data();
+  std::size_t typeCount = solver.types_.size();
+  Word notLineStart = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineStart_));
+  Word notLineEnd = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineEnd_));
+  int inner = solver.inner_;
+  // Only pieces of two cells or more leave a lone cell that nothing can fill; of three, a lone pair.
+  bool pruneLoneCells = solver.smallestPiece_ >= 2;
+  bool pruneDominoes = solver.smallestPiece_ >= 3;
   std::array<int, kMaxTypes> remaining{};
   std::uint64_t available = 0;  // types with pieces left
-  std::vector<const Option*> chosen;
-  CountResult result;
-  bool stopped = false;
-  void Run(const Mask128& free) {
-    if (!free.Any()) {
+  std::array<std::uint32_t, kMaxTypes> chosen{};
+  CountResult result{};
+
+  Word Load(std::uint32_t i) const {
+    if constexpr (std::is_same_v<Word, std::uint64_t>) {
+      return lo[i];
+    } else {
+      return Mask128{lo[i], hi[i]};
+    }
+  }
+
+  // Whether a free cell has no free neighbour, or two free cells have only each other.
+  bool HasLoneCell(const Word& free) const {
+    const Word a = Down(free, 1) & notLineEnd;
+    const Word b = Up(free, 1) & notLineStart;
+    const Word c = Up(free, inner);
+    const Word d = Down(free, inner);
+    if (Any(AndNot(free, a | b | c | d))) {
+      return true;
+    }
+    if (!pruneDominoes) {
+      return false;
+    }
+    const Word single = free & ((AndNot(a ^ b, c | d)) | AndNot(c ^ d, a | b));
+    return Any((single & Down(single, 1) & notLineEnd) | (single & Down(single, inner)));
+  }
+
+  // True once the search must stop.
+  bool Run(const Word free, const int depth) {
+    if (!Any(free)) {
       ++result.solutions;
-      if (onSolution != nullptr && !(*onSolution)(solver.ToPlacements(chosen))) {
-        stopped = true;
+      if (onSolution != nullptr && !(*onSolution)(solver.ToPlacements(chosen.data(), depth))) {
+        return true;
       }
-      if (result.solutions >= limit) {
-        stopped = true;
-      }
-      return;
+      return result.solutions >= limit;
     }
-    const std::size_t typeCount = solver.types_.size();
-    const int anchor = free.Lowest();
-    const int* near = solver.neighbours_.data() + std::size_t(anchor) * kNeighbours;
-    int pattern = 0;
-    for (int j = 0; j < kNeighbours; ++j) {
-      pattern |= (near[j] < 0 || free.Test(near[j]) ? 1 : 0) << j;
-    }
-    const std::size_t slot = std::size_t(anchor) * kPatterns + std::size_t(pattern);
-    const std::size_t base = slot * typeCount;
-    for (std::uint64_t open = available & solver.typesAt_[slot]; open != 0; open &= open - 1) {
-      const std::size_t t = std::size_t(std::countr_zero(open));
-      const Option* it = solver.options_.data() + solver.typeStart_[base + t];
-      const Option* end = solver.options_.data() + solver.typeStart_[base + t + 1];
-      if (--remaining[t] == 0) {
-        available &= ~(std::uint64_t{1} << t);
+    const int anchor = Lowest(free);
+    const unsigned pattern = Pattern(free, anchor, inner);
+    const std::size_t slot = std::size_t(anchor) * kPatterns + pattern;
+    const std::uint32_t* start = typeStart + slot * typeCount;
+    for (std::uint64_t open = available & typesAt[slot]; open != 0; open &= open - 1) {
+      const int t = std::countr_zero(open);
+      const std::uint64_t bit = std::uint64_t{1} << t;
+      if (--remaining[std::size_t(t)] == 0) {
+        available &= ~bit;
       }
-      for (; it != end; ++it) {
-        if (!it->mask.Within(free)) {
+      for (std::uint32_t i = start[t], end = start[t + 1]; i != end; ++i) {
+        const Word mask = Load(i);
+        if (!Fits(mask, free)) {
           continue;
         }
         ++result.nodes;
-        chosen.push_back(it);
-        Run(free ^ it->mask);
-        chosen.pop_back();
-        if (stopped) {
-          break;
+        const Word next = free ^ mask;
+        if (pruneLoneCells && HasLoneCell(next)) {
+          continue;
+        }
+        chosen[std::size_t(depth)] = i;
+        if (Run(next, depth + 1)) {
+          return true;
         }
       }
-      if (remaining[t]++ == 0) {
-        available |= std::uint64_t{1} << t;
-      }
-      if (stopped) {
-        return;
+      if (remaining[std::size_t(t)]++ == 0) {
+        available |= bit;
       }
     }
+    return false;
   }
 };
+
+template <class Word>
+CountResult Solver::Run(std::uint64_t limit,
+                        const std::function<bool(const std::vector<Placement>&)>* onSolution) const {
+  Search<Word> search{*this, limit, onSolution};
+  for (std::size_t t = 0; t < types_.size(); ++t) {
+    search.remaining[t] = int(types_[t].pieces.size());
+    search.available |= std::uint64_t{1} << t;
+  }
+  const bool stopped = search.Run(Narrow<Word>(open_), 0);
+  search.result.exhaustive = !stopped;
+  return search.result;
+}
 
 CountResult Solver::Enumerate(std::uint64_t limit,
                               const std::function<bool(const std::vector<Placement>&)>& onSolution) const {
@@ -215,15 +300,8 @@ CountResult Solver::Enumerate(std::uint64_t limit,
   if (area != std::size_t(open_.Count())) {
     return {0, true, 0};  // the pieces cannot cover the board exactly
   }
-  Search search{*this, limit, onSolution ? &onSolution : nullptr, {}, {}, {}, false};
-  for (std::size_t t = 0; t < types_.size(); ++t) {
-    search.remaining[t] = int(types_[t].pieces.size());
-    search.available |= std::uint64_t{1} << t;
-  }
-  search.chosen.reserve(std::size_t(pieceCount_));
-  search.Run(open_);
-  search.result.exhaustive = !search.stopped;
-  return search.result;
+  const auto* report = onSolution ? &onSolution : nullptr;
+  return cellOf_.size() <= 64 ? Run<std::uint64_t>(limit, report) : Run<Mask128>(limit, report);
 }
 
 CountResult Solver::Count(std::uint64_t limit) const { return Enumerate(limit, nullptr); }
@@ -237,15 +315,17 @@ std::optional<std::vector<Placement>> Solver::FindOne() const {
   return found;
 }
 
-std::vector<Placement> Solver::ToPlacements(const std::vector<const Option*>& chosen) const {
+std::vector<Placement> Solver::ToPlacements(const std::uint32_t* chosen, int depth) const {
   std::vector<Placement> placements(static_cast<std::size_t>(pieceCount_));
   std::vector<std::size_t> used(types_.size(), 0);
-  for (const Option* option : chosen) {
+  for (int d = 0; d < depth; ++d) {
+    const Option* option = &options_[chosen[d]];
+    const Mask128 mask{lo_[chosen[d]], hi_[chosen[d]]};
     const Type& type = types_[option->type];
     const int piece = type.pieces[used[option->type]++];
     Placement& p = placements[std::size_t(piece)];
     for (int bit = 0; bit < int(cellOf_.size()); ++bit) {
-      if (option->mask.Test(bit)) {
+      if (mask.Test(bit)) {
         p.cells.push_back(cellOf_[std::size_t(bit)]);
       }
     }

@@ -60,13 +60,15 @@ class Solver {
     std::vector<Orientation> orientations;
   };
   struct Option {
-    Mask128 mask;
     std::uint16_t type = 0;
     std::uint16_t orientation = 0;
   };
+  template <class Word>
   struct Search;
+  template <class Word>
+  CountResult Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution) const;
 
-  std::vector<Placement> ToPlacements(const std::vector<const Option*>& chosen) const;
+  std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth) const;
 
   std::string error_;
   int width_ = 0;
@@ -77,13 +79,17 @@ class Solver {
   std::vector<Cell> cellOf_;   // bit index -> board cell
   Mask128 open_;
   std::vector<Type> types_;
+  // Per option; the two halves of the masks apart, so that boards of one word never load the other.
+  std::vector<std::uint64_t> lo_;
+  std::vector<std::uint64_t> hi_;
   std::vector<Option> options_;
   std::vector<std::uint32_t> typeStart_;  // per bit, neighbourhood pattern and type: start into options_
-  std::vector<std::uint64_t> typesAt_;  // per bit and pattern: the types with options there
-  std::vector<int> neighbours_;          // per bit: the neighbours that pick the pattern, -1 if none
+  std::vector<std::uint64_t> typesAt_;    // per bit and pattern: the types with options there
+  Mask128 lineStart_;                     // cells first and last in their line of the fill order
+  Mask128 lineEnd_;
+  int smallestPiece_ = 0;
   int pieceCount_ = 0;
   int inner_ = 1;  // cells per line of the fill order
-
 };
 
 }  // namespace tessera::solver
