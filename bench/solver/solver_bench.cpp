@@ -51,6 +51,20 @@ void CountRectangle(benchmark::State& state) {
 }
 BENCHMARK(CountRectangle)->Args({10, 6})->Args({12, 5})->Args({20, 3})->Unit(benchmark::kMillisecond);
 
+// The same rectangles listed one solution at a time, which takes no shortcut through symmetry.
+void ListRectangle(benchmark::State& state) {
+  const Board board(int(state.range(0)), int(state.range(1)));
+  const std::vector<Shape> pieces = Pentominoes();
+  std::uint64_t solutions = 0;
+  for (auto _ : state) {
+    const Solver solver(board, pieces, Moves::turnAndFlip);
+    solutions = solver.Enumerate(1'000'000, [](const std::vector<Placement>&) { return true; }).solutions;
+    benchmark::DoNotOptimize(solutions);
+  }
+  state.counters["solutions"] = double(solutions);
+}
+BENCHMARK(ListRectangle)->Args({10, 6})->Args({12, 5})->Args({20, 3})->Unit(benchmark::kMillisecond);
+
 std::vector<LevelGrid> ShippedLevels(int minPieces) {
   std::vector<LevelGrid> grids;
   for (const char* file : {"8.Leader", "10.SteadyPro", "11.ColorfulPro", "3.dailylv3"}) {

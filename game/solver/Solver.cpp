@@ -75,31 +75,40 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
       lineEnd_.Set(bit);
     }
   }
-  // Every placement anchored at a bit, per type.
+  // The anchor is the cell of a shape the search reaches first, so it must land on the target cell.
+  std::vector<std::vector<Cell>> anchors(typeCount);
+  for (std::size_t t = 0; t < typeCount; ++t) {
+    for (const Orientation& o : types_[t].orientations) {
+      auto rowFirst = [](Cell x, Cell y) { return x.row != y.row ? x.row < y.row : x.col < y.col; };
+      anchors[t].push_back(columnMajor_ ? o.cells.front()
+                                        : *std::min_element(o.cells.begin(), o.cells.end(), rowFirst));
+    }
+  }
+  // The anchor's neighbours along and across the fill order tell at once which placements can still
+  // fit; the options are kept per neighbourhood pattern so that the search never looks at the others.
+  auto near = [&](int j) { return j < 2 ? j + 1 : inner_ + j - 3; };
+  // Every placement anchored at a bit, by bit and type, with the neighbours it covers.
   struct Anchored {
     Mask128 mask;
     Option option;
+    unsigned covers = 0;
   };
-  std::vector<std::vector<Anchored>> anchored(std::size_t(cells) * typeCount);
+  std::vector<Anchored> anchored;
+  std::vector<std::size_t> anchoredStart(std::size_t(cells) * typeCount + 1, 0);
+  std::size_t total = 0;
   for (int bit = 0; bit < cells; ++bit) {
     const Cell at = cellOf_[std::size_t(bit)];
-    if (!open_.Test(bit)) {
-      continue;
-    }
     for (std::size_t t = 0; t < typeCount; ++t) {
+      anchoredStart[std::size_t(bit) * typeCount + t] = anchored.size();
+      if (!open_.Test(bit)) {
+        continue;
+      }
       const auto& orientations = types_[t].orientations;
       for (std::size_t o = 0; o < orientations.size(); ++o) {
-        const Shape& shape = orientations[o].cells;
-        // The anchor is the cell the search reaches first, so it must land on `at`.
-        Cell anchor = shape.front();
-        if (!columnMajor_) {
-          anchor = *std::min_element(shape.begin(), shape.end(), [](Cell x, Cell y) {
-            return x.row != y.row ? x.row < y.row : x.col < y.col;
-          });
-        }
+        const Cell anchor = anchors[t][o];
         Mask128 mask;
         bool fits = true;
-        for (const Cell& c : shape) {
+        for (const Cell& c : orientations[o].cells) {
           const Cell placed{c.col - anchor.col + at.col, c.row - anchor.row + at.row};
           if (!board.IsOpen(placed)) {
             fits = false;
@@ -108,31 +117,33 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
           mask.Set(bitOf(placed));
         }
         if (fits) {
-          anchored[std::size_t(bit) * typeCount + t].push_back({mask, {std::uint16_t(t), std::uint16_t(o)}});
+          unsigned covers = 0;
+          for (int j = 0; j < kNeighbours; ++j) {
+            const int n = bit + near(j);
+            covers |= unsigned(n < cells && mask.Test(n)) << j;
+          }
+          anchored.push_back({mask, {std::uint16_t(t), std::uint16_t(o)}, covers});
+          total += std::size_t{1} << (kNeighbours - std::popcount(covers));
         }
       }
     }
   }
+  anchoredStart.back() = anchored.size();
 
-  // The anchor's neighbours along and across the fill order tell at once which placements can still
-  // fit; the options are kept per neighbourhood pattern so that the search never looks at the others.
-  auto near = [&](int j) { return j < 2 ? j + 1 : inner_ + j - 3; };
   typeStart_.assign(std::size_t(cells) * kPatterns * typeCount + 1, 0);
   typesAt_.assign(std::size_t(cells) * kPatterns, 0);
+  lo_.reserve(total);
+  hi_.reserve(total);
+  options_.reserve(total);
   for (int bit = 0; bit < cells; ++bit) {
-    for (int pattern = 0; pattern < kPatterns; ++pattern) {
-      const std::size_t slot = std::size_t(bit) * kPatterns + std::size_t(pattern);
+    for (unsigned pattern = 0; pattern < kPatterns; ++pattern) {
+      const std::size_t slot = std::size_t(bit) * kPatterns + pattern;
       for (std::size_t t = 0; t < typeCount; ++t) {
         typeStart_[slot * typeCount + t] = std::uint32_t(options_.size());
-        for (const Anchored& a : anchored[std::size_t(bit) * typeCount + t]) {
-          bool compatible = true;
-          for (int j = 0; j < kNeighbours; ++j) {
-            const int n = bit + near(j);
-            if (!(pattern >> j & 1) && n < Board::kMaxCells && a.mask.Test(n)) {
-              compatible = false;
-            }
-          }
-          if (compatible) {
+        const std::size_t at = std::size_t(bit) * typeCount + t;
+        for (std::size_t i = anchoredStart[at]; i != anchoredStart[at + 1]; ++i) {
+          const Anchored& a = anchored[i];
+          if ((a.covers & ~pattern) == 0) {
             lo_.push_back(a.mask.lo);
             hi_.push_back(a.mask.hi);
             options_.push_back(a.option);
@@ -143,6 +154,91 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
     }
   }
   typeStart_.back() = std::uint32_t(options_.size());
+
+  std::vector<std::vector<Mask128>> placementsOf(typeCount);
+  for (const Anchored& a : anchored) {
+    placementsOf[a.option.type].push_back(a.mask);
+  }
+  FindOrbits(board, placementsOf);
+}
+
+void Solver::FindOrbits(const Board& board, const std::vector<std::vector<Mask128>>& placementsOf) {
+  // The symmetries of the rectangle that keep the open cells open and every piece's set of
+  // orientations whole: each maps solutions one to one onto solutions.
+  std::vector<std::vector<int>> symmetries;  // bit -> bit, the identity first
+  for (int g = 0; g < 8; ++g) {
+    const bool transpose = (g & 4) != 0;
+    if (transpose && width_ != height_) {
+      continue;
+    }
+    auto map = [&](Cell c) {
+      if (transpose) {
+        std::swap(c.col, c.row);
+      }
+      return Cell{(g & 1) != 0 ? width_ - 1 - c.col : c.col, (g & 2) != 0 ? height_ - 1 - c.row : c.row};
+    };
+    bool keeps = true;
+    for (int r = 0; r < height_ && keeps; ++r) {
+      for (int c = 0; c < width_ && keeps; ++c) {
+        keeps = board.IsOpen({c, r}) == board.IsOpen(map({c, r}));
+      }
+    }
+    for (std::size_t t = 0; t < types_.size() && keeps; ++t) {
+      const auto& orientations = types_[t].orientations;
+      for (const Orientation& o : orientations) {
+        Shape image;
+        for (const Cell& c : o.cells) {
+          image.push_back(map(c));
+        }
+        image = Normalized(std::move(image));
+        if (std::none_of(orientations.begin(), orientations.end(),
+                         [&](const Orientation& other) { return other.cells == image; })) {
+          keeps = false;
+          break;
+        }
+      }
+    }
+    if (keeps) {
+      std::vector<int> bits(cellOf_.size());
+      for (std::size_t bit = 0; bit < cellOf_.size(); ++bit) {
+        const Cell to = map(cellOf_[bit]);
+        bits[bit] = columnMajor_ ? to.col * height_ + to.row : to.row * width_ + to.col;
+      }
+      symmetries.push_back(std::move(bits));
+    }
+  }
+  if (symmetries.size() < 2) {
+    return;
+  }
+  // A piece with no twin, so that its placement alone tells the orbit; the fewest placements keep
+  // the number of searches small.
+  for (std::size_t t = 0; t < types_.size(); ++t) {
+    if (types_[t].pieces.size() == 1 &&
+        (pivot_ < 0 || placementsOf[t].size() < placementsOf[std::size_t(pivot_)].size())) {
+      pivot_ = int(t);
+    }
+  }
+  if (pivot_ < 0) {
+    return;
+  }
+  auto before = [](const Mask128& a, const Mask128& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; };
+  for (const Mask128& mask : placementsOf[std::size_t(pivot_)]) {
+    std::vector<Mask128> images;
+    for (const std::vector<int>& bits : symmetries) {
+      Mask128 image;
+      for (std::size_t bit = 0; bit < bits.size(); ++bit) {
+        if (mask.Test(int(bit))) {
+          image.Set(bits[bit]);
+        }
+      }
+      images.push_back(image);
+    }
+    std::sort(images.begin(), images.end(), before);
+    images.erase(std::unique(images.begin(), images.end()), images.end());
+    if (images.front() == mask) {
+      orbits_.push_back({mask, images.size()});
+    }
+  }
 }
 
 namespace {
@@ -173,7 +269,8 @@ inline unsigned Pattern(std::uint64_t free, int anchor, int inner) {
   return unsigned((f >> 1) & 3) | unsigned((f >> (inner - 1)) & 7) << 2;
 }
 inline unsigned Pattern(const Mask128& free, int anchor, int inner) {
-  const std::uint64_t f = anchor >= 64 ? free.hi >> (anchor - 64) : (free.lo >> anchor) | (free.hi << 1 << (63 - anchor));
+  const std::uint64_t f =
+      anchor >= 64 ? free.hi >> (anchor - 64) : (free.lo >> anchor) | (free.hi << 1 << (63 - anchor));
   return unsigned((f >> 1) & 3) | unsigned((f >> (inner - 1)) & 7) << 2;
 }
 
@@ -278,14 +375,34 @@ struct Solver::Search {
 template <class Word>
 CountResult Solver::Run(std::uint64_t limit,
                         const std::function<bool(const std::vector<Placement>&)>* onSolution) const {
-  Search<Word> search{*this, limit, onSolution};
-  for (std::size_t t = 0; t < types_.size(); ++t) {
-    search.remaining[t] = int(types_[t].pieces.size());
-    search.available |= std::uint64_t{1} << t;
+  auto start = [&](std::uint64_t searchLimit) {
+    Search<Word> search{*this, searchLimit, onSolution};
+    for (std::size_t t = 0; t < types_.size(); ++t) {
+      search.remaining[t] = int(types_[t].pieces.size());
+      search.available |= std::uint64_t{1} << t;
+    }
+    return search;
+  };
+  if (onSolution != nullptr || orbits_.empty()) {
+    Search<Word> search = start(limit);
+    const bool stopped = search.Run(Narrow<Word>(open_), 0);
+    search.result.exhaustive = !stopped;
+    return search.result;
   }
-  const bool stopped = search.Run(Narrow<Word>(open_), 0);
-  search.result.exhaustive = !stopped;
-  return search.result;
+  CountResult total;
+  for (const Orbit& orbit : orbits_) {
+    Search<Word> search = start((limit - total.solutions + orbit.weight - 1) / orbit.weight);
+    search.available &= ~(std::uint64_t{1} << pivot_);
+    search.Run(Narrow<Word>(open_ ^ orbit.mask), 0);
+    total.nodes += search.result.nodes + 1;
+    total.solutions += search.result.solutions * orbit.weight;
+    if (total.solutions >= limit) {
+      total.solutions = limit;
+      return total;
+    }
+  }
+  total.exhaustive = true;
+  return total;
 }
 
 CountResult Solver::Enumerate(std::uint64_t limit,

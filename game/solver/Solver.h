@@ -33,7 +33,10 @@ struct CountResult {
 //
 // Boards of up to 128 cells of any proportions (a 10 x 10 level, the 3 x 20 pentomino rectangle).
 // The search fills the first open cell in a fixed order, trying every placement of every unused piece
-// that covers it; placements are precomputed per cell as 128-bit masks.
+// that covers it; placements are precomputed per cell as bit masks. Counting without a callback also
+// uses the symmetries of the problem, when it has any: it places one unique piece first, only once per
+// set of placements that the symmetries map onto each other, and weights what it finds, so the counts
+// stay the full counts.
 class Solver {
  public:
   Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves);
@@ -66,7 +69,16 @@ class Solver {
   template <class Word>
   struct Search;
   template <class Word>
-  CountResult Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution) const;
+  CountResult Run(std::uint64_t limit,
+                  const std::function<bool(const std::vector<Placement>&)>* onSolution) const;
+
+  // One placement of the pivot piece for every set of placements that the problem's symmetries map
+  // onto each other; each has as many solutions as the others, so counting one counts `weight`.
+  struct Orbit {
+    Mask128 mask;
+    std::uint64_t weight = 1;
+  };
+  void FindOrbits(const Board& board, const std::vector<std::vector<Mask128>>& placementsOf);
 
   std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth) const;
 
@@ -88,6 +100,8 @@ class Solver {
   Mask128 lineStart_;                     // cells first and last in their line of the fill order
   Mask128 lineEnd_;
   int smallestPiece_ = 0;
+  int pivot_ = -1;  // the type placed first when counting by orbits
+  std::vector<Orbit> orbits_;
   int pieceCount_ = 0;
   int inner_ = 1;  // cells per line of the fill order
 };

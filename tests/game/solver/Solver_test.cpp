@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,62 @@ TEST_P(PentominoRectangle, CountsEveryTilingOfTheClassicRectangles) {
 INSTANTIATE_TEST_SUITE_P(Classic, PentominoRectangle,
                          testing::Values(RectangleCase{10, 6, 9356}, RectangleCase{12, 5, 4040},
                                          RectangleCase{20, 3, 8}, RectangleCase{3, 20, 8}));
+
+TEST(Solver, CountsTheSquareWithAHoleUnderAllEightSymmetries) {
+  // 65 tilings up to symmetry; the square's turns and mirror images make eight of each.
+  const Board board = BoardFromArt({"........", "........", "........", "...##...", "...##...", "........",
+                                    "........", "........"});
+  const CountResult r = Solver(board, Pentominoes(), Moves::turnAndFlip).Count(1'000'000);
+  EXPECT_TRUE(r.exhaustive);
+  EXPECT_EQ(r.solutions, 520u);
+}
+
+// Counting takes shortcuts through the problem's symmetries; listing every solution cannot, so the
+// two must agree, at every limit.
+TEST(Solver, CountsAgreeWithListingEverySolution) {
+  const Shape mono = FromArt({"#"});
+  const Shape bar = FromArt({"#", "#"});
+  const Shape square = FromArt({"##", "##"});
+  const Shape ell = FromArt({"#.", "#.", "##"});
+  const Shape line = FromArt({"####"});
+  const Shape skew = FromArt({".##", "##."});
+  std::vector<Shape> strip = {square};
+  strip.insert(strip.end(), 31, bar);
+  struct Case {
+    const char* name;
+    Board board;
+    std::vector<Shape> pieces;
+    Moves moves;
+    std::uint64_t count;
+  };
+  const std::vector<Case> cases = {
+      // The plus fits only in the middle, where every symmetry leaves it.
+      {"plus", Board(3, 3), {mono, FromArt({".#.", "###", ".#."}), mono, mono, mono}, Moves::translate, 1},
+      // The square at either end is one placement and its mirror image; in the middle it is its own.
+      {"square between bars", Board(4, 2), {bar, square, bar}, Moves::translate, 3},
+      {"square in a long strip", Board(33, 2), strip, Moves::translate, 32},
+      // Only the monomino reaches the lone top cell; the closed cell below it rules out the mirrors.
+      {"closed corner breaks the mirror", BoardFromArt({".....", "....#"}), {square, bar, bar, mono},
+       Moves::translate, 3},
+      {"quarter turns only", Board(4, 4), {ell, ell, square, line}, Moves::turn, 8},
+      {"half turn only", Board(5, 4), {ell, ell, square, skew, line}, Moves::turn, 2},
+  };
+  for (const Case& c : cases) {
+    const Solver solver(c.board, c.pieces, c.moves);
+    std::uint64_t listed = 0;
+    solver.Enumerate(1000, [&](const std::vector<Placement>& s) {
+      ExpectValidSolution(c.board, c.pieces, c.moves, s);
+      ++listed;
+      return true;
+    });
+    EXPECT_EQ(listed, c.count) << c.name;
+    for (std::uint64_t limit = 1; limit <= listed + 1; ++limit) {
+      const CountResult r = solver.Count(limit);
+      EXPECT_EQ(r.solutions, std::min(limit, listed)) << c.name << ", limit " << limit;
+      EXPECT_EQ(r.exhaustive, listed < limit) << c.name << ", limit " << limit;
+    }
+  }
+}
 
 TEST(Solver, StopsAtTheLimitAndSaysTheCountIsNotExact) {
   const Solver solver(Board(10, 6), Pentominoes(), Moves::turnAndFlip);
