@@ -14,12 +14,18 @@
 #include "game/ui/UIDaily.h"
 #include "game/ui/UIHome.h"
 #include "game/ui/UILevel.h"
+#include "game/ui/UILevelItem.h"
+#include "game/ui/UILevelItem_Rotate.h"
 #include "game/ui/UILevel_Rotate.h"
 #include "game/ui/UILogin.h"
 #include "game/ui/UIMenu.h"
+#include "game/ui/UIMenuItem.h"
+#include "game/ui/UIMenuItem_Rotate.h"
 #include "game/ui/UIMenu_Rotate.h"
 #include "game/ui/UIOption.h"
 #include "game/ui/UIQuitWindow.h"
+#include "game/ui/UIScrollControl.h"
+#include "game/ui/UIScrollEventSystemControl.h"
 #include "game/ui/UITipDailyLogin.h"
 #include "game/ui/UITipDragGuide.h"
 #include "game/ui/UITipGetGift.h"
@@ -67,6 +73,12 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   r.Register<UITipShareUnlock>("UITipShareUnlock");
   r.Register<UITipGetGift>("UITipGetGift");
   r.Register<UITipRate>("UITipRate");
+  r.Register<UIMenuItem>("UIMenuItem");
+  r.Register<UIMenuItem_Rotate>("UIMenuItem_Rotate");
+  r.Register<UILevelItem>("UILevelItem");
+  r.Register<UILevelItem_Rotate>("UILevelItem_Rotate");
+  r.Register<UIScrollControl>("UIScrollControl");
+  r.Register<UIScrollEventSystemControl>("UIScrollEventSystemControl");
   r.Register<UIGame>("UIGame");
   r.Register<UIBlock>("UIBlock");
   r.Register<UIBlockBoardControl>("UIBlockBoardControl");
@@ -74,6 +86,7 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   r.Register<SelfAdInterstitial>("SelfAdInterstitial");
   r.Register<SelfAdQuitDialog>("SelfAdQuitDialog");
   layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);
+  layouts.RegisterApplier<UIScrollControl>(ApplyScrollControlSettings);
 }
 
 }  // namespace tessera

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UILevel.h"
 
 namespace tessera {
 
-// The level selection of the rotate mode. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
-class UILevel_Rotate : public UIDialog {
+// The level selection of the rotate mode; it behaves as the normal one.
+class UILevel_Rotate : public UILevel {
   ENGINE_COMPONENT(UILevel_Rotate)
+
+ protected:
+  const char* ItemTemplate() const override { return "UILevelItem_Rotate"; }
 };
 
 }  // namespace tessera

@@ -1,13 +1,22 @@
 #pragma once
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIMenu.h"
 
 namespace tessera {
 
-// The chapter menu of the rotate mode. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
-class UIMenu_Rotate : public UIDialog {
+// The chapters of the rotate mode. They never open by stars: a locked one is bought with diamonds.
+class UIMenu_Rotate : public UIMenu {
   ENGINE_COMPONENT(UIMenu_Rotate)
+
+ public:
+  void BeforeShow() override;
+  // Refreshes every item; the unlock dialog calls it after a purchase.
+  void UpdateMenuItemState();
+
+ protected:
+  const char* ModeName() const override { return "rotate"; }
+  UIMenuItem* CreatItem(const DataGameModeSave& chapter) override;
+  void ShowLevelScreen(UIControl& c) override;
 };
 
 }  // namespace tessera

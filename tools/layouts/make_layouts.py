@@ -218,6 +218,11 @@ def game_scene():
         built["UIGame"] = lambda: game_screen.layout(globals())
     except ImportError:
         del built["UIGame"]
+    try:
+        import menus  # the chapter menus, level selections and daily-login dialog
+        built.update(menus.screens(globals()))
+    except ImportError:
+        pass
     for wanted in ("screen", "dialog"):
         for cls, title, kind, active in SCREENS:
             if kind != wanted:
@@ -277,6 +282,12 @@ if __name__ == "__main__":
     try:
         import game_screen
         for name, data in game_screen.prefabs(globals()).items():
+            write(ROOT / "Prefabs" / (name + ".json"), data)
+    except ImportError:
+        pass
+    try:
+        import menus
+        for name, data in menus.prefabs(globals()).items():
             write(ROOT / "Prefabs" / (name + ".json"), data)
     except ImportError:
         pass

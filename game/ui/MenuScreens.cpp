@@ -1,0 +1,60 @@
+#include "game/ui/MenuScreens.h"
+
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "engine/uigfx/Text.h"
+#include "game/app/UIControl.h"
+#include "game/progress/DataSetting.h"
+
+namespace tessera::menus {
+
+engine::Text* TextAt(engine::SceneObject& root, const char* name) {
+  engine::SceneObject* o = root.FindDeep(name);
+  return o ? o->GetComponent<engine::Text>() : nullptr;
+}
+
+void Bind(engine::SceneObject& root, const char* name, std::function<void()> action) {
+  engine::SceneObject* o = root.FindDeep(name);
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  if (!button) {
+    spdlog::warn("{}: no button {}", root.Name(), name);
+    return;
+  }
+  button->onClick.push_back(std::move(action));
+}
+
+std::vector<engine::Toggle*> PageToggles(engine::SceneObject& root, std::function<void(int, bool)> choose) {
+  std::vector<engine::Toggle*> toggles;
+  engine::SceneObject* holder = root.FindDeep("Toggles");
+  if (!holder) return toggles;
+  for (int page = 1;; ++page) {
+    engine::SceneObject* o = holder->Find("Page" + std::to_string(page));
+    auto* toggle = o ? o->GetComponent<engine::Toggle>() : nullptr;
+    if (!toggle) break;
+    toggle->onValueChanged.push_back([choose, page](bool on) { choose(page, on); });
+    toggles.push_back(toggle);
+  }
+  return toggles;
+}
+
+void LightPage(const std::vector<engine::Toggle*>& toggles, int page) {
+  for (std::size_t i = 0; i < toggles.size(); ++i) toggles[i]->SetIsOnWithoutNotify(int(i) == page - 1);
+}
+
+bool OnlyVisibleDialog(engine::World& world) {
+  UIControl* c = UIControl::gUIControl(world);
+  return c && c->canvas && c->canvas->GetComponentsInChildren<UIDialog>().size() == 1;
+}
+
+void ClickSound(engine::World& world) {
+  DataSetting* settings = DataSetting::Instance(world);
+  UIControl* c = UIControl::gUIControl(world);
+  if (c && settings && settings->GetGameSound()) c->PlayAudio("se_btnclick");
+}
+
+}  // namespace tessera::menus

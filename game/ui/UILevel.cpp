@@ -1,0 +1,128 @@
+#include "game/ui/UILevel.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/ui/Toggle.h"
+#include "engine/uigfx/Text.h"
+#include "game/ads/AdSdk.h"
+#include "game/app/UIControl.h"
+#include "game/progress/DataGameProgress.h"
+#include "game/progress/DataGameUser.h"
+#include "game/puzzle/UIGame.h"
+#include "game/ui/MenuScreens.h"
+#include "game/ui/UILevelItem.h"
+#include "game/ui/UIScrollControl.h"
+
+namespace tessera {
+
+void UILevel::Awake() {
+  UIDialog::Awake();
+  uiLevelTitle = menus::TextAt(Object(), "Title");
+  mStarNum = menus::TextAt(Object(), "StarNum");
+  mDiamondNum = menus::TextAt(Object(), "DiamondNum");
+  mLevelItemParentPageOne = Object().Find("Pager/Content/Page1/List");
+  mLevelItemParentPageTwo = Object().Find("Pager/Content/Page2/List");
+  mLevelItemParentPageThree = Object().Find("Pager/Content/Page3/List");
+  if (engine::SceneObject* pager = Object().Find("Pager")) mUIScrollControl = pager->GetComponent<UIScrollControl>();
+  if (!mUIScrollControl) spdlog::error("{}: no pager", Object().Name());
+  toggleArray = menus::PageToggles(Object(), [this](int page, bool on) { MoveToPage(page, on); });
+  menus::Bind(Object(), "BtnOption", [this] { Option(); });
+  CreatLevelItem();
+}
+
+void UILevel::CreatLevelItem() {
+  engine::SceneObject* pages[] = {mLevelItemParentPageOne, mLevelItemParentPageTwo, mLevelItemParentPageThree};
+  for (int id = 1; id <= kLevels; ++id) {
+    const int slot = (id - 1) % kPerPage;
+    engine::SceneObject* parent = pages[(id - 1) / kPerPage];
+    if (!parent) {
+      spdlog::error("{}: no page for level {}", Object().Name(), id);
+      continue;
+    }
+    UILevelItem* item = UILevelItem::Creat(GetWorld(), parent, id, [this](int level) { SelectGameLevel(level); },
+                                           ItemTemplate());
+    if (!item) continue;
+    const float x = (float(slot % kColumns) - (kColumns - 1) / 2.0f) * kColumnStep;
+    item->Object().SetAnchoredPosition({x, -kListTop - kRowStep * float(slot / kColumns)});
+    uiLevelItemList.push_back(item);
+  }
+}
+
+int UILevel::StartPage() const {
+  const UIControl* c = UIControl::gUIControl(GetWorld());
+  int first = 1;
+  if (c && c->mPresentMode) {
+    const auto& levels = c->mPresentMode->levels;
+    auto open = std::find_if(levels.begin(), levels.end(),
+                             [](const DataGameLevelSave& l) { return l.levelState == LevelState::unLock; });
+    if (open != levels.end()) first = int(open - levels.begin()) + 1;
+  }
+  const int pages = mUIScrollControl ? mUIScrollControl->pageNum : kPages;
+  return std::clamp((first + kPerPage - 1) / kPerPage, 1, std::max(1, pages));
+}
+
+void UILevel::BeforeShow() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  if (c) c->MusicIsNormal();
+  if (!c || !c->mPresentMode) spdlog::warn("{}: shown without a chapter", Object().Name());
+  for (UILevelItem* item : uiLevelItemList) item->ShowState();
+  if (uiLevelTitle) uiLevelTitle->SetText(c && c->mPresentMode ? c->mPresentMode->gameModeName : std::string());
+  UpdateStarAndDiamondNum();
+  if (!mUIScrollControl) return;
+  mUIScrollControl->setPageArray(kPages);
+  index = StartPage();
+  mUIScrollControl->MoveToPageIndex(index);
+}
+
+void UILevel::AfterShow() {
+  UIDialog::AfterShow();
+  if (AdSdk* ads = AdSdk::Instance(GetWorld())) ads->ShowSwitchMenuVideo();
+}
+
+void UILevel::Update() {
+  if (BackKeyWentDown()) DoClose();
+  if (!mUIScrollControl) return;
+  menus::LightPage(toggleArray, mUIScrollControl->currentPageIndex());
+  index = mUIScrollControl->currentPageIndex();
+}
+
+void UILevel::DoClose() {
+  if (menus::OnlyVisibleDialog(GetWorld())) Close(true, true, nullptr);
+}
+
+void UILevel::SelectGameLevel(int gamelevelid) {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  const DataGameProgress* progress = DataGameProgress::Instance(world);
+  if (!c || !c->mPresentMode || !progress) return;
+  const DataGameLevelSave* level = progress->GetGameLevelData(c->mPresentMode->gameModeName, gamelevelid);
+  if (!level || level->levelState == LevelState::isLock) return;
+  menus::ClickSound(world);
+  Close(true, false, [this, c, gamelevelid] {
+    c->mPresentLevelId = gamelevelid;
+    c->ShowGame(true, this, nullptr);
+  });
+}
+
+void UILevel::Option() {
+  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowOption(true, nullptr, nullptr);
+}
+
+void UILevel::MoveToPage(int page, bool isOn) {
+  if (!isOn || !mUIScrollControl) return;
+  index = page;
+  mUIScrollControl->MoveToPageIndex(page);
+}
+
+void UILevel::UpdateStarAndDiamondNum() {
+  engine::World& world = GetWorld();
+  UIControl* c = UIControl::gUIControl(world);
+  const DataGameUser* user = DataGameUser::Instance(world);
+  if (mStarNum) mStarNum->SetText(std::to_string(c ? c->GetPresentStar() : 0));
+  if (mDiamondNum) mDiamondNum->SetText(std::to_string(user ? user->GetDataGameUser().Diamonds : 0));
+}
+
+}  // namespace tessera

@@ -1,0 +1,27 @@
+#include "game/ui/UIMenu_Rotate.h"
+
+#include "game/app/UIControl.h"
+#include "game/ui/UIMenuItem_Rotate.h"
+#include "game/ui/UIScrollControl.h"
+
+namespace tessera {
+
+UIMenuItem* UIMenu_Rotate::CreatItem(const DataGameModeSave& chapter) {
+  return UIMenuItem_Rotate::Creat(GetWorld(), mMenuItemParentPageOne, &chapter,
+                                  [this](const DataGameModeSave& m) { SelectGameMode(m); });
+}
+
+void UIMenu_Rotate::BeforeShow() {
+  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->MusicIsNormal();
+  UpdateMenuItemState();
+  ResetList();
+  UpdateStarAndDiamondNum();
+}
+
+void UIMenu_Rotate::UpdateMenuItemState() {
+  for (UIMenuItem* item : uiMenuItemList) item->ShowState();
+}
+
+void UIMenu_Rotate::ShowLevelScreen(UIControl& c) { c.ShowLevelRotate(true, this, nullptr); }
+
+}  // namespace tessera
