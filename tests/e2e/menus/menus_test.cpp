@@ -301,6 +301,17 @@ TEST_F(Paging, ASwipeMovesOnePageAtMostAndStopsAtTheEnds) {
   }
 }
 
+TEST_F(Paging, ThePagerFollowsASidewaysFingerThatBeganOnALevelButton) {
+  d.Press(kMiddle);
+  d.Move(kMiddle, kMiddle + Vec2{-200, 0}, 8);
+  EXPECT_GT(pager().mHorizontalParentScrollRect->HorizontalNormalizedPosition(), 0.05f);
+  EXPECT_FALSE(list(1).Enabled());
+  d.Release(kMiddle + Vec2{-200, 0});
+  Settle();
+  EXPECT_EQ(pager().currentPageIndex(), 2);
+  EXPECT_FALSE(Visible(c.uigame));  // the swipe did not tap the button it began on
+}
+
 TEST_F(Paging, NineUnitsDecideNothingAndChangeNoPage) {
   const Vec2 px = d.ScreenPoint(kMiddle);
   d.PressPixel(px);

@@ -9,6 +9,8 @@
 #include "game/ui/UIQuitWindow.h"
 #include "game/ui/UITipDailyLogin.h"
 #include "game/ui/UITipShareUnlock.h"
+#include "game/ui/UITipVideoOpen.h"
+#include "game/ui/UITipVideoUnavailable.h"
 
 namespace {
 
@@ -159,6 +161,18 @@ TEST_F(Home, BackAsksToQuitOnlyWhenHomeIsAloneAndClickable) {
   Back();
   EXPECT_TRUE(Visible(c.uiQuitWindow));
   EXPECT_TRUE(Visible(c.uihome));  // never closed by the back key
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Home, WithoutVideosTheVideoButtonSaysSoEvenDuringThePause) {
+  game.Frames(20);
+  ASSERT_FALSE(c.uihome->mCanClick);
+  c.uihome->WatchAds();
+  EXPECT_TRUE(Visible(c.uiTipVideoUnavailable));
+  EXPECT_FALSE(Visible(c.uiTipVideoOpen));
 }
 
 }  // namespace
