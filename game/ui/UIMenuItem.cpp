@@ -39,6 +39,7 @@ void UIMenuItem::Awake() {
   mTextTitleMode = TextAt(Object(), "Title");
   mTextNum = TextAt(Object(), "Num");
   mTextUnLock = TextAt(Object(), "LockTxt");
+  mTextChapter = TextAt(Object(), "Chapter");
   if (auto* button = Object().GetComponent<engine::Button>()) button->onClick.push_back([this] { OnClick(); });
 }
 
@@ -68,6 +69,7 @@ void UIMenuItem::ShowState() {
     if (mTextTitleMode) mTextTitleMode->Object().SetAnchoredPosition(kOpenTitlePosition);
   }
   if (mTextTitleMode) mTextTitleMode->SetText(chapter->gameModeName);
+  if (mTextChapter) mTextChapter->SetText(std::to_string(chapter->id));
   if (mTextUnLock) mTextUnLock->SetText(std::to_string(chapter->gameToUnLock) + " to unlock");
   if (mTextNum) mTextNum->SetText(FinishedText(*chapter));
 }

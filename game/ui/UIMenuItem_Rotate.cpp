@@ -26,6 +26,7 @@ void UIMenuItem_Rotate::ShowState() {
   gameMode = chapter;
   if (mLock) mLock->SetActive(chapter->isLock);
   if (mTextTitleMode) mTextTitleMode->SetText(chapter->gameModeName);
+  if (mTextChapter) mTextChapter->SetText(std::to_string(chapter->id));
   if (mTextPrice) mTextPrice->SetText("$ " + std::to_string(chapter->gameToUnLock));
   if (mTextNum) mTextNum->SetText(FinishedText(*chapter));
 }

@@ -121,9 +121,10 @@ def _item_rect(w, h):
     return {"anchor": [0.5, 1], "pivot": [0.5, 1], "pos": [0, 0], "size": [w, h]}
 
 
-def _menu_item(g, cls, sprite, rotate):
+def _menu_item(g, cls, tint, rotate):
     node, at, image, label, INK = g["node"], g["at"], g["image"], g["label"], g["INK"]
-    badge = node("Badge", at(-240, 0, 96, 96), [image(sprite, raycast=False)])
+    badge = node("Badge", at(-240, 0, 96, 96), [image("btn_round", tint, sliced=True, borderScale=0.5, raycast=False)],
+                 [label("Chapter", "1", at(0, 4, 90, 80), 48)])
     title = label("Title", "Chapter", at(70, 24, 320, 56), 38, INK, align="middleLeft", shrinkToFit=True)
     if rotate:
         kids = [badge, title,
@@ -134,7 +135,9 @@ def _menu_item(g, cls, sprite, rotate):
     else:
         kids = [badge, title,
                 label("Num", "0/60", at(245, 0, 90, 50), 30, "#1b2140b0", align="middleRight"),
-                node("Lock", at(-240, 0, 64, 64), [image("padlock", raycast=False)]),
+                node("Lock", at(-240, 0, 96, 96), [image("btn_round", "#a3abbfff", sliced=True, borderScale=0.5,
+                                                         raycast=False)],
+                     [node("Padlock", at(0, 3, 60, 60), [image("padlock", raycast=False)])]),
                 label("LockTxt", "0 to unlock", at(70, -28, 320, 40), 28, "#1b2140a0", align="middleLeft",
                       bold=False)]
     return node(cls, _item_rect(620, 136),
@@ -156,8 +159,8 @@ def _level_item(g, cls):
 
 def prefabs(g):
     return {
-        "UIMenuItem": _menu_item(g, "UIMenuItem", "g_block_cyan_medium", False),
-        "UIMenuItem_Rotate": _menu_item(g, "UIMenuItem_Rotate", "g_block_purple_medium", True),
+        "UIMenuItem": _menu_item(g, "UIMenuItem", "#2ec4d6ff", False),
+        "UIMenuItem_Rotate": _menu_item(g, "UIMenuItem_Rotate", "#9b6be0ff", True),
         "UILevelItem": _level_item(g, "UILevelItem"),
         "UILevelItem_Rotate": _level_item(g, "UILevelItem_Rotate"),
     }
