@@ -141,12 +141,21 @@ void UIScrollControl::DetermineScrollMode() {
         MoveToTop();
       }
     }
-    scrollMode = Direction::none;
-    scrollFlag = true;
-    tracking_ = false;
-    beginDragPosition = {};
-    endDragPosition = {};
+    ForgetTouch();
   }
+}
+
+void UIScrollControl::ForgetTouch() {
+  scrollMode = Direction::none;
+  scrollFlag = true;
+  tracking_ = false;
+  beginDragPosition = {};
+  endDragPosition = {};
+}
+
+void UIScrollControl::OnDisable() {
+  ForgetTouch();
+  SwitchScrollRect();
 }
 
 void UIScrollControl::Update() {

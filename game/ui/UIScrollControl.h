@@ -47,6 +47,8 @@ class UIScrollControl : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // A touch cut off by hiding the screen is forgotten, so the next one starts fresh.
+  void OnDisable() override;
 
   void setPageArray(int pagenum);
   void MoveToPageIndex(int index);
@@ -57,6 +59,7 @@ class UIScrollControl : public engine::Component {
 
  private:
   int Clamp(int index) const;
+  void ForgetTouch();
   // Whether a touch that begins at this pixel belongs to this pager (a dialog on top keeps its own).
   bool StartsOnPager(engine::Vec2 pixel) const;
   int currentPageIndex_ = 1;

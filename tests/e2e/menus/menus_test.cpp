@@ -282,7 +282,8 @@ struct Paging : Menus {
     d.Release(from + by);
     Settle();
   }
-  static constexpr Vec2 kMiddle{360, 700};
+  static constexpr Vec2 kMiddle{360, 700};    // between two columns of buttons
+  static constexpr Vec2 kOnButton{280, 660};  // on level 10
 };
 
 TEST_F(Paging, ASwipeMovesOnePageAtMostAndStopsAtTheEnds) {
@@ -302,14 +303,32 @@ TEST_F(Paging, ASwipeMovesOnePageAtMostAndStopsAtTheEnds) {
 }
 
 TEST_F(Paging, ThePagerFollowsASidewaysFingerThatBeganOnALevelButton) {
-  d.Press(kMiddle);
-  d.Move(kMiddle, kMiddle + Vec2{-200, 0}, 8);
+  c.uilevel->Close(false, false, nullptr);
+  Finish("Beginner", 1, 9);  // the button is open: a tap would start it
+  OpenLevels("Beginner");
+  d.Press(kOnButton);
+  d.Move(kOnButton, kOnButton + Vec2{-200, 0}, 8);
   EXPECT_GT(pager().mHorizontalParentScrollRect->HorizontalNormalizedPosition(), 0.05f);
   EXPECT_FALSE(list(1).Enabled());
-  d.Release(kMiddle + Vec2{-200, 0});
+  d.Release(kOnButton + Vec2{-200, 0});
   Settle();
   EXPECT_EQ(pager().currentPageIndex(), 2);
   EXPECT_FALSE(Visible(c.uigame));  // the swipe did not tap the button it began on
+}
+
+TEST_F(Paging, ATouchCutOffByHidingTheScreenIsForgotten) {
+  d.Press(kMiddle);
+  d.Move(kMiddle, kMiddle + Vec2{-200, 0}, 4);
+  ASSERT_EQ(pager().scrollMode, UIScrollControl::Direction::horizontal);
+  c.uilevel->Close(false, false, nullptr);
+  d.Release(kMiddle + Vec2{-200, 0});
+  c.ShowLevel(false, c.uimenu, nullptr);
+  Settle();
+  EXPECT_TRUE(list(1).Enabled());
+  // A short drag later decides nothing on its own and changes no page.
+  d.Drag(kMiddle, kMiddle + Vec2{-4, 0}, 2);
+  Settle();
+  EXPECT_EQ(pager().currentPageIndex(), 1);
 }
 
 TEST_F(Paging, NineUnitsDecideNothingAndChangeNoPage) {
