@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/app/UIControl.h"
+#include "game/ui/UIQuitWindow.h"
+
 namespace tessera {
 
 void AdSdk::Init(engine::SceneObject* go) {
@@ -27,6 +30,12 @@ void AdSdk::ShowSmartInterstitial() {
 
 void AdSdk::ShowSwitchMenuVideo() {
   if (!HasConfiguration()) return;
+}
+
+void AdSdk::ShowQuit() {
+  // Cross-promotion pictures come with the ad networks; without them the answer is the quit window.
+  UIControl* c = UIControl::gUIControl(GetWorld());
+  if (c && c->uiQuitWindow) c->uiQuitWindow->Show(true, nullptr, nullptr);
 }
 
 void AdSdk::UmengStartLevel(const std::string& umengid) { spdlog::debug("analytics startLevel {}", umengid); }

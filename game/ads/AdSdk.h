@@ -32,6 +32,8 @@ class AdSdk : public Singleton<AdSdk> {
   bool canWatchVideo() const { return HasConfiguration(); }
   bool IsVideoReady() const { return false; }
   void ShowSwitchMenuVideo();
+  // The quit dialog with a cross-promotion picture when one is ready, else the plain quit window.
+  void ShowQuit();
 
   // Analytics reports; the level identifier is the chapter name followed by the level number.
   void UmengStartLevel(const std::string& umengid);

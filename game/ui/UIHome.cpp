@@ -7,7 +7,6 @@
 #include "game/app/UIControl.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
-#include "game/ui/UIQuitWindow.h"
 #include "game/ui/UITipDailyLogin.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
@@ -149,9 +148,7 @@ void UIHome::DoClose() {
   if (!c || !c->canvas) return;
   // Another visible dialog answers the back key itself.
   if (c->canvas->GetComponentsInChildren<UIDialog>().size() != 1) return;
-  // Without ad networks there is no cross-promotion quit picture: the mediator's answer is the quit
-  // window.
-  if (c->uiQuitWindow) c->uiQuitWindow->Show(true, nullptr, nullptr);
+  if (AdSdk* ads = AdSdk::Instance(GetWorld())) ads->ShowQuit();
 }
 
 }  // namespace tessera
