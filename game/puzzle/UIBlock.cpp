@@ -143,29 +143,24 @@ bool UIBlock::EmptyLook(std::string_view& sprite, engine::Color& color) const {
   return AtlasHas(sprite);
 }
 
-void UIBlock::ShowBlackImg() {
-  if (mTip) return;
+bool UIBlock::ApplyEmptyLook() {
   std::string_view sprite;
   engine::Color color;
-  if (!EmptyLook(sprite, color)) return;
+  if (!EmptyLook(sprite, color)) return false;
   mSprit = sprite;
   if (engine::Image* image = GetImage()) {
     image->SetSprite(mSprit);
     image->color = color;
   }
+  return true;
+}
+
+void UIBlock::ShowBlackImg() {
+  if (mTip || !ApplyEmptyLook()) return;
   mState = id == 0 ? BlockState::isFilled : BlockState::unFilled;
 }
 
-void UIBlock::ShowWinBlackImg() {
-  std::string_view sprite;
-  engine::Color color;
-  if (!EmptyLook(sprite, color)) return;
-  mSprit = sprite;
-  if (engine::Image* image = GetImage()) {
-    image->SetSprite(mSprit);
-    image->color = color;
-  }
-}
+void UIBlock::ShowWinBlackImg() { ApplyEmptyLook(); }
 
 void UIBlock::ShowMatchShadowImg(const std::string& picture) {
   if (engine::Image* image = GetImage()) {

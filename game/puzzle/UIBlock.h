@@ -96,6 +96,8 @@ class UIBlock : public engine::Component {
   UIBlock* FreeBoardCellOf(engine::Collider& other) const;
   // The empty-look picture and colour for this cell; false when the value has no empty look.
   bool EmptyLook(std::string_view& sprite, engine::Color& color) const;
+  // Shows the empty look; false (nothing changed) when the value has none.
+  bool ApplyEmptyLook();
   bool AtlasHas(std::string_view sprite) const;
 
   engine::Image* image_ = nullptr;

@@ -1,4 +1,5 @@
 #include "game/ui/MenuScreens.h"
+#include "game/progress/DataGameUser.h"
 
 #include <string>
 
@@ -55,6 +56,17 @@ void ClickSound(engine::World& world) {
   DataSetting* settings = DataSetting::Instance(world);
   UIControl* c = UIControl::gUIControl(world);
   if (c && settings && settings->GetGameSound()) c->PlayAudio("se_btnclick");
+}
+
+void ShowStarsAndDiamonds(engine::World& world, engine::Text* stars, engine::Text* diamonds) {
+  UIControl* c = UIControl::gUIControl(world);
+  const DataGameUser* user = DataGameUser::Instance(world);
+  if (stars) stars->SetText(std::to_string(c ? c->GetPresentStar() : 0));
+  if (diamonds) diamonds->SetText(std::to_string(user ? user->GetDataGameUser().Diamonds : 0));
+}
+
+void ShowOptions(engine::World& world) {
+  if (UIControl* c = UIControl::gUIControl(world)) c->ShowOption(true, nullptr, nullptr);
 }
 
 }  // namespace tessera::menus

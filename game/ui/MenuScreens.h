@@ -25,5 +25,9 @@ void LightPage(const std::vector<engine::Toggle*>& toggles, int page);
 // The back key belongs to a screen only while no other dialog is open under the canvas.
 bool OnlyVisibleDialog(engine::World& world);
 void ClickSound(engine::World& world);
+// The star total and the wallet's diamonds, in the screen's two counters.
+void ShowStarsAndDiamonds(engine::World& world, engine::Text* stars, engine::Text* diamonds);
+// The options dialog, over the screen.
+void ShowOptions(engine::World& world);
 
 }  // namespace tessera::menus

@@ -107,9 +107,7 @@ void UILevel::SelectGameLevel(int gamelevelid) {
   });
 }
 
-void UILevel::Option() {
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowOption(true, nullptr, nullptr);
-}
+void UILevel::Option() { menus::ShowOptions(GetWorld()); }
 
 void UILevel::MoveToPage(int page, bool isOn) {
   if (!isOn || !mUIScrollControl) return;
@@ -117,12 +115,6 @@ void UILevel::MoveToPage(int page, bool isOn) {
   mUIScrollControl->MoveToPageIndex(page);
 }
 
-void UILevel::UpdateStarAndDiamondNum() {
-  engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  const DataGameUser* user = DataGameUser::Instance(world);
-  if (mStarNum) mStarNum->SetText(std::to_string(c ? c->GetPresentStar() : 0));
-  if (mDiamondNum) mDiamondNum->SetText(std::to_string(user ? user->GetDataGameUser().Diamonds : 0));
-}
+void UILevel::UpdateStarAndDiamondNum() { menus::ShowStarsAndDiamonds(GetWorld(), mStarNum, mDiamondNum); }
 
 }  // namespace tessera

@@ -105,9 +105,7 @@ void UIMenu::SelectGameMode(const DataGameModeSave& chapter) {
   });
 }
 
-void UIMenu::Option() {
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowOption(true, nullptr, nullptr);
-}
+void UIMenu::Option() { menus::ShowOptions(GetWorld()); }
 
 void UIMenu::MoveToPage(int page, bool isOn) {
   if (!isOn || !mUIScrollControl) return;
@@ -115,12 +113,6 @@ void UIMenu::MoveToPage(int page, bool isOn) {
   mUIScrollControl->MoveToPageIndex(page);
 }
 
-void UIMenu::UpdateStarAndDiamondNum() {
-  engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  const DataGameUser* user = DataGameUser::Instance(world);
-  if (mStarNum) mStarNum->SetText(std::to_string(c ? c->GetPresentStar() : 0));
-  if (mDiamondNum) mDiamondNum->SetText(std::to_string(user ? user->GetDataGameUser().Diamonds : 0));
-}
+void UIMenu::UpdateStarAndDiamondNum() { menus::ShowStarsAndDiamonds(GetWorld(), mStarNum, mDiamondNum); }
 
 }  // namespace tessera
