@@ -5,6 +5,8 @@
 //   tessera --headless [--script FILE | --frames N] [--screenshot FILE] [--draw-frames] ...
 //   tessera --level MODE CHAPTER LEVEL ...   opens the game screen on that level (normal, rotate, daily)
 
+#include <spdlog/spdlog.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,8 +14,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/driver/Runtime.h"

@@ -74,8 +74,9 @@ struct GameScreen {
   Physics& physics = Physics::Install(world);
 
   GameScreen() {
-    world.Provide(std::make_unique<ScreenMapping>(
-        ScreenMapping{[](Vec2 p) { return Vec2{(p.x - 360) / 100, (640 - p.y) / 100}; }}));
+    world.Provide(std::make_unique<ScreenMapping>(ScreenMapping{[](Vec2 p) {
+      return Vec2{(p.x - 360) / 100, (640 - p.y) / 100};
+    }}));
     SceneObject* canvas = world.CreateObject("Canvas");
     canvas->SetLocalScale(0.01f);
     canvas->SetSizeDelta({720, 1280});

@@ -2,13 +2,12 @@
 // 100 positions given their values, the previous tray cleared, 10 pieces cut, laid out and given their
 // silhouettes.
 #include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/scene/World.h"

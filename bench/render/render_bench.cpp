@@ -16,8 +16,8 @@ namespace {
 
 using namespace engine;
 
-const char* const kColours[] = {"pink", "yellow", "darkblue", "green", "brown", "blue",
-                                "purple", "lightgreen", "orange", "bluepurple", "red", "cyan"};
+const char* const kColours[] = {"pink",   "yellow",     "darkblue", "green",      "brown", "blue",
+                                "purple", "lightgreen", "orange",   "bluepurple", "red",   "cyan"};
 
 SceneObject* Rect(World& world, SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
   SceneObject* o = world.CreateObject(name, parent);
@@ -50,15 +50,18 @@ struct GameScreen {
       SceneObject* group = Rect(world, canvas, layers[layer], {0, 150}, {570, 570});
       for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-          SceneObject* cell = Rect(world, group, fmt::format("Block{}_{}", c, r), {(c - 5.5f) * 57, (5.5f - r) * 57}, {57, 57});
+          SceneObject* cell =
+              Rect(world, group, fmt::format("Block{}_{}", c, r), {(c - 5.5f) * 57, (5.5f - r) * 57}, {57, 57});
           if (layer == 0) {
             AddImage(cell, (c + r) % 2 ? "board_cell_light" : "board_cell_dark");
           } else if (layer == 1) {
             const bool filled = (c * 7 + r * 3) % 4 == 0;
-            AddImage(cell, filled ? std::string("g_block_") + kColours[(c + r) % 12] + "_medium" : "g_block_border_medium",
+            AddImage(cell,
+                     filled ? std::string("g_block_") + kColours[(c + r) % 12] + "_medium" : "g_block_border_medium",
                      filled ? Color::White() : Color::Rgba8(120, 140, 200, 90));
           } else {
-            AddImage(cell, std::string("g_block_") + kColours[c % 12] + "_medium", Color{1, 1, 1, (c + r) % 9 == 0 ? 0.4f : 0});
+            AddImage(cell, std::string("g_block_") + kColours[c % 12] + "_medium",
+                     Color{1, 1, 1, (c + r) % 9 == 0 ? 0.4f : 0});
           }
         }
       }
@@ -66,18 +69,23 @@ struct GameScreen {
     // The tray: ten pieces of ten cells, each cell with an outline copy drawn under it.
     SceneObject* tray = Rect(world, canvas, "Tray", {0, -420}, {720, 360});
     for (int p = 0; p < 10; ++p) {
-      SceneObject* piece = Rect(world, tray, fmt::format("Piece{}", p), {(p % 5 - 2) * 135.0f, p < 5 ? 80.0f : -80.0f}, {120, 120});
+      SceneObject* piece =
+          Rect(world, tray, fmt::format("Piece{}", p), {(p % 5 - 2) * 135.0f, p < 5 ? 80.0f : -80.0f}, {120, 120});
       piece->SetLocalScale(0.5f);
       for (int k = 0; k < 10; ++k) {
         const Vec2 at{(k % 4 - 1.5f) * 30, (k / 4 - 1) * 30.0f};
         AddImage(Rect(world, piece, fmt::format("Outline{}", k), at, {35, 35}), "g_block_border_medium");
-        AddImage(Rect(world, piece, fmt::format("Block{}", k), at, {30, 30}), std::string("g_block_") + kColours[p] + "_medium");
+        AddImage(Rect(world, piece, fmt::format("Block{}", k), at, {30, 30}),
+                 std::string("g_block_") + kColours[p] + "_medium");
       }
     }
     // Sixty texts: a header, counters and labels.
     for (int i = 0; i < 60; ++i) {
-      SceneObject* o = Rect(world, canvas, fmt::format("Label{}", i), {(i % 6 - 2.5f) * 115, 600.0f - (i / 6) * 18}, {110, 24});
-      auto* text = o->AddComponent<Text>(i % 3 == 0 ? fmt::format("Level {}", i) : i % 3 == 1 ? "Hint" : fmt::format("{}", i * 7));
+      SceneObject* o =
+          Rect(world, canvas, fmt::format("Label{}", i), {(i % 6 - 2.5f) * 115, 600.0f - (i / 6) * 18}, {110, 24});
+      auto* text = o->AddComponent<Text>(i % 3 == 0   ? fmt::format("Level {}", i)
+                                         : i % 3 == 1 ? "Hint"
+                                                      : fmt::format("{}", i * 7));
       text->fontSize = i < 6 ? 22 : 16;
       text->color = Color::Rgba8(240, 244, 255);
       text->bold = i < 6;

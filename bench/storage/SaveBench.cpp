@@ -5,9 +5,6 @@
 // The database lives in the current directory (a real disk, unlike a tmpfs /tmp) unless
 // TESSERA_BENCH_DIR says otherwise.
 
-#include "engine/storage/JsonRecord.h"
-#include "engine/storage/KeyValueStore.h"
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,6 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/storage/JsonRecord.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace benchrecord {
 
@@ -46,11 +46,17 @@ ENGINE_JSON_RECORD(ChapterSave, id, name, state, starNum, diamondNum, unlockStar
 std::vector<ChapterSave> ChapterList() {
   std::vector<ChapterSave> chapters;
   for (int c = 1; c <= 11; ++c) {
-    ChapterSave chapter{c, "normal" + std::to_string(c), c <= 3 ? LevelState::unLock : LevelState::isLock,
-                        c * 7, c % 4, (c - 3) * 60, c == 4, {}};
+    ChapterSave chapter{c,
+                        "normal" + std::to_string(c),
+                        c <= 3 ? LevelState::unLock : LevelState::isLock,
+                        c * 7,
+                        c % 4,
+                        (c - 3) * 60,
+                        c == 4,
+                        {}};
     for (int l = 1; l <= 60; ++l) {
-      chapter.levels.push_back({l, l < 30 ? LevelState::isFinish : LevelState::unLock, l % 2, l % 3, l % 5 == 0,
-                                l == 30});
+      chapter.levels.push_back(
+          {l, l < 30 ? LevelState::isFinish : LevelState::unLock, l % 2, l % 3, l % 5 == 0, l == 30});
     }
     chapters.push_back(std::move(chapter));
   }

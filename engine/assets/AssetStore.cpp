@@ -75,7 +75,8 @@ fs::path AssetStore::Locate(int argc, const char* const* argv) {
   return TESSERA_BUILD_ASSETS_DIR;
 }
 
-std::optional<fs::path> AssetStore::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) const {
+std::optional<fs::path> AssetStore::Resolve(std::string_view path,
+                                            std::initializer_list<std::string_view> extensions) const {
   if (!SafeRelative(path)) return std::nullopt;
   std::error_code ec;
   for (std::string_view ext : extensions) {
@@ -109,7 +110,8 @@ const Atlas* AssetStore::GetAtlas(std::string_view name) {
   if (!picture) return fail("picture unreadable");
   auto text = ReadFile(*indexFile);
   const auto json = nlohmann::json::parse(text.value_or(""), nullptr, false);
-  if (json.is_discarded() || !json.contains("sprites") || !json["sprites"].is_array()) return fail("index is not valid JSON");
+  if (json.is_discarded() || !json.contains("sprites") || !json["sprites"].is_array())
+    return fail("index is not valid JSON");
 
   std::vector<Sprite> sprites;
   for (const auto& entry : json["sprites"]) {

@@ -49,7 +49,8 @@ class AssetStore {
 
   // The file for `path` trying each extension in turn (an empty one means the path as given);
   // nullopt when none exists. Paths that climb out of the root are refused.
-  std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) const;
+  std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                               std::initializer_list<std::string_view> extensions) const;
 
   // A text resource, tried as given and with ".txt"; nullopt with an error logged when missing.
   std::optional<std::string> LoadText(std::string_view path) const;

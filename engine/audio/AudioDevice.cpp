@@ -95,7 +95,8 @@ AudioDevice::Ticket AudioDevice::Play(const AudioClip& clip, float volume, bool 
     return 0;
   }
   Mix_Volume(channel, MixVolume(volume));
-  if (static_cast<std::size_t>(channel) >= channelTickets_.size()) channelTickets_.resize(static_cast<std::size_t>(channel) + 1, 0);
+  if (static_cast<std::size_t>(channel) >= channelTickets_.size())
+    channelTickets_.resize(static_cast<std::size_t>(channel) + 1, 0);
   const Ticket ticket = nextTicket_++;
   channelTickets_[static_cast<std::size_t>(channel)] = ticket;
   return ticket;

@@ -17,11 +17,16 @@ class AudioSource : public Component {
  public:
   AudioSource() = default;
   AudioSource(const AudioSource& o)
-      : Component(o), volume(o.volume), loop(o.loop), mute(o.mute), playOnEnable(o.playOnEnable), clipName_(o.clipName_) {}
+      : Component(o),
+        volume(o.volume),
+        loop(o.loop),
+        mute(o.mute),
+        playOnEnable(o.playOnEnable),
+        clipName_(o.clipName_) {}
 
   float volume = 1;
   bool loop = false;
-  bool mute = false;         // plays on but is not heard
+  bool mute = false;  // plays on but is not heard
   bool playOnEnable = false;
 
   // The clip by name from "Sound"; takes effect at the next Play.

@@ -64,17 +64,18 @@ constexpr std::pair<const char*, Ease> kEases[] = {
     {"linear", Ease::Linear}, {"easeIn", Ease::EaseIn}, {"easeOut", Ease::EaseOut}, {"easeInOut", Ease::EaseInOut}};
 constexpr std::pair<const char*, Image::Type> kImageTypes[] = {
     {"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}};
-constexpr std::pair<const char*, Image::FillMethod> kFillMethods[] = {
-    {"horizontal", Image::FillMethod::Horizontal}, {"vertical", Image::FillMethod::Vertical}};
+constexpr std::pair<const char*, Image::FillMethod> kFillMethods[] = {{"horizontal", Image::FillMethod::Horizontal},
+                                                                      {"vertical", Image::FillMethod::Vertical}};
 constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
-    {"upperLeft", TextAnchor::UpperLeft},     {"upperCenter", TextAnchor::UpperCenter},
-    {"upperRight", TextAnchor::UpperRight},   {"middleLeft", TextAnchor::MiddleLeft},
+    {"upperLeft", TextAnchor::UpperLeft},       {"upperCenter", TextAnchor::UpperCenter},
+    {"upperRight", TextAnchor::UpperRight},     {"middleLeft", TextAnchor::MiddleLeft},
     {"middleCenter", TextAnchor::MiddleCenter}, {"middleRight", TextAnchor::MiddleRight},
-    {"lowerLeft", TextAnchor::LowerLeft},     {"lowerCenter", TextAnchor::LowerCenter},
+    {"lowerLeft", TextAnchor::LowerLeft},       {"lowerCenter", TextAnchor::LowerCenter},
     {"lowerRight", TextAnchor::LowerRight}};
-constexpr std::pair<const char*, ScrollView::Movement> kMovements[] = {{"unrestricted", ScrollView::Movement::Unrestricted},
-                                                                       {"elastic", ScrollView::Movement::Elastic},
-                                                                       {"clamped", ScrollView::Movement::Clamped}};
+constexpr std::pair<const char*, ScrollView::Movement> kMovements[] = {
+    {"unrestricted", ScrollView::Movement::Unrestricted},
+    {"elastic", ScrollView::Movement::Elastic},
+    {"clamped", ScrollView::Movement::Clamped}};
 constexpr std::pair<const char*, TweenPath::Shape> kPathShapes[] = {{"linear", TweenPath::Shape::Linear},
                                                                     {"curve", TweenPath::Shape::Curve}};
 
@@ -150,7 +151,8 @@ void RegisterEngineComponents(World& world, LayoutLoader& layouts) {
   FromTo<TweenScale>(layouts);
   FromTo<TweenRotation>(layouts);
   FromTo<TweenAlpha>(layouts);
-  layouts.RegisterApplier<TweenPosition>([](TweenPosition& t, const LayoutJson& j) { Read(j, "anchored", t.anchored); });
+  layouts.RegisterApplier<TweenPosition>(
+      [](TweenPosition& t, const LayoutJson& j) { Read(j, "anchored", t.anchored); });
   layouts.RegisterApplier<TweenAlpha>(
       [](TweenAlpha& t, const LayoutJson& j) { Read(j, "includeChildren", t.includeChildren); });
   layouts.RegisterApplier<TweenPath>([](TweenPath& t, const LayoutJson& j) {

@@ -1,12 +1,11 @@
 #include "engine/driver/Runtime.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"

@@ -13,7 +13,7 @@ class World;
 struct RuntimeOptions {
   bool headless = false;
   std::string title = "Tessera";
-  int width = 0;   // 0: 720 x 1280 headless, 450 x 800 for a window
+  int width = 0;  // 0: 720 x 1280 headless, 450 x 800 for a window
   int height = 0;
   bool drawHeadlessFrames = false;  // headless frames are otherwise drawn only for screenshots
 };

@@ -15,10 +15,10 @@ struct ScriptCommand {
   enum class Kind { Press, Move, Release, Tap, Drag, Back, WaitSeconds, WaitFrames, Screenshot, Dump, Quit };
   Kind kind = Kind::WaitFrames;
   Vec2 at{};
-  Vec2 to{};          // Drag: where it ends
-  int frames = 1;     // WaitFrames; Drag: frames spent moving
-  double seconds = 0; // WaitSeconds
-  std::string path;   // Screenshot, Dump
+  Vec2 to{};           // Drag: where it ends
+  int frames = 1;      // WaitFrames; Drag: frames spent moving
+  double seconds = 0;  // WaitSeconds
+  std::string path;    // Screenshot, Dump
   int line = 0;
 };
 

@@ -14,10 +14,14 @@ bool Over(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canc
 // SDL numbers buttons 1 left, 2 middle, 3 right; we follow the usual 0 left, 1 right, 2 middle.
 int ButtonIndex(std::uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -132,10 +136,17 @@ void Input::MouseEvent(Kind kind, int button, Vec2 position, bool alsoTouch) {
   Queue({kind, button, position});
   if (!alsoTouch) return;
   switch (kind) {
-    case Kind::MouseDown: Queue({Kind::TouchDown, kMouseFinger, position}); break;
-    case Kind::MouseUp: Queue({Kind::TouchUp, kMouseFinger, position}); break;
-    case Kind::MouseMove: Queue({Kind::TouchMove, kMouseFinger, position}); break;
-    default: break;
+    case Kind::MouseDown:
+      Queue({Kind::TouchDown, kMouseFinger, position});
+      break;
+    case Kind::MouseUp:
+      Queue({Kind::TouchUp, kMouseFinger, position});
+      break;
+    case Kind::MouseMove:
+      Queue({Kind::TouchMove, kMouseFinger, position});
+      break;
+    default:
+      break;
   }
 }
 
@@ -160,7 +171,7 @@ void Input::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const Vec2 p{event.tfinger.x * screenSize_.x, event.tfinger.y * screenSize_.y};
-      const Kind kind = event.type == SDL_FINGERDOWN   ? Kind::TouchDown
+      const Kind kind = event.type == SDL_FINGERDOWN ? Kind::TouchDown
                         : event.type == SDL_FINGERUP ? Kind::TouchUp
                                                      : Kind::TouchMove;
       Queue({kind, static_cast<std::int64_t>(event.tfinger.fingerId), p});

@@ -127,8 +127,8 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
     object = world_.CreateObject(node.value("name", std::string("Object")), parent);
   }
   const std::string here = where + "/" + object->Name();
-  const bool active = node.contains("active") && node["active"].is_boolean() ? node["active"].get<bool>()
-                                                                               : object->ActiveSelf();
+  const bool active =
+      node.contains("active") && node["active"].is_boolean() ? node["active"].get<bool>() : object->ActiveSelf();
   // Built switched off so that every component has its settings before it wakes.
   object->SetActive(false);
   ApplyObjectSettings(*object, node, here);

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"

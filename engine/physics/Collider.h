@@ -14,10 +14,10 @@ struct WorldShape {
   enum class Kind { Circle, Box };
   Kind kind = Kind::Circle;
   Vec2 center{};
-  float radius = 0;         // circle
-  Vec2 axisX{1, 0};         // box: unit axes
+  float radius = 0;  // circle
+  Vec2 axisX{1, 0};  // box: unit axes
   Vec2 axisY{0, 1};
-  Vec2 half{};              // box: half extents along the axes
+  Vec2 half{};  // box: half extents along the axes
   Vec2 boundsMin{}, boundsMax{};
 
   bool HasArea() const { return kind == Kind::Circle ? radius > 0 : half.x > 0 && half.y > 0; }

@@ -1,8 +1,8 @@
 #include "engine/physics/Physics.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"

@@ -65,9 +65,9 @@ class Physics {
   std::uint64_t nextId_ = 1;
   std::unordered_map<std::uint64_t, Collider*> byId_;
   std::vector<Collider*> colliders_;  // in registration order
-  std::vector<Pair> pairs_;    // sorted; the overlaps of the last step
-  std::vector<Pair> current_;  // scratch
-  std::vector<Entry> entries_; // scratch
+  std::vector<Pair> pairs_;           // sorted; the overlaps of the last step
+  std::vector<Pair> current_;         // scratch
+  std::vector<Entry> entries_;        // scratch
 };
 
 }  // namespace engine

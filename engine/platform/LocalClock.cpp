@@ -50,8 +50,7 @@ std::int64_t SecondsFromCivil(const LocalDateTime& t) {
   const std::int64_t year = t.year + FloorDiv(monthIndex, 12);
   const int month = static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1;
   const std::int64_t days = DaysFromCivil(static_cast<int>(year), month, 1) + (t.day - 1);
-  return days * 86400 + static_cast<std::int64_t>(t.hour) * 3600 + static_cast<std::int64_t>(t.minute) * 60 +
-         t.second;
+  return days * 86400 + static_cast<std::int64_t>(t.hour) * 3600 + static_cast<std::int64_t>(t.minute) * 60 + t.second;
 }
 
 }  // namespace engine

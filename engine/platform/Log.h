@@ -6,7 +6,7 @@
 namespace engine {
 
 struct LogOptions {
-  bool debug = false;                        // debug lines are for developers chasing a fault
+  bool debug = false;                         // debug lines are for developers chasing a fault
   std::optional<std::filesystem::path> file;  // usually DataDirectory / "tessera.log"
 };
 

@@ -4,9 +4,12 @@ namespace engine {
 
 std::string_view PlatformKindName(PlatformKind kind) {
   switch (kind) {
-    case PlatformKind::Desktop: return "desktop";
-    case PlatformKind::Android: return "android";
-    case PlatformKind::Headless: return "headless";
+    case PlatformKind::Desktop:
+      return "desktop";
+    case PlatformKind::Android:
+      return "android";
+    case PlatformKind::Headless:
+      return "headless";
   }
   return "desktop";
 }

@@ -18,7 +18,9 @@ constexpr int kCornerSegments = 6;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Color ToSdl(Color c, float alpha) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(std::clamp(c.a, 0.0f, 1.0f) * alpha)}; }
+SDL_Color ToSdl(Color c, float alpha) {
+  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(std::clamp(c.a, 0.0f, 1.0f) * alpha)};
+}
 
 SDL_Vertex Vertex(const Camera& camera, const Affine2& world, Vec2 local, SDL_Color color, float u = 0, float v = 0) {
   const Vec2 s = camera.WorldToScreen(world.Apply(local));
@@ -27,9 +29,16 @@ SDL_Vertex Vertex(const Camera& camera, const Affine2& world, Vec2 local, SDL_Co
 
 int WrappedAlign(TextAnchor a) {
   switch (a) {
-    case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
-    default: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+      return TTF_WRAPPED_ALIGN_CENTER;
   }
 }
 
@@ -80,7 +89,8 @@ SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
   if (it != textures_.end()) return it->second.texture;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.Surface());
   if (!texture) {
-    spdlog::error("texture for a {}x{} picture could not be made: {}", picture.Width(), picture.Height(), SDL_GetError());
+    spdlog::error("texture for a {}x{} picture could not be made: {}", picture.Width(), picture.Height(),
+                  SDL_GetError());
   } else {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -123,7 +133,8 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color tin
   }
   auto corner = [&](float fx, float fy) {
     const Vec2 local = quad.min + quad.size.Scaled({fx, fy});
-    return Vertex(*camera_, quad.world, local, color, (sprite.x + fx * sprite.w) / pw, (sprite.y + (1 - fy) * sprite.h) / ph);
+    return Vertex(*camera_, quad.world, local, color, (sprite.x + fx * sprite.w) / pw,
+                  (sprite.y + (1 - fy) * sprite.h) / ph);
   };
   const std::array<SDL_Vertex, 4> v = {corner(region.x0, region.y0), corner(region.x1, region.y0),
                                        corner(region.x1, region.y1), corner(region.x0, region.y1)};
@@ -159,8 +170,10 @@ void RenderContext::DrawSlicedSprite(const Sprite& sprite, const Quad& quad, Col
   const float pw = static_cast<float>(sprite.picture->Width()), ph = static_cast<float>(sprite.picture->Height());
   const float xs[4] = {quad.min.x, quad.min.x + left, quad.min.x + quad.size.x - right, quad.min.x + quad.size.x};
   const float ys[4] = {quad.min.y, quad.min.y + bottom, quad.min.y + quad.size.y - top, quad.min.y + quad.size.y};
-  const float us[4] = {sprite.x / pw, (sprite.x + b.left) / pw, (sprite.x + sprite.w - b.right) / pw, (sprite.x + sprite.w) / pw};
-  const float vs[4] = {(sprite.y + sprite.h) / ph, (sprite.y + sprite.h - b.bottom) / ph, (sprite.y + b.top) / ph, sprite.y / ph};
+  const float us[4] = {sprite.x / pw, (sprite.x + b.left) / pw, (sprite.x + sprite.w - b.right) / pw,
+                       (sprite.x + sprite.w) / pw};
+  const float vs[4] = {(sprite.y + sprite.h) / ph, (sprite.y + sprite.h - b.bottom) / ph, (sprite.y + b.top) / ph,
+                       sprite.y / ph};
 
   std::array<SDL_Vertex, 16> v;
   for (int j = 0; j < 4; ++j) {
@@ -183,8 +196,9 @@ void RenderContext::FillRect(const Quad& quad, Color color, float cornerRadius) 
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(std::abs(quad.size.x), std::abs(quad.size.y)) * 0.5f);
   if (radius <= 0) {
     const Vec2 m = quad.min, s = quad.size;
-    const std::array<SDL_Vertex, 4> v = {Vertex(*camera_, quad.world, m, c), Vertex(*camera_, quad.world, {m.x + s.x, m.y}, c),
-                                         Vertex(*camera_, quad.world, m + s, c), Vertex(*camera_, quad.world, {m.x, m.y + s.y}, c)};
+    const std::array<SDL_Vertex, 4> v = {
+        Vertex(*camera_, quad.world, m, c), Vertex(*camera_, quad.world, {m.x + s.x, m.y}, c),
+        Vertex(*camera_, quad.world, m + s, c), Vertex(*camera_, quad.world, {m.x, m.y + s.y}, c)};
     static constexpr std::array<int, 6> kIndices = {0, 1, 2, 0, 2, 3};
     Submit(nullptr, v.data(), 4, kIndices.data(), 6);
     return;

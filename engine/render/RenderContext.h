@@ -35,9 +35,15 @@ struct QuadRegion {
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
@@ -49,14 +55,14 @@ struct TextStyle {
   bool shrinkToFit = false;  // scale a line that is wider than the rectangle down to fit
   float outlineWidth = 0;    // local units; 0 for none
   Color outlineColor{0, 0, 0, 1};
-  Vec2 shadowOffset{};       // local units, y up; drawn when shadowColor.a > 0
+  Vec2 shadowOffset{};  // local units, y up; drawn when shadowColor.a > 0
   Color shadowColor{0, 0, 0, 0};
 };
 
 struct RenderStats {
-  int graphics = 0;      // Draw calls made on graphics
-  int geometry = 0;      // batches handed to SDL
-  int textRenders = 0;   // texts rasterised this frame (cache misses)
+  int graphics = 0;     // Draw calls made on graphics
+  int geometry = 0;     // batches handed to SDL
+  int textRenders = 0;  // texts rasterised this frame (cache misses)
 };
 
 // What a graphic draws with. Every colour is tinted by the alpha of the enclosing canvas groups;
@@ -102,11 +108,11 @@ class RenderContext {
 
   SDL_Texture* TextureFor(const Picture& picture);
   TTF_Font* FontFor(const std::filesystem::path& path, int pixelSize, int outlinePx);
-  const CachedText* TextTexture(std::string_view text, const std::filesystem::path& font, int pixelSize,
-                                int outlinePx, int wrapPx, TextAnchor alignment);
+  const CachedText* TextTexture(std::string_view text, const std::filesystem::path& font, int pixelSize, int outlinePx,
+                                int wrapPx, TextAnchor alignment);
   void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
-  void DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color,
-                     float scale, TextAnchor alignment);
+  void DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color, float scale,
+                     TextAnchor alignment);
   void PurgeCaches();
 
   SDL_Renderer* renderer_;

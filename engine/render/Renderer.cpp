@@ -9,8 +9,8 @@
 
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/CanvasGroup.h"
-#include "engine/render/RectMask.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RectMask.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -137,7 +137,8 @@ bool Renderer::SaveFrame(const std::filesystem::path& file) {
   }
   const int w = OutputWidth(), h = OutputHeight();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+  bool ok =
+      surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
   ok = ok && IMG_SavePNG(surface, file.string().c_str()) == 0;
   if (!ok) spdlog::error("frame not saved to {}: {}", file.string(), SDL_GetError());
   SDL_FreeSurface(surface);

@@ -40,7 +40,7 @@ class Renderer {
   Color clearColor = Color::Rgba8(24, 30, 54);  // the view's background
   // Off for headless runs: drawing in software is costly, so frames are drawn only when saved.
   bool drawEveryFrame = true;
-  Color barColor{0, 0, 0, 1};                   // letterbox bars
+  Color barColor{0, 0, 0, 1};  // letterbox bars
 
   void SetDefaultFont(std::filesystem::path font);
   const RenderStats& LastFrameStats() const { return stats_; }

@@ -64,12 +64,17 @@ bool WindowRenderer::HandleEvent(const SDL_Event& event, World& world) {
     case SDL_WINDOWEVENT:
       if (event.window.windowID != WindowId()) return false;
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: pause(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          pause(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          pause(false);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (Camera* camera = world.Service<Camera>()) camera->SetViewport(OutputWidth(), OutputHeight());
           break;
-        default: break;
+        default:
+          break;
       }
       return true;
     default:

@@ -13,11 +13,11 @@ class Collider;
 
 // Gives a component class its type name and the copy used when a whole object tree is copied.
 // A copy runs Awake again, so components find their widgets there and keep no pointers into the original.
-#define ENGINE_COMPONENT(Type)                                                                       \
- public:                                                                                             \
+#define ENGINE_COMPONENT(Type)                                                                          \
+ public:                                                                                                \
   std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-  std::string_view TypeName() const override { return #Type; }                                       \
-                                                                                                     \
+  std::string_view TypeName() const override { return #Type; }                                          \
+                                                                                                        \
  private:
 
 // Behaviour attached to a scene object. The world calls the hooks in this order: Awake when the

@@ -186,8 +186,6 @@ Affine2 SceneObject::WorldMatrix() const {
   return m;
 }
 
-void SceneObject::SetWorldPosition(Vec2 p) {
-  SetLocalPosition(parent_ ? parent_->WorldToLocal(p) : p);
-}
+void SceneObject::SetWorldPosition(Vec2 p) { SetLocalPosition(parent_ ? parent_->WorldToLocal(p) : p); }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/scene/World.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -39,8 +39,7 @@ std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& original) {
     if (c->destroyed_) continue;
     std::unique_ptr<Component> clone = c->Clone();
     if (!clone) {
-      spdlog::error("Component '{}' on '{}' cannot be copied; the copy goes without it", c->TypeName(),
-                    original.name_);
+      spdlog::error("Component '{}' on '{}' cannot be copied; the copy goes without it", c->TypeName(), original.name_);
       continue;
     }
     clone->object_ = copy.get();
@@ -64,7 +63,6 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
   raw->RefreshLiveness();
   return raw;
 }
-
 
 void World::Destroy(SceneObject* object) {
   if (!object || object == root_.get() || object->pendingDestroy_) return;

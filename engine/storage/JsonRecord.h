@@ -10,14 +10,13 @@
 // std::optional and std::shared_ptr fields are written as null when empty and read null back as empty.
 // Nested records and std::vector of records or values work as fields.
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,12 +30,18 @@ using Json = nlohmann::ordered_json;
 
 namespace json_detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 [[noreturn]] inline void ThrowType(const Json& v, const char* wanted) {
   throw Json::type_error::create(302, std::string("type must be ") + wanted + ", but is " + v.type_name(), &v);
@@ -130,7 +135,6 @@ void ReadMember(const Json& j, const char* name, T& field) {
   }
 }
 
-
 // Writing goes straight to text: building an nlohmann tree first costs several times the durable commit
 // for the chapter lists. The output is byte for byte what Json(value).dump() gives (a test holds the two
 // together). A separator is needed unless the text so far ends an opening bracket.
@@ -163,7 +167,9 @@ template <class T>
 void WriteValue(std::string& out, const T& value);
 
 template <class T>
-concept HasRecordWriter = requires(std::string& out, const T& value) { engine_json_write(out, value); };
+concept HasRecordWriter = requires(std::string& out, const T& value) {
+  engine_json_write(out, value);
+};
 
 template <class T>
 void WriteValue(std::string& out, const T& value) {
@@ -232,7 +238,9 @@ struct adl_serializer<std::optional<T>> {
       j = nullptr;
     }
   }
-  static void from_json(const ::engine::Json& j, std::optional<T>& value) { ::engine::json_detail::ReadValue(j, value); }
+  static void from_json(const ::engine::Json& j, std::optional<T>& value) {
+    ::engine::json_detail::ReadValue(j, value);
+  }
 };
 
 template <class T>
@@ -253,23 +261,23 @@ struct adl_serializer<std::shared_ptr<T>> {
 }  // namespace nlohmann
 
 #define ENGINE_JSON_RECORD_TO(field) engine_json_j[#field] = engine_json_t.field;
-#define ENGINE_JSON_RECORD_WRITE(field)         \
+#define ENGINE_JSON_RECORD_WRITE(field)             \
   ::engine::json_detail::Separate(engine_json_out); \
-  engine_json_out += "\"" #field "\":";          \
+  engine_json_out += "\"" #field "\":";             \
   ::engine::json_detail::WriteValue(engine_json_out, engine_json_t.field);
 #define ENGINE_JSON_RECORD_FROM(field) ::engine::json_detail::ReadMember(engine_json_j, #field, engine_json_t.field);
 
-#define ENGINE_JSON_RECORD(Type, ...)                                                                  \
-  inline void to_json(::engine::Json& engine_json_j, const Type& engine_json_t) {                      \
-    engine_json_j = ::engine::Json::object();                                                          \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_TO, __VA_ARGS__))                      \
-  }                                                                                                    \
-  inline void from_json(const ::engine::Json& engine_json_j, Type& engine_json_t) {                    \
-    ::engine::json_detail::RequireObject(engine_json_j, #Type);                                        \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_FROM, __VA_ARGS__))                    \
-  }                                                                                                    \
-  inline void engine_json_write(std::string& engine_json_out, const Type& engine_json_t) {             \
-    engine_json_out += '{';                                                                            \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_WRITE, __VA_ARGS__))                   \
-    engine_json_out += '}';                                                                            \
+#define ENGINE_JSON_RECORD(Type, ...)                                                      \
+  inline void to_json(::engine::Json& engine_json_j, const Type& engine_json_t) {          \
+    engine_json_j = ::engine::Json::object();                                              \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_TO, __VA_ARGS__))          \
+  }                                                                                        \
+  inline void from_json(const ::engine::Json& engine_json_j, Type& engine_json_t) {        \
+    ::engine::json_detail::RequireObject(engine_json_j, #Type);                            \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_FROM, __VA_ARGS__))        \
+  }                                                                                        \
+  inline void engine_json_write(std::string& engine_json_out, const Type& engine_json_t) { \
+    engine_json_out += '{';                                                                \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_RECORD_WRITE, __VA_ARGS__))       \
+    engine_json_out += '}';                                                                \
   }

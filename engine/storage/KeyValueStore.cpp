@@ -194,8 +194,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   }
   fs::path movedAside;
   if (r.db == nullptr && Exists(file) && FileIsUnusable(r.code)) {
-    spdlog::error("The save store '{}' cannot be used ({}); moving it aside and starting a fresh one",
-                  file.string(), r.error);
+    spdlog::error("The save store '{}' cannot be used ({}); moving it aside and starting a fresh one", file.string(),
+                  r.error);
     movedAside = MoveAside(file);
     if (!movedAside.empty()) {
       spdlog::warn("The unusable save store is kept as '{}'", movedAside.string());
@@ -203,8 +203,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
   }
   if (r.db == nullptr) {
-    spdlog::error("Cannot open the save store '{}' ({}); progress is kept in memory for this run only",
-                  file.string(), r.error);
+    spdlog::error("Cannot open the save store '{}' ({}); progress is kept in memory for this run only", file.string(),
+                  r.error);
     auto store = OpenInMemory();
     store->_movedAside = movedAside;
     return store;
@@ -214,8 +214,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   store->_file = file;
   store->_movedAside = movedAside;
   if (!store->Prepare()) {
-    spdlog::error("Cannot prepare the save store '{}'; progress is kept in memory for this run only",
-                  file.string());
+    spdlog::error("Cannot prepare the save store '{}'; progress is kept in memory for this run only", file.string());
     return OpenInMemory();
   }
   return store;

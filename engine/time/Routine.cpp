@@ -1,8 +1,8 @@
 #include "engine/time/Routine.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -149,8 +149,8 @@ bool RoutineScheduler::IsRunning(Id id) const {
 }
 
 std::size_t RoutineScheduler::CountFor(const void* owner) const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [owner](const Entry& e) { return e.owner == owner && !e.stopped; }));
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [owner](const Entry& e) { return e.owner == owner && !e.stopped; }));
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class RoutineScheduler;
 struct RoutineWait {
   enum class Kind { NextFrame, Seconds, Until, Child };
   Kind kind = Kind::NextFrame;
-  double seconds = 0;   // as asked for; turned into resumeAt when the routine suspends
+  double seconds = 0;  // as asked for; turned into resumeAt when the routine suspends
   double resumeAt = 0;
   std::function<bool()> until;
   std::shared_ptr<const bool> childDone;
@@ -90,9 +90,7 @@ struct NextFrame {
 struct WaitForSeconds {
   double seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
-    h.promise().wait = {RoutineWait::Kind::Seconds, seconds};
-  }
+  void await_suspend(Routine::Handle h) const { h.promise().wait = {RoutineWait::Kind::Seconds, seconds}; }
   void await_resume() const noexcept {}
 };
 

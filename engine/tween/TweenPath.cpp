@@ -1,8 +1,8 @@
 #include "engine/tween/TweenPath.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "engine/scene/SceneObject.h"
 

@@ -16,18 +16,28 @@ constexpr double kEndSlack = 1e-6;
 }  // namespace
 
 Tweener::Tweener(const Tweener& o)
-    : Component(o), duration(o.duration), delay(o.delay), style(o.style), ease(o.ease), curve(o.curve),
-      factor_(o.factor_), direction_(o.direction_) {}
+    : Component(o),
+      duration(o.duration),
+      delay(o.delay),
+      style(o.style),
+      ease(o.ease),
+      curve(o.curve),
+      factor_(o.factor_),
+      direction_(o.direction_) {}
 
 float Tweener::Evaluate(Ease e, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   constexpr float kPi = std::numbers::pi_v<float>;
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::EaseIn: return 1 - std::cos(t * kPi / 2);
-    case Ease::EaseOut: return std::sin(t * kPi / 2);
-    case Ease::EaseInOut: return 0.5f - 0.5f * std::cos(t * kPi);
+    case Ease::Linear:
+      return t;
+    case Ease::EaseIn:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::EaseOut:
+      return std::sin(t * kPi / 2);
+    case Ease::EaseInOut:
+      return 0.5f - 0.5f * std::cos(t * kPi);
   }
   return t;
 }

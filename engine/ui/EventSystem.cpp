@@ -105,7 +105,9 @@ Vec2 EventSystem::ScreenToWorld(Vec2 pixel) const {
   return mapping ? mapping->ScreenToWorld(pixel) : pixel;
 }
 
-SceneObject* EventSystem::RaycastTopmost(Vec2 pixel) const { return TopmostUnder(world_->Root(), ScreenToWorld(pixel)); }
+SceneObject* EventSystem::RaycastTopmost(Vec2 pixel) const {
+  return TopmostUnder(world_->Root(), ScreenToWorld(pixel));
+}
 
 bool EventSystem::IsPointerOverUI(Vec2 pixel) const { return Upward(RaycastTopmost(pixel), TakesPress) != nullptr; }
 

@@ -1,10 +1,10 @@
 #include "engine/ui/ScrollView.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/input/ScreenMapping.h"
 #include "engine/scene/SceneObject.h"
@@ -60,9 +60,16 @@ bool PathUnder(const SceneObject& root, const SceneObject* target, std::string& 
 }  // namespace
 
 ScrollView::ScrollView(const ScrollView& o)
-    : Component(o), horizontal(o.horizontal), vertical(o.vertical), movement(o.movement), elasticity(o.elasticity),
-      inertia(o.inertia), decelerationRate(o.decelerationRate), relayToParent(o.relayToParent),
-      contentPath_(o.contentPath_), viewportPath_(o.viewportPath_) {}
+    : Component(o),
+      horizontal(o.horizontal),
+      vertical(o.vertical),
+      movement(o.movement),
+      elasticity(o.elasticity),
+      inertia(o.inertia),
+      decelerationRate(o.decelerationRate),
+      relayToParent(o.relayToParent),
+      contentPath_(o.contentPath_),
+      viewportPath_(o.viewportPath_) {}
 
 void ScrollView::SetContent(SceneObject* content) {
   if (!content || content == &Object() || !PathUnder(Object(), content, contentPath_)) {
@@ -81,9 +88,7 @@ void ScrollView::SetViewport(SceneObject* viewport) {
 
 SceneObject* ScrollView::Content() const { return contentPath_.empty() ? nullptr : Object().Find(contentPath_); }
 
-SceneObject* ScrollView::Viewport() const {
-  return viewportPath_.empty() ? &Object() : Object().Find(viewportPath_);
-}
+SceneObject* ScrollView::Viewport() const { return viewportPath_.empty() ? &Object() : Object().Find(viewportPath_); }
 
 bool ScrollView::Measure(Bounds& b) const {
   const SceneObject* viewport = Viewport();
@@ -103,7 +108,8 @@ bool ScrollView::Measure(Bounds& b) const {
   // Content smaller than the view counts as filling it, placed by its pivot.
   const Vec2 pivot = content->Rect().pivot;
   for (int axis = 0; axis < 2; ++axis) {
-    const float excess = (At(b.viewMax, axis) - At(b.viewMin, axis)) - (At(b.contentMax, axis) - At(b.contentMin, axis));
+    const float excess =
+        (At(b.viewMax, axis) - At(b.viewMin, axis)) - (At(b.contentMax, axis) - At(b.contentMin, axis));
     if (excess > 0) {
       At(b.contentMin, axis) -= excess * At(pivot, axis);
       At(b.contentMax, axis) += excess * (1 - At(pivot, axis));

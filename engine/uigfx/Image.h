@@ -39,8 +39,8 @@ class Image : public Graphic {
   bool preserveAspect = false;  // fit the sprite inside the rectangle, centred, keeping its shape
   float borderScale = 1;        // sliced: border size in local units per sprite pixel
   FillMethod fillMethod = FillMethod::Horizontal;
-  float fillAmount = 1;         // filled: the part shown, from the left or the bottom
-  bool fillFromEnd = false;     // filled: from the right or the top instead
+  float fillAmount = 1;      // filled: the part shown, from the left or the bottom
+  bool fillFromEnd = false;  // filled: from the right or the top instead
 
   void Draw(RenderContext& context) override;
 

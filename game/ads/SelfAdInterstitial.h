@@ -4,8 +4,8 @@
 
 namespace tessera {
 
-// The cross-promotion interstitial: held hidden by the scene until the ad mediator shows it. Its pictures and links come
-// with the cross-promotion work.
+// The cross-promotion interstitial: held hidden by the scene until the ad mediator shows it. Its pictures and links
+// come with the cross-promotion work.
 class SelfAdInterstitial : public engine::Component {
   ENGINE_COMPONENT(SelfAdInterstitial)
 };

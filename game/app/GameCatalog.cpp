@@ -2,10 +2,10 @@
 
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/World.h"
-#include "game/app/UIControl.h"
-#include "game/app/UIDialog.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
+#include "game/app/UIControl.h"
+#include "game/app/UIDialog.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"

@@ -123,12 +123,18 @@ void UIControl::Start() {
   world.Global<ControlStatic>().instance = this;
   mAlpha = 0;
 
-  UIDialog* const closed[] = {uiLogin,        uihome,           uimenu,         uimenurotate,
-                              uilevel,        uilevelrotate,    uigame,         uioption,
-                              uitipquit,      uitipscore,       uitipscorerotate, uiTipRate,
-                              uiTipGetGift,   uiTipTop,         uiDaily,        uiTipLock,
-                              uiTipUnlock,    uiTipVideoUnavailable, uiTipVideoOpen, uiTipVideoAddHints,
-                              uiTipNoDiamond, uiTipDailyLogin,  uiTipShareUnlock};
+  UIDialog* const closed[] = {uiLogin,          uihome,
+                              uimenu,           uimenurotate,
+                              uilevel,          uilevelrotate,
+                              uigame,           uioption,
+                              uitipquit,        uitipscore,
+                              uitipscorerotate, uiTipRate,
+                              uiTipGetGift,     uiTipTop,
+                              uiDaily,          uiTipLock,
+                              uiTipUnlock,      uiTipVideoUnavailable,
+                              uiTipVideoOpen,   uiTipVideoAddHints,
+                              uiTipNoDiamond,   uiTipDailyLogin,
+                              uiTipShareUnlock};
   for (UIDialog* screen : closed) {
     if (screen) screen->Close(false, false, nullptr);
   }
@@ -187,9 +193,9 @@ void UIControl::ShowScreen(UIDialog* screen, const char* field, bool withSound, 
   screen->Show(playAni, last, std::move(callback));
 }
 
-#define TESSERA_SHOW(Operation, field, withSound)                                 \
-  void UIControl::Operation(bool playAni, UIDialog* last, Callback callback) {   \
-    ShowScreen(field, #field, withSound, playAni, last, std::move(callback));     \
+#define TESSERA_SHOW(Operation, field, withSound)                              \
+  void UIControl::Operation(bool playAni, UIDialog* last, Callback callback) { \
+    ShowScreen(field, #field, withSound, playAni, last, std::move(callback));  \
   }
 TESSERA_SHOW(ShowMenu, uimenu, false)
 TESSERA_SHOW(ShowMenuRotate, uimenurotate, false)

@@ -145,8 +145,7 @@ class UIControl : public engine::Component {
 
  private:
   // Shows a screen, playing "se_blockani" first when asked and the sound switch is on.
-  void ShowScreen(UIDialog* screen, const char* field, bool withSound, bool playAni, UIDialog* last,
-                  Callback callback);
+  void ShowScreen(UIDialog* screen, const char* field, bool withSound, bool playAni, UIDialog* last, Callback callback);
   template <class T>
   T* FindScreen(const char* name);
   std::uint64_t pauseListener_ = 0;

@@ -1,12 +1,12 @@
 #include "game/app/UIDialog.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 namespace tessera {
 

@@ -23,8 +23,7 @@ void DataLevelCsv::InitData(const std::string& type, const std::string& dataName
   spdlog::debug("DataLevelCsv InitData dataName = {}", dataName);
   std::vector<std::string> lines;
   engine::AssetStore* assets = GetWorld().Service<engine::AssetStore>();
-  const std::optional<std::string> text =
-      assets ? assets->LoadText("Level/" + dataName) : std::optional<std::string>();
+  const std::optional<std::string> text = assets ? assets->LoadText("Level/" + dataName) : std::optional<std::string>();
   if (text) {
     for (std::string_view line : SplitLevelText(*text)) lines.emplace_back(line);
   } else {

@@ -16,11 +16,11 @@ class DataLevelCsv : public Singleton<DataLevelCsv> {
 
  public:
   // Resource names; the number before the dot is the chapter number within its mode.
-  std::array<std::string, 11> nconf{"1.Beginner", "2.Steady",   "3.Proceed", "4.Colorful",
-                                    "5.Proficient", "6.Champion", "7.Honor",   "8.Leader",
-                                    "9.knight",   "10.SteadyPro", "11.ColorfulPro"};
-  std::array<std::string, 10> rconf{"1.RNovice",   "2.RSteady",    "3.RColorful", "4.RRainbow", "5.RProficient",
-                                    "6.RChampion", "7.RHonor",     "8.RLeader",   "9.Rknight",  "10.RKing"};
+  std::array<std::string, 11> nconf{"1.Beginner",   "2.Steady",     "3.Proceed",     "4.Colorful",
+                                    "5.Proficient", "6.Champion",   "7.Honor",       "8.Leader",
+                                    "9.knight",     "10.SteadyPro", "11.ColorfulPro"};
+  std::array<std::string, 10> rconf{"1.RNovice",   "2.RSteady", "3.RColorful", "4.RRainbow", "5.RProficient",
+                                    "6.RChampion", "7.RHonor",  "8.RLeader",   "9.Rknight",  "10.RKing"};
   std::array<std::string, 3> dconf{"1.dailylv1", "2.dailylv2", "3.dailylv3"};
 
   // Entry k - 1 holds the lines of chapter k; line n - 1 is level n.

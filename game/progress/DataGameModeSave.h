@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/storage/JsonRecord.h"
-#include "game/progress/DataGameLevelSave.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/storage/JsonRecord.h"
+#include "game/progress/DataGameLevelSave.h"
 
 namespace tessera {
 

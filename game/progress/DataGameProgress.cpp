@@ -1,10 +1,10 @@
 #include "game/progress/DataGameProgress.h"
 
-#include "game/progress/GameSaveData.h"
-
 #include <spdlog/spdlog.h>
 
 #include <cstddef>
+
+#include "game/progress/GameSaveData.h"
 
 namespace tessera {
 
@@ -21,31 +21,21 @@ struct ChapterRow {
 };
 
 constexpr ChapterRow kNormalChapters[] = {
-    {1, "Beginner", "block 3 to 5 levels", 0, false},
-    {2, "Steady", "block 5 to 6 levels", 0, false},
-    {3, "Proceed", "block 3 to 6 levels", 0, false},
-    {4, "Colorful", "block 3 to 6 levels", 60, true},
-    {5, "Proficient", "block 6 to 7 levels", 120, true},
-    {6, "Champion", "block 7 to 8 levels", 180, true},
-    {7, "Honor", "block 8 to 9 levels", 240, true},
-    {8, "Leader", "block 9 to 10 levels", 300, true},
-    {9, "knight", "block 6 to 10 levels", 360, true},
-    {10, "Steady Pro", "block 7 to 10 levels", 420, true},
+    {1, "Beginner", "block 3 to 5 levels", 0, false},        {2, "Steady", "block 5 to 6 levels", 0, false},
+    {3, "Proceed", "block 3 to 6 levels", 0, false},         {4, "Colorful", "block 3 to 6 levels", 60, true},
+    {5, "Proficient", "block 6 to 7 levels", 120, true},     {6, "Champion", "block 7 to 8 levels", 180, true},
+    {7, "Honor", "block 8 to 9 levels", 240, true},          {8, "Leader", "block 9 to 10 levels", 300, true},
+    {9, "knight", "block 6 to 10 levels", 360, true},        {10, "Steady Pro", "block 7 to 10 levels", 420, true},
     {11, "Colorful Pro", "block 7 to 10 levels", 480, true},
 };
 
 // Prices are in diamonds.
 constexpr ChapterRow kRotateChapters[] = {
-    {1, "R Novice", "block 3 to 5 levels", 0, false},
-    {2, "R Steady", "block 5 to 6 levels", 50, true},
-    {3, "R Colorful", "block 3 to 6 levels", 60, true},
-    {4, "R Rainbow", "block 3 to 6 levels", 70, true},
-    {5, "R Proficient", "block 6 to 7 levels", 80, true},
-    {6, "R Champion", "block 7 to 8 levels", 90, true},
-    {7, "R Honor", "block 8 to 9 levels", 100, true},
-    {8, "R Leader", "block 9 to 10 levels", 110, true},
-    {9, "R knight", "block 6 to 10 levels", 120, true},
-    {10, "R King", "block 7 to 10 levels", 130, true},
+    {1, "R Novice", "block 3 to 5 levels", 0, false},     {2, "R Steady", "block 5 to 6 levels", 50, true},
+    {3, "R Colorful", "block 3 to 6 levels", 60, true},   {4, "R Rainbow", "block 3 to 6 levels", 70, true},
+    {5, "R Proficient", "block 6 to 7 levels", 80, true}, {6, "R Champion", "block 7 to 8 levels", 90, true},
+    {7, "R Honor", "block 8 to 9 levels", 100, true},     {8, "R Leader", "block 9 to 10 levels", 110, true},
+    {9, "R knight", "block 6 to 10 levels", 120, true},   {10, "R King", "block 7 to 10 levels", 130, true},
 };
 
 template <std::size_t N>
@@ -115,14 +105,16 @@ std::vector<DataGameModeSave> DataGameProgress::LoadList(const char* key, std::v
   }
   const std::string kept = store->KeepAside(key);
   if (kept.empty()) {
-    spdlog::error("[DataGameProgress] The stored '{}' cannot be read ({}) and could not be kept aside; using the "
-                  "first-run chapters and leaving the stored text alone until it can be kept",
-                  key, loaded.error);
+    spdlog::error(
+        "[DataGameProgress] The stored '{}' cannot be read ({}) and could not be kept aside; using the "
+        "first-run chapters and leaving the stored text alone until it can be kept",
+        key, loaded.error);
     pendingAside = true;
   } else {
-    spdlog::error("[DataGameProgress] The stored '{}' cannot be read ({}); kept it as '{}' and starting from the "
-                  "first-run chapters",
-                  key, loaded.error, kept);
+    spdlog::error(
+        "[DataGameProgress] The stored '{}' cannot be read ({}); kept it as '{}' and starting from the "
+        "first-run chapters",
+        key, loaded.error, kept);
   }
   saveNow = true;
   return table();
@@ -203,9 +195,10 @@ void DataGameProgress::SetGameModeLevelState(std::string_view modename, int leve
   }
   DataGameLevelSave* level = LevelOf(*chapter, levelid);
   if (level == nullptr || !IsKnownLevelState(state)) {
-    spdlog::error("[DataGameProgress] SetGameModeLevelState: '{}' has no level {} or {} is no level state; nothing "
-                  "changed",
-                  modename, levelid, static_cast<int>(state));
+    spdlog::error(
+        "[DataGameProgress] SetGameModeLevelState: '{}' has no level {} or {} is no level state; nothing "
+        "changed",
+        modename, levelid, static_cast<int>(state));
     return;
   }
   level->levelState = state;

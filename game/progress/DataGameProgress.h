@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/progress/DataGameModeSave.h"
-#include "game/progress/Singleton.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/progress/DataGameModeSave.h"
+#include "game/progress/Singleton.h"
 
 namespace tessera {
 

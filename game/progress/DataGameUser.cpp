@@ -1,12 +1,12 @@
 #include "game/progress/DataGameUser.h"
 
-#include "engine/platform/LocalClock.h"
-#include "engine/platform/SystemLocalClock.h"
-#include "game/progress/GameSaveData.h"
-
 #include <spdlog/spdlog.h>
 
 #include <limits>
+
+#include "engine/platform/LocalClock.h"
+#include "engine/platform/SystemLocalClock.h"
+#include "game/progress/GameSaveData.h"
 
 namespace tessera {
 
@@ -55,13 +55,15 @@ void DataGameUser::InitData() {
     const std::string kept = store->KeepAside(DataGameUserSaveName);
     _pendingAside = kept.empty();
     if (_pendingAside) {
-      spdlog::error("[DataGameUser] The stored player record cannot be read ({}) and could not be kept aside; "
-                    "using a first-run record and leaving the stored text alone until it can be kept",
-                    loaded.error);
+      spdlog::error(
+          "[DataGameUser] The stored player record cannot be read ({}) and could not be kept aside; "
+          "using a first-run record and leaving the stored text alone until it can be kept",
+          loaded.error);
     } else {
-      spdlog::error("[DataGameUser] The stored player record cannot be read ({}); kept it as '{}' and starting "
-                    "from a first-run record",
-                    loaded.error, kept);
+      spdlog::error(
+          "[DataGameUser] The stored player record cannot be read ({}); kept it as '{}' and starting "
+          "from a first-run record",
+          loaded.error, kept);
     }
   }
   Save();

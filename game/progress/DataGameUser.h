@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "game/progress/DataGameUserSave.h"
 #include "game/progress/Singleton.h"
-
-#include <memory>
 
 namespace engine {
 class LocalClock;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/storage/JsonRecord.h"
 #include "game/progress/DataGameLevelSave.h"
-
-#include <optional>
 
 namespace tessera {
 

@@ -1,8 +1,8 @@
 #include "game/progress/DataSetting.h"
 
-#include "game/progress/GameSaveData.h"
-
 #include <spdlog/spdlog.h>
+
+#include "game/progress/GameSaveData.h"
 
 namespace tessera {
 
@@ -22,9 +22,10 @@ void DataSetting::InitData() {
       spdlog::error("[DataSetting] The stored settings cannot be read ({}); using sound and music on", loaded.error);
       return;
     }
-    spdlog::error("[DataSetting] The stored settings cannot be read ({}); kept them as '{}' and starting with "
-                  "sound and music on",
-                  loaded.error, kept);
+    spdlog::error(
+        "[DataSetting] The stored settings cannot be read ({}); kept them as '{}' and starting with "
+        "sound and music on",
+        loaded.error, kept);
   }
   Save();
 }

@@ -1,10 +1,10 @@
 #include "game/progress/DataStatistics.h"
 
-#include "game/progress/GameSaveData.h"
-
 #include <spdlog/spdlog.h>
 
 #include <limits>
+
+#include "game/progress/GameSaveData.h"
 
 namespace tessera {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "game/progress/DataStatisticsSave.h"
 #include "game/progress/Singleton.h"
-
-#include <string>
 
 namespace tessera {
 

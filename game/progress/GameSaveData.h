@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/storage/JsonRecord.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/progress/Singleton.h"
-
 #include <spdlog/spdlog.h>
 
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/storage/JsonRecord.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/progress/Singleton.h"
 
 namespace tessera {
 
@@ -84,8 +84,8 @@ class GameSaveData : public Singleton<GameSaveData> {
  private:
   engine::KeyValueStore& Store();
 
-  engine::KeyValueStore* _store = nullptr;              // the world's store, or _fallback
-  std::shared_ptr<engine::KeyValueStore> _fallback;     // shared so that the component stays copyable
+  engine::KeyValueStore* _store = nullptr;           // the world's store, or _fallback
+  std::shared_ptr<engine::KeyValueStore> _fallback;  // shared so that the component stays copyable
 };
 
 }  // namespace tessera

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/World.h"
-
 #include <spdlog/spdlog.h>
 
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace tessera {
 
@@ -16,7 +16,8 @@ namespace tessera {
 // from the compiler so that every service gets it without declaring anything.
 template <class T>
 constexpr std::string_view SingletonName() {
-  constexpr std::string_view pretty = __PRETTY_FUNCTION__;  // "... [with T = tessera::X; ...]" (GCC), "[T = tessera::X]" (Clang)
+  constexpr std::string_view pretty =
+      __PRETTY_FUNCTION__;  // "... [with T = tessera::X; ...]" (GCC), "[T = tessera::X]" (Clang)
   constexpr std::string_view marker = "T = ";
   constexpr std::size_t begin = pretty.find(marker) + marker.size();
   constexpr std::size_t end = pretty.find_first_of(";]", begin);
@@ -43,8 +44,9 @@ class Singleton : public engine::Component {
   static T* Instance(engine::World& world) {
     SingletonSlot<T>& slot = world.Global<SingletonSlot<T>>();
     if (slot.applicationIsQuitting) {
-      spdlog::warn("[Singleton] Instance '{}' already destroyed on application quit. Won't create again - returning null.",
-                   SingletonName<T>());
+      spdlog::warn(
+          "[Singleton] Instance '{}' already destroyed on application quit. Won't create again - returning null.",
+          SingletonName<T>());
       return nullptr;
     }
     std::lock_guard<std::recursive_mutex> guard(slot._lock);

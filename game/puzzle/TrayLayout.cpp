@@ -58,9 +58,7 @@ std::vector<PieceSize> TrayPieceSizes(const LevelGrid& grid) {
 
 namespace {
 
-float SingleY(int height) {
-  return float(-((TrayLayout::kSingleBand - height) / 2)) - float(height) * 0.5f;
-}
+float SingleY(int height) { return float(-((TrayLayout::kSingleBand - height) / 2)) - float(height) * 0.5f; }
 
 }  // namespace
 

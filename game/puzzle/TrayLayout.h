@@ -50,9 +50,9 @@ struct PieceSize {
 std::vector<PieceSize> TrayPieceSizes(const LevelGrid& grid);
 
 struct TraySlot {
-  float x = 0;       // centre, from the tray's left edge
-  float y = 0;       // centre, from the tray's top edge, growing upward (so negative)
-  float wdiff = 0;   // touch-area extension passed to PerfectBoxCollider
+  float x = 0;      // centre, from the tray's left edge
+  float y = 0;      // centre, from the tray's top edge, growing upward (so negative)
+  float wdiff = 0;  // touch-area extension passed to PerfectBoxCollider
   float hdiff = 0;
 };
 
@@ -65,13 +65,13 @@ struct TrayLayout {
   static constexpr float kPairTopShare = 0.3f;
 
   bool oneRow = true;
-  int gap = 0;                    // d
-  int lastFreeHeight = 0;         // f of the last pair column (0 without pairs)
-  std::vector<TraySlot> slots;    // per piece, in the given order
-  std::vector<int> order;         // the game's piece list after layout: uppers, lowers, singles
-  std::vector<int> uppers;        // T
-  std::vector<int> lowers;        // B, lowers[i] shares a column with uppers[i]
-  std::vector<int> singles;       // S
+  int gap = 0;                  // d
+  int lastFreeHeight = 0;       // f of the last pair column (0 without pairs)
+  std::vector<TraySlot> slots;  // per piece, in the given order
+  std::vector<int> order;       // the game's piece list after layout: uppers, lowers, singles
+  std::vector<int> uppers;      // T
+  std::vector<int> lowers;      // B, lowers[i] shares a column with uppers[i]
+  std::vector<int> singles;     // S
 };
 
 // Lays out pieces given in ascending piece-number order.

@@ -1,8 +1,8 @@
 #include "game/puzzle/UIBlock.h"
 
-#include <array>
-
 #include <spdlog/spdlog.h>
+
+#include <array>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
@@ -22,8 +22,8 @@ namespace tessera {
 namespace {
 
 constexpr std::array<std::string_view, 13> kColorSprites{
-    "g_block_lock_medium",      "g_block_pink_medium",   "g_block_yellow_medium",     "g_block_darkblue_medium",
-    "g_block_green_medium",     "g_block_brown_medium",  "g_block_blue_medium",       "g_block_purple_medium",
+    "g_block_lock_medium",       "g_block_pink_medium",   "g_block_yellow_medium",     "g_block_darkblue_medium",
+    "g_block_green_medium",      "g_block_brown_medium",  "g_block_blue_medium",       "g_block_purple_medium",
     "g_block_lightgreen_medium", "g_block_orange_medium", "g_block_bluepurple_medium", "g_block_red_medium",
     "g_block_cyan_medium"};
 

@@ -1,8 +1,8 @@
 #include "game/puzzle/UIBlockBoardControl.h"
 
-#include <string>
-
 #include <spdlog/spdlog.h>
+
+#include <string>
 
 #include "engine/scene/SceneObject.h"
 #include "game/puzzle/UIBlock.h"
@@ -33,13 +33,14 @@ void UIBlockBoardControl::Awake() {
       center_[std::size_t(c - 1)][std::size_t(r - 1)] = blockGroupBgCenter ? blockGroupBgCenter->Find(name) : nullptr;
       engine::SceneObject* object = blockGroup ? blockGroup->Find(name) : nullptr;
       // A missing cell is skipped: the later cells of its column move up by one.
-      if (UIBlock* cell = object ? object->GetComponent<UIBlock>() : nullptr) columns_[std::size_t(c - 1)].push_back(cell);
+      if (UIBlock* cell = object ? object->GetComponent<UIBlock>() : nullptr)
+        columns_[std::size_t(c - 1)].push_back(cell);
     }
   }
 }
 
 const std::vector<std::vector<UIBlock*>>& UIBlockBoardControl::CreatBlockBoard(const LevelGrid& blocklist,
-                                                                                bool showcolor) {
+                                                                               bool showcolor) {
   ShowChildren(blockGroup);
   ShowChildren(blockGroupBgBelow);
   ShowChildren(blockGroupBgCenter);

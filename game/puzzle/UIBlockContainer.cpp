@@ -1,10 +1,10 @@
 #include "game/puzzle/UIBlockContainer.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
@@ -169,9 +169,9 @@ void UIBlockContainer::LateUpdate() {
   }
 
   // A canceled touch (the window lost focus) ends the press like a release, or the piece would hang in the air.
-  const bool released = editor ? input->GetMouseButtonUp(0)
-                               : touch && (touch->phase == engine::TouchPhase::Ended ||
-                                           touch->phase == engine::TouchPhase::Canceled);
+  const bool released =
+      editor ? input->GetMouseButtonUp(0)
+             : touch && (touch->phase == engine::TouchPhase::Ended || touch->phase == engine::TouchPhase::Canceled);
   if (!released) return;
   beginDragPosition = endDragPosition = {};
   SetWhiteBg(false);

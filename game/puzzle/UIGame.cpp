@@ -1,29 +1,29 @@
 #include "game/puzzle/UIGame.h"
 
-#include <array>
-
 #include <spdlog/spdlog.h>
+
+#include <array>
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweener.h"
-#include "engine/uigfx/Text.h"
 #include "engine/ui/Button.h"
+#include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
 #include "game/app/UIControl.h"
-#include "game/progress/DataGameUser.h"
-#include "game/progress/DataStatistics.h"
-#include "game/social/RateController.h"
-#include "game/social/UITipRate.h"
-#include "game/ui/UITipGetGift.h"
-#include "game/ui/UITipTop.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
+#include "game/progress/DataGameUser.h"
+#include "game/progress/DataStatistics.h"
 #include "game/puzzle/TrayLayout.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
+#include "game/social/RateController.h"
+#include "game/social/UITipRate.h"
 #include "game/ui/UIHome.h"
+#include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipTop.h"
 
 namespace tessera {
 
@@ -58,9 +58,12 @@ engine::SceneObject* MakeSilhouette(UIBlockContainer& piece, engine::SceneObject
 
 std::string UIGame::ModeName(GameMode mode) {
   switch (mode) {
-    case GameMode::normal: return "normal";
-    case GameMode::daily: return "daily";
-    case GameMode::rotate: return "rotate";
+    case GameMode::normal:
+      return "normal";
+    case GameMode::daily:
+      return "daily";
+    case GameMode::rotate:
+      return "rotate";
   }
   return "normal";
 }
@@ -149,9 +152,8 @@ void UIGame::StartNewGame() {
     }
   }
   if (uiLevelName) {
-    uiLevelName->SetText(c->gameMode == GameMode::daily
-                             ? chapterName
-                             : chapterName + " Level " + std::to_string(c->mPresentLevelId));
+    uiLevelName->SetText(c->gameMode == GameMode::daily ? chapterName
+                                                        : chapterName + " Level " + std::to_string(c->mPresentLevelId));
   }
   if (c->mPresentMode != gameMode || c->mPresentLevelId != gameLevelId) {
     gameMode = c->mPresentMode;
@@ -166,8 +168,8 @@ void UIGame::StartNewGame() {
   }
   mWin = false;
   DataLevelCsv* levels = DataLevelCsv::Instance(world);
-  blockList = levels ? levels->GetLevelData(ModeName(c->gameMode), c->mPresentMode->id, c->mPresentLevelId)
-                     : LevelGrid{};
+  blockList =
+      levels ? levels->GetLevelData(ModeName(c->gameMode), c->mPresentMode->id, c->mPresentLevelId) : LevelGrid{};
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
   if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
@@ -320,9 +322,9 @@ void UIGame::ShowScore() {
   if (rotate) return;
   const int stars = c->GetPresentStar();
   spdlog::debug("openedlevelnum {}", stars);
-  static constexpr std::pair<int, const char*> kOpens[] = {{60, "Colorful"},  {120, "Proficient"}, {180, "Champion"},
-                                                            {240, "Honor"},    {300, "Leader"},      {360, "knight"},
-                                                            {420, "Steady Pro"}, {480, "Colorful Pro"}};
+  static constexpr std::pair<int, const char*> kOpens[] = {{60, "Colorful"},    {120, "Proficient"},  {180, "Champion"},
+                                                           {240, "Honor"},      {300, "Leader"},      {360, "knight"},
+                                                           {420, "Steady Pro"}, {480, "Colorful Pro"}};
   for (const auto& [threshold, chapter] : kOpens) {
     if (stars != threshold) continue;
     c->ShowTipTop(true, nullptr, nullptr);
@@ -447,7 +449,8 @@ void UIGame::CreatBlockContainerBoard() {
 
   std::vector<PieceSize> sizes;
   sizes.reserve(blockContainerList.size());
-  for (const UIBlockContainer* piece : blockContainerList) sizes.push_back({piece->containerWidth, piece->containerHeight});
+  for (const UIBlockContainer* piece : blockContainerList)
+    sizes.push_back({piece->containerWidth, piece->containerHeight});
   const TrayLayout layout = LayOutTray(sizes);
   for (std::size_t k = 0; k < blockContainerList.size(); ++k) {
     const TraySlot& slot = layout.slots[k];

@@ -46,8 +46,8 @@ std::vector<Orientation> Orientations(const Shape& shape, Moves moves) {
   for (int m = 0; m < mirrors; ++m) {
     for (int t = 0; t < turns; ++t) {
       Shape cells = Transformed(shape, t, m == 1);
-      const bool seen = std::any_of(result.begin(), result.end(),
-                                    [&](const Orientation& o) { return o.cells == cells; });
+      const bool seen =
+          std::any_of(result.begin(), result.end(), [&](const Orientation& o) { return o.cells == cells; });
       if (!seen) {
         result.push_back({std::move(cells), t, m == 1});
       }

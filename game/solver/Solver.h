@@ -69,8 +69,7 @@ class Solver {
   template <class Word>
   struct Search;
   template <class Word>
-  CountResult Run(std::uint64_t limit,
-                  const std::function<bool(const std::vector<Placement>&)>* onSolution) const;
+  CountResult Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution) const;
 
   // One placement of the pivot piece for every set of placements that the problem's symmetries map
   // onto each other; each has as many solutions as the others, so counting one counts `weight`.

@@ -1,15 +1,15 @@
 #include "game/ui/MenuScreens.h"
-#include "game/progress/DataGameUser.h"
-
-#include <string>
 
 #include <spdlog/spdlog.h>
+
+#include <string>
 
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Text.h"
 #include "game/app/UIControl.h"
+#include "game/progress/DataGameUser.h"
 #include "game/progress/DataSetting.h"
 
 namespace tessera::menus {

@@ -21,9 +21,11 @@ void UIHome::Awake() {
   UIDialog::Awake();
   mRotateLock = Object().FindDeep("RotateLock");
   mRotateNew = Object().FindDeep("RotateNew");
-  const std::pair<const char*, void (UIHome::*)()> buttons[] = {
-      {"BtnPlay", &UIHome::Play},     {"BtnDaily", &UIHome::DailyTask}, {"BtnRotate", &UIHome::RotateMode},
-      {"BtnOption", &UIHome::Option}, {"BtnVideo", &UIHome::WatchAds}};
+  const std::pair<const char*, void (UIHome::*)()> buttons[] = {{"BtnPlay", &UIHome::Play},
+                                                                {"BtnDaily", &UIHome::DailyTask},
+                                                                {"BtnRotate", &UIHome::RotateMode},
+                                                                {"BtnOption", &UIHome::Option},
+                                                                {"BtnVideo", &UIHome::WatchAds}};
   for (const auto& [name, action] : buttons) {
     engine::SceneObject* o = Object().FindDeep(name);
     auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -48,9 +50,8 @@ void UIHome::BeforeShow() {
   if (mRotateLock) mRotateLock->SetActive(false);
   const DataGameProgress* progress = DataGameProgress::Instance(world);
   const auto* rotate = progress ? progress->GetDataGameModeList("rotate") : nullptr;
-  const DataGameLevelSave* first = rotate && !rotate->empty() && !rotate->front().levels.empty()
-                                       ? &rotate->front().levels.front()
-                                       : nullptr;
+  const DataGameLevelSave* first =
+      rotate && !rotate->empty() && !rotate->front().levels.empty() ? &rotate->front().levels.front() : nullptr;
   if (mRotateNew && first && first->levelState != LevelState::isFinish) mRotateNew->SetActive(true);
 }
 

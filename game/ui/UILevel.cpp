@@ -1,8 +1,8 @@
 #include "game/ui/UILevel.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Text.h"
@@ -41,8 +41,8 @@ void UILevel::CreatLevelItem() {
       spdlog::error("{}: no page for level {}", Object().Name(), id);
       continue;
     }
-    UILevelItem* item = UILevelItem::Creat(GetWorld(), parent, id, [this](int level) { SelectGameLevel(level); },
-                                           ItemTemplate());
+    UILevelItem* item = UILevelItem::Creat(
+        GetWorld(), parent, id, [this](int level) { SelectGameLevel(level); }, ItemTemplate());
     if (!item) continue;
     const float x = (float(slot % kColumns) - (kColumns - 1) / 2.0f) * kColumnStep;
     item->Object().SetAnchoredPosition({x, -kListTop - kRowStep * float(slot / kColumns)});

@@ -4,8 +4,8 @@
 
 namespace tessera {
 
-// The login screen; closed at start-up, never shown by the game. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// The login screen; closed at start-up, never shown by the game. For now it only opens and closes with the dialog
+// base's behaviour; its contents and actions come with its own screen work.
 class UILogin : public UIDialog {
   ENGINE_COMPONENT(UILogin)
 };

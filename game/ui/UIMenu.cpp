@@ -1,8 +1,8 @@
 #include "game/ui/UIMenu.h"
 
-#include <string>
-
 #include <spdlog/spdlog.h>
+
+#include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"

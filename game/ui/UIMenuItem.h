@@ -27,7 +27,7 @@ class UIMenuItem : public engine::Component {
   engine::Text* mTextTitleMode = nullptr;
   engine::Text* mTextNum = nullptr;
   engine::Text* mTextUnLock = nullptr;
-  engine::Text* mTextChapter = nullptr;  // the chapter's number on its badge
+  engine::Text* mTextChapter = nullptr;        // the chapter's number on its badge
   const DataGameModeSave* gameMode = nullptr;  // the progress store's record
   CallbackOf<const DataGameModeSave&> callback;
 

@@ -4,8 +4,8 @@
 
 namespace tessera {
 
-// The quit window shown when no cross-promotion quit picture is available. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// The quit window shown when no cross-promotion quit picture is available. For now it only opens and closes with the
+// dialog base's behaviour; its contents and actions come with its own screen work.
 class UIQuitWindow : public UIDialog {
   ENGINE_COMPONENT(UIQuitWindow)
 };

@@ -1,9 +1,9 @@
 #include "game/ui/UIScrollControl.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -87,9 +87,15 @@ void UIScrollControl::SetSwitch(bool parent, bool childre) {
 
 void UIScrollControl::SwitchScrollRect() {
   switch (scrollMode) {
-    case Direction::none: SetSwitch(true, true); break;
-    case Direction::vertical: SetSwitch(false, true); break;
-    case Direction::horizontal: SetSwitch(true, false); break;
+    case Direction::none:
+      SetSwitch(true, true);
+      break;
+    case Direction::vertical:
+      SetSwitch(false, true);
+      break;
+    case Direction::horizontal:
+      SetSwitch(true, false);
+      break;
   }
 }
 
@@ -105,7 +111,8 @@ void UIScrollControl::DetermineScrollMode() {
   const engine::Input* input = GetWorld().Service<engine::Input>();
   if (!input) return;
   const engine::Touch* touch = input->FirstTouch();
-  const bool touchDown = touch && touch->phase != engine::TouchPhase::Ended && touch->phase != engine::TouchPhase::Canceled;
+  const bool touchDown =
+      touch && touch->phase != engine::TouchPhase::Ended && touch->phase != engine::TouchPhase::Canceled;
   const bool down = input->GetMouseButton(0) || touchDown;
   const bool up = input->GetMouseButtonUp(0) || (touch && touch->phase == engine::TouchPhase::Ended);
   const engine::Vec2 pointer = touch ? touch->position : input->MousePosition();
@@ -191,7 +198,8 @@ void ApplyScrollControlSettings(UIScrollControl& control, const engine::LayoutJs
       spdlog::error("Layout: UIScrollControl \"scrollType\" must be vertical, horizontal or both; both is used");
     }
   }
-  if (auto it = settings.find("pager"); it != settings.end() && it->is_string()) control.pagerPath = it->get<std::string>();
+  if (auto it = settings.find("pager"); it != settings.end() && it->is_string())
+    control.pagerPath = it->get<std::string>();
   if (auto it = settings.find("pages"); it != settings.end() && it->is_array()) {
     for (const auto& p : *it) {
       if (p.is_string()) control.pagePaths.push_back(p.get<std::string>());

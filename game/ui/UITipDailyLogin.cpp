@@ -1,8 +1,8 @@
 #include "game/ui/UITipDailyLogin.h"
 
-#include <string>
-
 #include <spdlog/spdlog.h>
+
+#include <string>
 
 #include "game/progress/DataGameUser.h"
 

@@ -4,8 +4,8 @@
 
 namespace tessera {
 
-// The notice that no video is available now. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// The notice that no video is available now. For now it only opens and closes with the dialog base's behaviour; its
+// contents and actions come with its own screen work.
 class UITipVideoUnavailable : public UIDialog {
   ENGINE_COMPONENT(UITipVideoUnavailable)
 };

@@ -6,13 +6,13 @@
 // should cover, drag.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -146,7 +146,9 @@ class GameDriver {
     return to;
   }
   // Drags the piece so that its first cell lands on board cell (column, row), and lets it go.
-  void DragPieceTo(UIBlockContainer& piece, int column, int row, int frames = 6) { Release(Hold(piece, column, row, frames)); }
+  void DragPieceTo(UIBlockContainer& piece, int column, int row, int frames = 6) {
+    Release(Hold(piece, column, row, frames));
+  }
 
   // Where each board cell of the piece's own group lies, in the piece's cell order: the solution.
   std::vector<const UIBlock*> HomeCells(const UIBlockContainer& piece) {

@@ -9,14 +9,13 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-
-#include "tests/e2e/GameDriver.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UITipDragGuide.h"
-#include "game/ui/UITipRotateGuide.h"
 #include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipRotateGuide.h"
 #include "game/ui/UITipScore.h"
 #include "game/ui/UITipScore_Rotate.h"
+#include "tests/e2e/GameDriver.h"
 
 namespace tessera::e2e {
 

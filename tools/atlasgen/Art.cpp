@@ -16,18 +16,33 @@ float Luminance(RGBA c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; 
 // The small mark inside each colour tile, so that tiles differ by more than hue.
 Sdf Mark(int kind, V2 c) {
   switch (kind) {
-    case 0: return Circle(c, 5);
-    case 1: return Ring(Circle(c, 6), 3);
-    case 2: return Polygon({{c.x, c.y - 7}, {c.x + 7, c.y}, {c.x, c.y + 7}, {c.x - 7, c.y}});
-    case 3: return Union(Segment({c.x - 7, c.y}, {c.x + 7, c.y}, 3.5f), Segment({c.x, c.y - 7}, {c.x, c.y + 7}, 3.5f));
-    case 4: return RoundRect(c, {5, 5}, 1.5f);
-    case 5: return Grow(Polygon({{c.x, c.y - 6}, {c.x + 6, c.y + 5}, {c.x - 6, c.y + 5}}), 1);
-    case 6: return Union(Segment({c.x - 5, c.y - 5}, {c.x + 5, c.y + 5}, 3.5f), Segment({c.x + 5, c.y - 5}, {c.x - 5, c.y + 5}, 3.5f));
-    case 7: return Union(Circle({c.x - 6, c.y}, 3.5f), Circle({c.x + 6, c.y}, 3.5f));
-    case 8: return Union(Segment({c.x - 7, c.y - 3.5f}, {c.x + 7, c.y - 3.5f}, 3), Segment({c.x - 7, c.y + 3.5f}, {c.x + 7, c.y + 3.5f}, 3));
-    case 9: return Star(c, 8, 3.6f, 5, 0.8f);
-    case 10: return Grow(Polygon({{c.x - 6, c.y - 5}, {c.x + 6, c.y - 5}, {c.x, c.y + 6}}), 1);
-    default: return Union(Segment({c.x - 3.5f, c.y - 7}, {c.x - 3.5f, c.y + 7}, 3), Segment({c.x + 3.5f, c.y - 7}, {c.x + 3.5f, c.y + 7}, 3));
+    case 0:
+      return Circle(c, 5);
+    case 1:
+      return Ring(Circle(c, 6), 3);
+    case 2:
+      return Polygon({{c.x, c.y - 7}, {c.x + 7, c.y}, {c.x, c.y + 7}, {c.x - 7, c.y}});
+    case 3:
+      return Union(Segment({c.x - 7, c.y}, {c.x + 7, c.y}, 3.5f), Segment({c.x, c.y - 7}, {c.x, c.y + 7}, 3.5f));
+    case 4:
+      return RoundRect(c, {5, 5}, 1.5f);
+    case 5:
+      return Grow(Polygon({{c.x, c.y - 6}, {c.x + 6, c.y + 5}, {c.x - 6, c.y + 5}}), 1);
+    case 6:
+      return Union(Segment({c.x - 5, c.y - 5}, {c.x + 5, c.y + 5}, 3.5f),
+                   Segment({c.x + 5, c.y - 5}, {c.x - 5, c.y + 5}, 3.5f));
+    case 7:
+      return Union(Circle({c.x - 6, c.y}, 3.5f), Circle({c.x + 6, c.y}, 3.5f));
+    case 8:
+      return Union(Segment({c.x - 7, c.y - 3.5f}, {c.x + 7, c.y - 3.5f}, 3),
+                   Segment({c.x - 7, c.y + 3.5f}, {c.x + 7, c.y + 3.5f}, 3));
+    case 9:
+      return Star(c, 8, 3.6f, 5, 0.8f);
+    case 10:
+      return Grow(Polygon({{c.x - 6, c.y - 5}, {c.x + 6, c.y - 5}, {c.x, c.y + 6}}), 1);
+    default:
+      return Union(Segment({c.x - 3.5f, c.y - 7}, {c.x - 3.5f, c.y + 7}, 3),
+                   Segment({c.x + 3.5f, c.y - 7}, {c.x + 3.5f, c.y + 7}, 3));
   }
 }
 
@@ -161,7 +176,8 @@ Canvas Bulb() {
   c.Fill(Grow(glass, 1.5f), Rgb(210, 140, 10));
   c.Fill(glass, Vertical(9, Rgb(255, 246, 150), 45, Rgb(255, 192, 30)));
   c.Fill(Intersect(Ring(Circle({32, 25}, 11), 3), Box(0, 0, 30, 26)), Shine(0.8f));
-  for (int i = 0; i < 3; ++i) c.Fill(Box(25, 46 + i * 4.0f, 39, 49 + i * 4.0f, 1.5f), i % 2 ? Rgb(150, 156, 172) : Rgb(196, 202, 216));
+  for (int i = 0; i < 3; ++i)
+    c.Fill(Box(25, 46 + i * 4.0f, 39, 49 + i * 4.0f, 1.5f), i % 2 ? Rgb(150, 156, 172) : Rgb(196, 202, 216));
   c.Fill(Box(28, 58, 36, 61, 1.5f), Rgb(120, 126, 142));
   return c;
 }
@@ -202,7 +218,8 @@ Canvas Padlock() {
 Canvas Toggle(bool on) {
   Canvas c(104, 56);
   const Sdf pill = RoundRect({52, 28}, {48, 24}, 24);
-  c.Fill(pill, on ? Vertical(4, Rgb(92, 214, 108), 52, Rgb(48, 170, 70)) : Vertical(4, Rgb(150, 156, 172), 52, Rgb(176, 182, 198)));
+  c.Fill(pill, on ? Vertical(4, Rgb(92, 214, 108), 52, Rgb(48, 170, 70))
+                  : Vertical(4, Rgb(150, 156, 172), 52, Rgb(176, 182, 198)));
   c.Fill(Intersect(pill, Ring(RoundRect({52, 29.5f}, {47, 23}, 23), 3)), Shade(0.18f));
   const V2 knob{on ? 76.0f : 28.0f, 28};
   c.Fill(Moved(Circle(knob, 19), {0, 2}), Shade(0.35f), 3);
@@ -264,7 +281,8 @@ Sdf Gear() {
 }
 
 Sdf Video() {
-  return Union(Cut(Box(8, 20, 42, 46, 6), Polygon({{20, 26}, {20, 40}, {32, 33}})), Polygon({{44, 33}, {57, 22}, {57, 44}}));
+  return Union(Cut(Box(8, 20, 42, 46, 6), Polygon({{20, 26}, {20, 40}, {32, 33}})),
+               Polygon({{44, 33}, {57, 22}, {57, 44}}));
 }
 
 Sdf Play() { return Grow(Polygon({{24, 18}, {24, 46}, {47, 32}}), 3); }
@@ -272,7 +290,8 @@ Sdf Close() { return Union(Segment({19, 19}, {45, 45}, 9), Segment({45, 19}, {19
 Sdf Check() { return Union(Segment({15, 33}, {27, 45}, 9), Segment({27, 45}, {50, 20}, 9)); }
 
 Sdf Home() {
-  return Union(Grow(Polygon({{32, 12}, {54, 31}, {10, 31}}), 1.5f), Cut(Box(16, 28, 48, 52, 2), Box(28, 38, 36, 53, 1)));
+  return Union(Grow(Polygon({{32, 12}, {54, 31}, {10, 31}}), 1.5f),
+               Cut(Box(16, 28, 48, 52, 2), Box(28, 38, 36, 53, 1)));
 }
 
 Sdf Sound() {
@@ -334,10 +353,10 @@ std::vector<Art> MakeUiSprites() {
   };
   // Hue and lightness both vary, so neighbours stay apart for colour-blind players too.
   const Colour colours[] = {
-      {"pink", Rgb(255, 110, 182)},      {"yellow", Rgb(255, 214, 36)},   {"darkblue", Rgb(36, 62, 170)},
-      {"green", Rgb(36, 168, 72)},       {"brown", Rgb(142, 88, 46)},     {"blue", Rgb(40, 142, 246)},
-      {"purple", Rgb(146, 58, 196)},     {"lightgreen", Rgb(160, 236, 92)}, {"orange", Rgb(255, 140, 26)},
-      {"bluepurple", Rgb(112, 108, 236)}, {"red", Rgb(224, 36, 44)},      {"cyan", Rgb(44, 222, 228)},
+      {"pink", Rgb(255, 110, 182)},       {"yellow", Rgb(255, 214, 36)},     {"darkblue", Rgb(36, 62, 170)},
+      {"green", Rgb(36, 168, 72)},        {"brown", Rgb(142, 88, 46)},       {"blue", Rgb(40, 142, 246)},
+      {"purple", Rgb(146, 58, 196)},      {"lightgreen", Rgb(160, 236, 92)}, {"orange", Rgb(255, 140, 26)},
+      {"bluepurple", Rgb(112, 108, 236)}, {"red", Rgb(224, 36, 44)},         {"cyan", Rgb(44, 222, 228)},
   };
   add("g_block_lock_medium", LockTile());
   for (int i = 0; i < 12; ++i) add(std::string("g_block_") + colours[i].name + "_medium", Tile(colours[i].rgb, i));

@@ -71,7 +71,8 @@ class Canvas {
     }
   }
   void Fill(const Sdf& shape, RGBA color, float softness = 1) {
-    Fill(shape, [color](V2) { return color; }, softness);
+    Fill(
+        shape, [color](V2) { return color; }, softness);
   }
 
   // Copies another canvas in at (ox, oy), blended.
@@ -122,7 +123,7 @@ inline Sdf Polygon(std::vector<V2> v) {
       const V2 e = v[j] - v[i], w = p - v[i];
       const V2 b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
       d = std::min(d, Dot(b, b));
-      const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

@@ -55,7 +55,8 @@ bool Save(const Canvas& c, const fs::path& file) {
 int Pack(const std::vector<Art>& arts, std::vector<Placed>& placed) {
   std::vector<std::size_t> order(arts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return arts[a].canvas.H() > arts[b].canvas.H(); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return arts[a].canvas.H() > arts[b].canvas.H(); });
   placed.assign(arts.size(), {});
   int x = kPad, y = kPad, shelf = 0;
   for (std::size_t i : order) {
@@ -116,9 +117,12 @@ int main(int argc, char** argv) {
   fs::path preview;  // the atlas on a dark backdrop, for looking at the white icons
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
-    if (arg == "--out") out = argv[i + 1];
-    else if (arg == "--font") fontFile = argv[i + 1];
-    else if (arg == "--preview") preview = argv[i + 1];
+    if (arg == "--out")
+      out = argv[i + 1];
+    else if (arg == "--font")
+      fontFile = argv[i + 1];
+    else if (arg == "--preview")
+      preview = argv[i + 1];
   }
   if (fontFile.empty()) {
     std::fprintf(stderr, "usage: tessera-atlasgen --out <assets dir> --font <bold .ttf>\n");

@@ -13,7 +13,7 @@ enum class ChapterMode { normal, rotate, daily };
 struct ChapterSpec {
   std::string file;  // resource name under Level/
   ChapterMode mode = ChapterMode::normal;
-  int number = 1;    // chapter number within its mode
+  int number = 1;  // chapter number within its mode
   int minPieces = 3;
   int maxPieces = 5;
   int levels = 60;

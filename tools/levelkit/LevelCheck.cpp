@@ -80,8 +80,8 @@ bool CheckLine(const ChapterSpec& chapter, std::size_t lineNo, std::string_view 
   const std::vector<PieceSize> sizes = TrayPieceSizes(grid);
   for (int i : PiecesOutsideTray(sizes, LayOutTray(sizes))) {
     errors.push_back(at + "piece " + std::to_string(puzzle.pieceNumbers[std::size_t(i)]) + " (" +
-                     std::to_string(sizes[std::size_t(i)].width) + " x " + std::to_string(sizes[std::size_t(i)].height) +
-                     ") lies outside the tray");
+                     std::to_string(sizes[std::size_t(i)].width) + " x " +
+                     std::to_string(sizes[std::size_t(i)].height) + ") lies outside the tray");
     ok = false;
   }
   const solver::Solver solver(puzzle.board, puzzle.pieces, MovesOf(chapter.mode));

@@ -278,11 +278,23 @@ bool MakePartition(Rng& rng, const Silhouette& s, int n, Partition& out) {
 // Colour families that look alike on the board; neighbours should not share one.
 int ColourFamily(int number) {
   switch (number) {
-    case 1: case 11: return 0;           // pink, red
-    case 2: case 5: case 9: return 1;    // yellow, brown, orange
-    case 3: case 6: case 10: case 12: return 2;  // dark blue, blue, blue-purple, cyan
-    case 4: case 8: return 3;            // greens
-    default: return 4;                   // purple
+    case 1:
+    case 11:
+      return 0;  // pink, red
+    case 2:
+    case 5:
+    case 9:
+      return 1;  // yellow, brown, orange
+    case 3:
+    case 6:
+    case 10:
+    case 12:
+      return 2;  // dark blue, blue, blue-purple, cyan
+    case 4:
+    case 8:
+      return 3;  // greens
+    default:
+      return 4;  // purple
   }
 }
 
@@ -357,9 +369,9 @@ std::vector<GeneratedLevel> LevelGenerator::GenerateChapter(const ChapterSpec& c
     std::vector<GeneratedLevel> candidates;
     std::vector<std::string> candidateKeys;
     for (int attempt = 0; attempt < 3000 && int(candidates.size()) < options_.candidates; ++attempt) {
-      const double size = std::clamp(3.0 + 0.25 * tier + 2.2 * progress + (rotate ? 0.6 : 0.0) +
-                                         0.8 * (rng.Real() - 0.5),
-                                     rotate ? 3.5 : 2.5, 9.0);
+      const double size =
+          std::clamp(3.0 + 0.25 * tier + 2.2 * progress + (rotate ? 0.6 : 0.0) + 0.8 * (rng.Real() - 0.5),
+                     rotate ? 3.5 : 2.5, 9.0);
       const int cellsWanted = std::min(95, int(std::lround(n * size)));
       const Silhouette s = MakeSilhouette(rng, cellsWanted, irregular);
       const int open = s.Open();

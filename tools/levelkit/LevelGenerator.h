@@ -13,8 +13,8 @@ namespace tessera::levelkit {
 struct GeneratedLevel {
   LevelGrid grid;
   int pieces = 0;
-  int cells = 0;               // cells to cover
-  std::uint64_t solutions = 0; // counted up to the generator's limit
+  int cells = 0;                // cells to cover
+  std::uint64_t solutions = 0;  // counted up to the generator's limit
 };
 
 struct GeneratorOptions {

@@ -41,7 +41,8 @@ std::string LevelKey(const LevelGrid& grid) {
       s.x -= minX;
       s.y -= minY;
     }
-    std::sort(moved.begin(), moved.end(), [](const Spot& a, const Spot& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::sort(moved.begin(), moved.end(),
+              [](const Spot& a, const Spot& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     std::map<std::int32_t, int> relabel;
     std::string key;
     for (const Spot& s : moved) {

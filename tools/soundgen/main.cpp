@@ -41,7 +41,8 @@ auto Pluck(double freq, double gain, double decay) {
   return [=](double t) {
     const double attack = std::min(1.0, t / 0.004);
     const double env = attack * std::exp(-t / decay);
-    return gain * env * (std::sin(2 * kPi * freq * t) + 0.3 * std::sin(4 * kPi * freq * t) * std::exp(-t / (decay * 0.4)));
+    return gain * env *
+           (std::sin(2 * kPi * freq * t) + 0.3 * std::sin(4 * kPi * freq * t) * std::exp(-t / (decay * 0.4)));
   };
 }
 
@@ -89,7 +90,8 @@ bool WriteWav(const fs::path& file, const Buffer& b) {
   u16(16);
   out.write("data", 4);
   u32(bytes);
-  for (double x : b) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0, 1.0) * 32767))));
+  for (double x : b)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0, 1.0) * 32767))));
   return static_cast<bool>(out);
 }
 
@@ -168,7 +170,7 @@ Buffer BlockAni() {
 }
 
 struct Chord {
-  double root;             // bass note
+  double root;  // bass note
   std::vector<double> tones;
 };
 
@@ -196,14 +198,14 @@ Buffer Loop(double bpm, const std::vector<Chord>& bars, const std::vector<int>& 
 
 Buffer MenuMusic() {
   // C - Am - F - G, unhurried.
-  return Loop(96, {{36, {60, 64, 67}}, {33, {57, 60, 64}}, {29, {53, 57, 60}}, {31, {55, 59, 62}}}, {0, 1, 2, 3, 4, 2, 1, 2}, 0.12,
-              0.28);
+  return Loop(96, {{36, {60, 64, 67}}, {33, {57, 60, 64}}, {29, {53, 57, 60}}, {31, {55, 59, 62}}},
+              {0, 1, 2, 3, 4, 2, 1, 2}, 0.12, 0.28);
 }
 
 Buffer PlayMusic() {
   // F - G - Em - Am, lighter and a little busier, so thinking is not disturbed.
-  return Loop(112, {{29, {53, 57, 60}}, {31, {55, 59, 62}}, {28, {52, 55, 59}}, {33, {57, 60, 64}}}, {0, 2, 1, 3, -1, 2, 4, 1},
-              0.09, 0.2);
+  return Loop(112, {{29, {53, 57, 60}}, {31, {55, 59, 62}}, {28, {52, 55, 59}}, {33, {57, 60, 64}}},
+              {0, 2, 1, 3, -1, 2, 4, 1}, 0.09, 0.2);
 }
 
 }  // namespace
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--out") out = argv[i + 1];
   }
   const std::pair<const char*, Buffer> clips[] = {
-      {"se_btnclick", Click()},     {"se_blockup", BlockUp()},   {"se_blockdown", BlockDown()},
+      {"se_btnclick", Click()},        {"se_blockup", BlockUp()},   {"se_blockdown", BlockDown()},
       {"se_blockwrong", BlockWrong()}, {"se_blockani", BlockAni()}, {"bgm_menu", MenuMusic()},
       {"bgm_play", PlayMusic()},
   };

@@ -41,7 +41,8 @@ struct GameFlow : ::testing::Test {
   }
   // Screenshots for people to look at, when TESSERA_SHOTS names a folder.
   void Shot(const char* name) {
-    if (const char* dir = std::getenv("TESSERA_SHOTS")) engine::SaveScreenshot(d.World(), std::string(dir) + "/" + name);
+    if (const char* dir = std::getenv("TESSERA_SHOTS"))
+      engine::SaveScreenshot(d.World(), std::string(dir) + "/" + name);
   }
 };
 

@@ -79,9 +79,12 @@ struct Menus : ::testing::Test {
     c.ShowLevel(false, c.uimenu, nullptr);
     Settle();
   }
-  UIScrollControl& Pager(tessera::UIDialog& screen) { return *screen.Object().Find("Pager")->GetComponent<UIScrollControl>(); }
+  UIScrollControl& Pager(tessera::UIDialog& screen) {
+    return *screen.Object().Find("Pager")->GetComponent<UIScrollControl>();
+  }
   void Shot(const char* name) {
-    if (const char* dir = std::getenv("TESSERA_SHOTS")) engine::SaveScreenshot(d.World(), std::string(dir) + "/" + name);
+    if (const char* dir = std::getenv("TESSERA_SHOTS"))
+      engine::SaveScreenshot(d.World(), std::string(dir) + "/" + name);
   }
 };
 
@@ -189,7 +192,8 @@ TEST_F(Menus, ALockedRotateChapterOffersItsPriceAndAnOpenOneLeadsToItsLevels) {
 TEST_F(Menus, WithOptionsOpenTheBackKeyClosesOnlyTheOptions) {
   c.ShowMenu(false, c.uihome, nullptr);
   c.uihome->Close(false, false, nullptr);
-  for (tessera::UIDialog* screen : {static_cast<tessera::UIDialog*>(c.uimenu), static_cast<tessera::UIDialog*>(c.uilevel)}) {
+  for (tessera::UIDialog* screen :
+       {static_cast<tessera::UIDialog*>(c.uimenu), static_cast<tessera::UIDialog*>(c.uilevel)}) {
     if (screen == c.uilevel) {
       c.uimenu->Close(false, false, nullptr);
       OpenLevels("Beginner");

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "game/progress/DataGameProgress.h"
-
 #include <cmath>
 #include <tuple>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/uigfx/Image.h"
+#include "game/progress/DataGameProgress.h"
 #include "tests/e2e/GameDriver.h"
 
 namespace tessera::e2e {
@@ -151,7 +150,8 @@ TEST_F(PuzzlePlay, ASettledPieceTappedOnTheBoardIsLiftedAndDroppedElsewhere) {
 
 TEST_F(PuzzlePlay, RotateModeTurnsOnAShortPressAndDragsFrom85Pixels) {
   // Until the first rotate level is won, every rotate level opens with the guide over the board.
-  tessera::DataGameProgress::Instance(game.World())->SetGameModeLevelState("R Novice", 1, tessera::LevelState::isFinish);
+  tessera::DataGameProgress::Instance(game.World())
+      ->SetGameModeLevelState("R Novice", 1, tessera::LevelState::isFinish);
   ASSERT_TRUE(game.Open("rotate", 1, 2));
   const std::vector<UIBlockContainer*> pieces = game.Pieces();
   int turned = 0;

@@ -85,7 +85,8 @@ TEST_P(AssetStoreBrokenAtlas, IsNullWithOneErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, AssetStoreBrokenAtlas,
-                         ::testing::Values(BrokenAtlas{"NoIndex", true, nullptr}, BrokenAtlas{"BadJson", true, "{sprites: "},
+                         ::testing::Values(BrokenAtlas{"NoIndex", true, nullptr},
+                                           BrokenAtlas{"BadJson", true, "{sprites: "},
                                            BrokenAtlas{"NoSpriteList", true, R"({"picture": "Bad.png"})"},
                                            BrokenAtlas{"BadPicture", false, R"({"sprites": []})"}),
                          [](const auto& param) { return std::string(param.param.name); });

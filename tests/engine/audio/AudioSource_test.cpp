@@ -34,7 +34,8 @@ class Audio : public ::testing::Test {
 
 TEST_F(Audio, ShippedClipsDecode) {
   ASSERT_TRUE(device_->IsOpen());
-  for (const char* name : {"se_btnclick", "se_blockup", "se_blockdown", "se_blockwrong", "se_blockani", "bgm_menu", "bgm_play"}) {
+  for (const char* name :
+       {"se_btnclick", "se_blockup", "se_blockdown", "se_blockwrong", "se_blockani", "bgm_menu", "bgm_play"}) {
     auto clip = device_->Clip(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->LengthSeconds(), 0.03) << name;
@@ -93,7 +94,8 @@ TEST_F(Audio, UnknownClipIsWarnedOnceAndStaysSilent) {
   source->PlayOneShot("no_such_sound");
   EXPECT_FALSE(source->IsPlaying());
   int warnings = 0;
-  for (const auto& line : log.Lines()) warnings += line.rfind("warning", 0) == 0 && line.find("no_such_sound") != std::string::npos;
+  for (const auto& line : log.Lines())
+    warnings += line.rfind("warning", 0) == 0 && line.find("no_such_sound") != std::string::npos;
   EXPECT_EQ(warnings, 1);
 }
 

@@ -1,10 +1,11 @@
+#include "engine/driver/Script.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/driver/Runtime.h"
-#include "engine/driver/Script.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -20,10 +21,10 @@ TEST(Script, ParsesEveryCommand) {
       "wait 0.5\nframes 3\nscreenshot a.png\ndump b.json  # trailing comment\n\nquit\n");
   ASSERT_TRUE(p.ok()) << p.error;
   const std::vector<ScriptCommand::Kind> kinds = {
-      ScriptCommand::Kind::Press,       ScriptCommand::Kind::Move,       ScriptCommand::Kind::Release,
-      ScriptCommand::Kind::Tap,         ScriptCommand::Kind::Drag,       ScriptCommand::Kind::Drag,
-      ScriptCommand::Kind::Back,        ScriptCommand::Kind::WaitSeconds, ScriptCommand::Kind::WaitFrames,
-      ScriptCommand::Kind::Screenshot,  ScriptCommand::Kind::Dump,       ScriptCommand::Kind::Quit};
+      ScriptCommand::Kind::Press,      ScriptCommand::Kind::Move,        ScriptCommand::Kind::Release,
+      ScriptCommand::Kind::Tap,        ScriptCommand::Kind::Drag,        ScriptCommand::Kind::Drag,
+      ScriptCommand::Kind::Back,       ScriptCommand::Kind::WaitSeconds, ScriptCommand::Kind::WaitFrames,
+      ScriptCommand::Kind::Screenshot, ScriptCommand::Kind::Dump,        ScriptCommand::Kind::Quit};
   ASSERT_EQ(p.commands.size(), kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(p.commands[i].kind, kinds[i]) << i;
   EXPECT_EQ(p.commands[0].at, (engine::Vec2{10, 20}));

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/input/Input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 
 namespace {

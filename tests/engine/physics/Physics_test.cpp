@@ -1,3 +1,5 @@
+#include "engine/physics/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include "engine/input/ScreenMapping.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -179,10 +180,18 @@ TEST(PhysicsTriggers, StayEveryStepThenExitOnceHoweverThePairEnds) {
     EXPECT_EQ(stillHears->exits["mover"], 0);
 
     switch (c.end) {
-      case End::MoveApart: mover->SetLocalPosition({5, 0}); break;
-      case End::Deactivate: mover->SetActive(false); break;
-      case End::DisableCollider: moverCollider->SetEnabled(false); break;
-      case End::Destroy: w.world.Destroy(mover); break;
+      case End::MoveApart:
+        mover->SetLocalPosition({5, 0});
+        break;
+      case End::Deactivate:
+        mover->SetActive(false);
+        break;
+      case End::DisableCollider:
+        moverCollider->SetEnabled(false);
+        break;
+      case End::Destroy:
+        w.world.Destroy(mover);
+        break;
     }
     if (c.end == End::Destroy) {
       EXPECT_EQ(stillHears->exits["mover"], 1);  // at once: the collider is gone for good

@@ -1,5 +1,4 @@
 #include "engine/platform/DataDirectory.h"
-#include "engine/platform/PlatformInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,8 @@
 #include <map>
 #include <random>
 #include <vector>
+
+#include "engine/platform/PlatformInfo.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,9 @@ TEST(DataDirectory, FlagThenEnvironmentThenXdgThenHome) {
       {"empty = value is ignored", {"tessera", "--data-dir="}, all, "/env/dir"},
       {"other flags pass", {"tessera", "--headless", "--data-dir", "/x"}, all, "/x"},
       {"environment", {"tessera"}, all, "/env/dir"},
-      {"empty environment counts as unset", {"tessera"}, {{"TESSERA_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg"}},
+      {"empty environment counts as unset",
+       {"tessera"},
+       {{"TESSERA_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg"}},
        "/xdg/tessera"},
       {"xdg", {"tessera"}, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/tessera"},
       {"home", {"tessera"}, {{"HOME", "/home/p"}}, "/home/p/.local/share/tessera"},

@@ -1,11 +1,11 @@
-#include "engine/platform/FixedLocalClock.h"
-#include "engine/platform/SystemLocalClock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include "engine/platform/FixedLocalClock.h"
+#include "engine/platform/SystemLocalClock.h"
 
 namespace engine {
 namespace {
@@ -34,9 +34,9 @@ TEST(FixedLocalClock, AdvanceCrossesMonthAndYearEnds) {
     EXPECT_EQ(clock.Now(), s.from);
     clock.Advance(s.seconds);
     const LocalDateTime now = clock.Now();
-    EXPECT_EQ(now, s.to) << s.from.year << "-" << s.from.month << "-" << s.from.day << " + " << s.seconds
-                         << "s gave " << now.year << "-" << now.month << "-" << now.day << " " << now.hour << ":"
-                         << now.minute << ":" << now.second;
+    EXPECT_EQ(now, s.to) << s.from.year << "-" << s.from.month << "-" << s.from.day << " + " << s.seconds << "s gave "
+                         << now.year << "-" << now.month << "-" << now.day << " " << now.hour << ":" << now.minute
+                         << ":" << now.second;
   }
 }
 

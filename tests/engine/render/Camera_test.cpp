@@ -35,7 +35,8 @@ TEST_P(CameraWindows, FitsTheViewWithBarsAndMapsBothWays) {
   for (Vec2 world : {Vec2{0, 0}, Vec2{1.5f, -2.25f}, Vec2{-3.6f, 6.4f}, Vec2{10, -20}}) {
     ExpectNear(camera.ScreenToWorld(camera.WorldToScreen(world)), world);
   }
-  for (Vec2 pixel : {Vec2{0, 0}, Vec2{c.w * 0.3f, c.h * 0.9f}, Vec2{static_cast<float>(c.w), static_cast<float>(c.h)}}) {
+  for (Vec2 pixel :
+       {Vec2{0, 0}, Vec2{c.w * 0.3f, c.h * 0.9f}, Vec2{static_cast<float>(c.w), static_cast<float>(c.h)}}) {
     ExpectNear(camera.WorldToScreen(camera.ScreenToWorld(pixel)), pixel);
     ExpectNear(camera.ScreenToCanvas(pixel), camera.ScreenToWorld(pixel) * 100, 1e-2f);
   }
@@ -43,12 +44,12 @@ TEST_P(CameraWindows, FitsTheViewWithBarsAndMapsBothWays) {
   EXPECT_TRUE(camera.InView(c.origin + size * 0.5f));
 }
 
-INSTANTIATE_TEST_SUITE_P(, CameraWindows,
-                         ::testing::Values(WindowCase{"reference", 720, 1280, 100, {0, 0}},
-                                           WindowCase{"tall", 720, 1600, 100, {0, 160}},
-                                           WindowCase{"wide", 1920, 1080, 1080 / 12.8f, {(1920 - 7.2f * 1080 / 12.8f) / 2, 0}},
-                                           WindowCase{"small", 360, 640, 50, {0, 0}}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , CameraWindows,
+    ::testing::Values(WindowCase{"reference", 720, 1280, 100, {0, 0}}, WindowCase{"tall", 720, 1600, 100, {0, 160}},
+                      WindowCase{"wide", 1920, 1080, 1080 / 12.8f, {(1920 - 7.2f * 1080 / 12.8f) / 2, 0}},
+                      WindowCase{"small", 360, 640, 50, {0, 0}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Camera, CanvasUnitsAreCentredWithYUp) {
   Camera camera(720, 1280);

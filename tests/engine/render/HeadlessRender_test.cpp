@@ -1,7 +1,6 @@
 #include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/render/CanvasGroup.h"
@@ -203,9 +202,15 @@ TEST_F(HeadlessRender, TextIsDrawnInsideItsRectangleAtItsAlignment) {
     EXPECT_LT(width, 120) << c.name;
     switch (c.anchor) {
       case TextAnchor::MiddleLeft:
-      case TextAnchor::UpperLeft: EXPECT_LT(ink.minX, -180) << c.name; break;
-      case TextAnchor::MiddleCenter: EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 0, 6) << c.name; break;
-      default: EXPECT_GT(ink.maxX, 180) << c.name; break;
+      case TextAnchor::UpperLeft:
+        EXPECT_LT(ink.minX, -180) << c.name;
+        break;
+      case TextAnchor::MiddleCenter:
+        EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 0, 6) << c.name;
+        break;
+      default:
+        EXPECT_GT(ink.maxX, 180) << c.name;
+        break;
     }
     if (c.anchor == TextAnchor::UpperLeft) {
       EXPECT_GT(ink.maxY, 530) << c.name;
@@ -322,7 +327,9 @@ TEST_F(HeadlessRender, LoosePicturesByPathAndLocalFile) {
   world_.Provide(std::make_unique<AssetStore>(dir.Path()));
   testing::LogCapture log;
   Box("ByPath", {-200, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("Ads/tag");
-  Box("ByFile", {0, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("file://" + (dir.Path() / "local.png").string());
+  Box("ByFile", {0, 0}, {100, 100}, kWhite)
+      ->GetComponent<Image>()
+      ->SetSprite("file://" + (dir.Path() / "local.png").string());
   Box("Broken", {200, 0}, {100, 100}, kWhite)->GetComponent<Image>()->SetSprite("Ads/broken");
   world_.Step(1.0 / 60);
   EXPECT_TRUE(Near(At({-200, 0}), kBlue));

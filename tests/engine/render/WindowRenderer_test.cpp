@@ -51,7 +51,7 @@ TEST(AppLifecycle, ListenersCanLeaveEvenWhileBeingTold) {
   });
   secondId = lifecycle.AddListener([&](bool) { ++second; });
   lifecycle.AddListener([&](bool) { lifecycle.AddListener([&](bool) { ++second; }); });
-  lifecycle.SetPaused(true);   // the second left before its turn; the one added now waits
+  lifecycle.SetPaused(true);  // the second left before its turn; the one added now waits
   EXPECT_EQ(second, 0);
   lifecycle.SetPaused(false);
   EXPECT_EQ(first, 2);

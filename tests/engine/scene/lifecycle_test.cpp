@@ -158,8 +158,8 @@ TEST(Instantiate, CopiesTreeNamesSettingsAndComponents) {
   Counter* cc = copy->GetComponent<Counter>();
   ASSERT_NE(cc, nullptr);
   EXPECT_NE(cc, c);
-  EXPECT_EQ(cc->updates, 7);  // settings travel with the copy
-  EXPECT_EQ(cc->awakes, 2);   // ...and the copy wakes up as a new component
+  EXPECT_EQ(cc->updates, 7);             // settings travel with the copy
+  EXPECT_EQ(cc->awakes, 2);              // ...and the copy wakes up as a new component
   EXPECT_EQ(cc->widget, "Label@Piece");  // woke before the rename, under its copied name
   // The copy in the hidden child has not woken; it is found by an inactive-inclusive lookup only.
   EXPECT_EQ(copy->GetComponentsInChildren<Counter>().size(), 1u);

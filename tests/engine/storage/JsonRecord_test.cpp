@@ -31,11 +31,10 @@ struct Chapter {
   std::uint8_t small = 0;
 
   friend bool operator==(const Chapter& a, const Chapter& b) {
-    const bool sameCurrent = (a.current == nullptr) == (b.current == nullptr) &&
-                             (a.current == nullptr || *a.current == *b.current);
-    return a.name == b.name && a.stars == b.stars && a.open == b.open && a.levels == b.levels &&
-           a.scores == b.scores && a.best == b.best && sameCurrent && a.ratio == b.ratio && a.big == b.big &&
-           a.small == b.small;
+    const bool sameCurrent =
+        (a.current == nullptr) == (b.current == nullptr) && (a.current == nullptr || *a.current == *b.current);
+    return a.name == b.name && a.stars == b.stars && a.open == b.open && a.levels == b.levels && a.scores == b.scores &&
+           a.best == b.best && sameCurrent && a.ratio == b.ratio && a.big == b.big && a.small == b.small;
   }
 };
 ENGINE_JSON_RECORD(Chapter, name, stars, open, levels, scores, best, current, ratio, big, small)
@@ -81,8 +80,8 @@ TEST(JsonRecord, WritesCompactMembersInDeclarationOrder) {
 // Saves write text directly; what they write must be exactly what nlohmann's own tree would give.
 TEST(JsonRecord, DirectWriterMatchesTheJsonTree) {
   std::vector<Chapter> samples = {FullChapter(), Chapter{}};
-  const char* names[] = {"tab\there", "quote\" back\\slash", "\x01control", "caf\xC3\xA9 \xE2\x9C\x93", "bad \xFF",
-                         "", "{"};
+  const char* names[] = {"tab\there", "quote\" back\\slash", "\x01control", "caf\xC3\xA9 \xE2\x9C\x93", "bad \xFF", "",
+                         "{"};
   for (const char* name : names) {
     Chapter c;
     c.name = name;
@@ -125,9 +124,9 @@ TEST(JsonRecord, WrongKindsAreErrorsNamingTheMember) {
   };
   const Bad cases[] = {
       {"{\"stars\":\"5\"}", "stars"},
-      {"{\"stars\":true}", "stars"},                 // nlohmann alone would read 1
-      {"{\"stars\":2.5}", "stars"},                  // and 2
-      {"{\"stars\":3000000000}", "stars"},           // does not fit an int
+      {"{\"stars\":true}", "stars"},        // nlohmann alone would read 1
+      {"{\"stars\":2.5}", "stars"},         // and 2
+      {"{\"stars\":3000000000}", "stars"},  // does not fit an int
       {"{\"small\":256}", "small"},
       {"{\"small\":-1}", "small"},
       {"{\"open\":1}", "open"},

@@ -1,7 +1,3 @@
-#include "engine/storage/KeyValueStore.h"
-
-#include "tests/engine/storage/TempDirectory.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +8,9 @@
 #include <random>
 #include <string>
 #include <thread>
+
+#include "engine/storage/KeyValueStore.h"
+#include "tests/engine/storage/TempDirectory.h"
 
 namespace engine {
 namespace {

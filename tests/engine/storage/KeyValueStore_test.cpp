@@ -1,7 +1,5 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include "tests/engine/storage/TempDirectory.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "tests/engine/storage/TempDirectory.h"
 
 namespace engine {
 namespace {

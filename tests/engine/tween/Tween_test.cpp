@@ -53,7 +53,8 @@ TEST(Tween, ReachesItsEndExactlyAfterDelayPlusDuration) {
     float duration, delay;
     double dt;
   };
-  const std::vector<Case> cases = {{1, 0, 1.0 / 60}, {0.5f, 0.25f, 1.0 / 60}, {0.3f, 0.1f, 0.05}, {0.7f, 0.3f, 1.0 / 30}};
+  const std::vector<Case> cases = {
+      {1, 0, 1.0 / 60}, {0.5f, 0.25f, 1.0 / 60}, {0.3f, 0.1f, 0.05}, {0.7f, 0.3f, 1.0 / 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "duration " << c.duration << " delay " << c.delay << " dt " << c.dt);
     TweenWorld w;
@@ -92,8 +93,8 @@ TEST(Tween, RepeatingStylesNeverFinish) {
     float x;
   };
   const std::vector<Case> cases = {
-      {TweenStyle::PingPong, 0.5, 5},  {TweenStyle::PingPong, 1.0, 10}, {TweenStyle::PingPong, 1.25, 7.5},
-      {TweenStyle::PingPong, 2.0, 0},  {TweenStyle::PingPong, 2.5, 5},  {TweenStyle::Loop, 1.25, 2.5},
+      {TweenStyle::PingPong, 0.5, 5}, {TweenStyle::PingPong, 1.0, 10}, {TweenStyle::PingPong, 1.25, 7.5},
+      {TweenStyle::PingPong, 2.0, 0}, {TweenStyle::PingPong, 2.5, 5},  {TweenStyle::Loop, 1.25, 2.5},
       {TweenStyle::Loop, 2.75, 7.5},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "engine/ui/ScrollView.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "UiScene_fixture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ScrollView.h"
 
 namespace {
 

@@ -30,8 +30,9 @@ struct UiScene {
   SceneObject* canvas = nullptr;
 
   UiScene() {
-    world.Provide(std::make_unique<ScreenMapping>(
-        ScreenMapping{[](Vec2 p) { return Vec2{(p.x - 360) / 100, (640 - p.y) / 100}; }}));
+    world.Provide(std::make_unique<ScreenMapping>(ScreenMapping{[](Vec2 p) {
+      return Vec2{(p.x - 360) / 100, (640 - p.y) / 100};
+    }}));
     canvas = world.CreateObject("Canvas");
     canvas->SetLocalScale(0.01f);
     canvas->SetSizeDelta({720, 1280});

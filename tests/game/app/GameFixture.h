@@ -3,10 +3,10 @@
 // The whole game, headless, in a fresh world with its save store in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/scene/World.h"

@@ -22,7 +22,8 @@ TEST(StartUp, HomeIsTheOnlyVisibleScreenAndFadesIn) {
   EXPECT_EQ(game.world->Clock().TargetFrameRate(), 60);
   EXPECT_EQ(c.deviceType, tessera::DeviceType::phone);
   // The screens the scene holds hidden stay hidden.
-  for (const char* held : {"UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "SelfAdInterstitial", "SelfAdQuitDialog"}) {
+  for (const char* held :
+       {"UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "SelfAdInterstitial", "SelfAdQuitDialog"}) {
     EXPECT_FALSE(c.canvas->FindDeep(held)->ActiveSelf()) << held;
   }
   auto* fade = c.canvas->FindDeep("UIHome")->GetComponent<engine::CanvasGroup>();

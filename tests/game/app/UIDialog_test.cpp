@@ -1,3 +1,5 @@
+#include "game/app/UIDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenScale.h"
-#include "game/app/UIDialog.h"
 
 namespace {
 

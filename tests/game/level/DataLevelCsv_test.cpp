@@ -1,12 +1,13 @@
+#include "game/level/DataLevelCsv.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "engine/assets/AssetStore.h"
-#include "game/level/DataLevelCsv.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ struct Catalogue {
 };
 
 TEST(DataLevelCsv, ReadsEveryResourceInCatalogueOrder) {
-  Catalogue c({{"1.Beginner", "1;1;2,1;2;2,-1;0;2\n1;2\n"},
-               {"3.Proceed", "3\r\n4"},
-               {"1.RNovice", "5"},
-               {"3.dailylv3", "7"}});
+  Catalogue c(
+      {{"1.Beginner", "1;1;2,1;2;2,-1;0;2\n1;2\n"}, {"3.Proceed", "3\r\n4"}, {"1.RNovice", "5"}, {"3.dailylv3", "7"}});
   DataLevelCsv& csv = c.csv();
   // Missing resources keep their place, so chapter numbers never shift.
   ASSERT_EQ(csv.normalLevelData.size(), 11u);
@@ -60,11 +59,11 @@ TEST(DataLevelCsv, EveryFailureGivesAnEmptyGrid) {
   const Case cases[] = {
       {"normal", 12, 1},  // only 11 normal chapters
       {"Normal", 1, 1},   // mode names are exact
-      {"editor", 1, 1},   {"normal", 0, 1},  {"normal", -1, 1}, {"normal", 1, 0},
-      {"normal", 1, 5},   // past the chapter's lines
-      {"normal", 1, 2},   // empty line
-      {"normal", 1, 3},   // a cell that is not an integer
-      {"normal", 2, 1},   // missing resource
+      {"editor", 1, 1},  {"normal", 0, 1}, {"normal", -1, 1},
+      {"normal", 1, 0},  {"normal", 1, 5},  // past the chapter's lines
+      {"normal", 1, 2},                     // empty line
+      {"normal", 1, 3},                     // a cell that is not an integer
+      {"normal", 2, 1},                     // missing resource
       {"daily", 4, 1},
   };
   for (const Case& k : cases) {

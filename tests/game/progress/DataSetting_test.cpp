@@ -1,14 +1,14 @@
 #include "game/progress/DataSetting.h"
-#include "game/progress/DataStatistics.h"
-#include "game/progress/GameSaveData.h"
-
-#include "tests/engine/storage/TempDirectory.h"
-#include "tests/game/progress/ProgressTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
+
+#include "game/progress/DataStatistics.h"
+#include "game/progress/GameSaveData.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/game/progress/ProgressTestSupport.h"
 
 namespace tessera {
 namespace {

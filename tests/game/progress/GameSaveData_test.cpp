@@ -1,13 +1,13 @@
 #include "game/progress/GameSaveData.h"
 
-#include "tests/engine/storage/TempDirectory.h"
-#include "tests/game/progress/ProgressTestSupport.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
+
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/game/progress/ProgressTestSupport.h"
 
 namespace tessera::savetest {
 
@@ -31,8 +31,9 @@ struct Chapter {
 ENGINE_JSON_RECORD(Chapter, name, starNum, state, levels)
 
 std::vector<Chapter> SampleChapters() {
-  return {{"normal1", 2, State::unLock, {{1, State::isFinish, true}, {2, State::unLock, false}, {3, State::isLock, false}}},
-          {"normal2", 0, State::isLock, {}}};
+  return {
+      {"normal1", 2, State::unLock, {{1, State::isFinish, true}, {2, State::unLock, false}, {3, State::isLock, false}}},
+      {"normal2", 0, State::isLock, {}}};
 }
 
 }  // namespace tessera::savetest

@@ -53,8 +53,9 @@ class LogCapture {
     }));
   }
   std::size_t Count(const std::string& part) const {
-    return static_cast<std::size_t>(std::count_if(_sink->lines.begin(), _sink->lines.end(),
-                                                  [&](const LogLine& l) { return l.text.find(part) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(_sink->lines.begin(), _sink->lines.end(), [&](const LogLine& l) {
+      return l.text.find(part) != std::string::npos;
+    }));
   }
   void Clear() { _sink->lines.clear(); }
 

@@ -1,8 +1,8 @@
 #include "game/progress/Singleton.h"
 
-#include "tests/game/progress/ProgressTestSupport.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/game/progress/ProgressTestSupport.h"
 
 namespace tessera::singletontest {
 
@@ -36,9 +36,7 @@ using singletontest::Needy;
 using singletontest::Probe;
 using spdlog::level::level_enum;
 
-TEST(Singleton, TypeNameIsTheClassName) {
-  EXPECT_EQ(SingletonName<Probe>(), "Probe");
-}
+TEST(Singleton, TypeNameIsTheClassName) { EXPECT_EQ(SingletonName<Probe>(), "Probe"); }
 
 TEST(Singleton, FirstAccessCreatesOneNamedObjectAndLaterAccessesReuseIt) {
   engine::World world;

@@ -2,12 +2,12 @@
 
 // A game world on a real save file in a temp directory, with a clock the test sets.
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
-
-#include <filesystem>
-#include <memory>
 
 namespace tessera::test {
 

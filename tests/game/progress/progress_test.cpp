@@ -1,10 +1,3 @@
-#include "game/progress/DataGameProgress.h"
-#include "game/progress/DataGameUser.h"
-
-#include "tests/engine/storage/TempDirectory.h"
-#include "tests/game/progress/ProgressTestSupport.h"
-#include "tests/game/progress/StoreFixture.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -14,6 +7,12 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "game/progress/DataGameProgress.h"
+#include "game/progress/DataGameUser.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/game/progress/ProgressTestSupport.h"
+#include "tests/game/progress/StoreFixture.h"
 
 namespace tessera {
 namespace {
@@ -36,13 +35,13 @@ struct ChapterRow {
 
 TEST_F(ProgressTest, FirstRunWritesBothTablesWithTheFirstChaptersOpen) {
   const std::vector<ChapterRow> normal = {
-      {"Beginner", 0, false},    {"Steady", 0, false},     {"Proceed", 0, false}, {"Colorful", 60, true},
-      {"Proficient", 120, true}, {"Champion", 180, true},  {"Honor", 240, true},  {"Leader", 300, true},
+      {"Beginner", 0, false},    {"Steady", 0, false},      {"Proceed", 0, false},      {"Colorful", 60, true},
+      {"Proficient", 120, true}, {"Champion", 180, true},   {"Honor", 240, true},       {"Leader", 300, true},
       {"knight", 360, true},     {"Steady Pro", 420, true}, {"Colorful Pro", 480, true}};
-  const std::vector<ChapterRow> rotate = {
-      {"R Novice", 0, false},       {"R Steady", 50, true},  {"R Colorful", 60, true}, {"R Rainbow", 70, true},
-      {"R Proficient", 80, true},   {"R Champion", 90, true}, {"R Honor", 100, true},  {"R Leader", 110, true},
-      {"R knight", 120, true},      {"R King", 130, true}};
+  const std::vector<ChapterRow> rotate = {{"R Novice", 0, false},  {"R Steady", 50, true},     {"R Colorful", 60, true},
+                                          {"R Rainbow", 70, true}, {"R Proficient", 80, true}, {"R Champion", 90, true},
+                                          {"R Honor", 100, true},  {"R Leader", 110, true},    {"R knight", 120, true},
+                                          {"R King", 130, true}};
 
   test::GameOnDisk game(file);
   DataGameProgress& progress = *DataGameProgress::Instance(game.world);
@@ -116,10 +115,14 @@ TEST_F(ProgressTest, LookupsByNameAndLevel) {
     const DataGameLevelSave* expected;
   };
   const Case cases[] = {
-      {"Beginner", 1, &normal[0].levels[0]},   {"Colorful Pro", 60, &normal[10].levels[59]},
-      {"R King", 2, &rotate[9].levels[1]},     {"Beginner", 61, nullptr},
-      {"Beginner", 0, nullptr},                {"Beginner", INT_MAX, nullptr},
-      {"DailyEasy", 1, nullptr},               {"beginner", 1, nullptr},
+      {"Beginner", 1, &normal[0].levels[0]},
+      {"Colorful Pro", 60, &normal[10].levels[59]},
+      {"R King", 2, &rotate[9].levels[1]},
+      {"Beginner", 61, nullptr},
+      {"Beginner", 0, nullptr},
+      {"Beginner", INT_MAX, nullptr},
+      {"DailyEasy", 1, nullptr},
+      {"beginner", 1, nullptr},
       {"", 1, nullptr},
   };
   for (const Case& c : cases) {
@@ -327,8 +330,7 @@ TEST_F(ProgressTest, RecordsAreTheSameInANewProcess) {
     test::GameOnDisk game(file, kScenarioDay);
     PlayScenario(game.world);
   }
-  EXPECT_EQ(test::RunTestInNewProcess("ProgressRestartChild.ReadsWhatTheFirstProcessSaved", kRestartEnv,
-                                      file.string()),
+  EXPECT_EQ(test::RunTestInNewProcess("ProgressRestartChild.ReadsWhatTheFirstProcessSaved", kRestartEnv, file.string()),
             0);
 }
 

@@ -1,12 +1,11 @@
-#include "game/progress/DataGameUser.h"
-
-#include "tests/engine/storage/TempDirectory.h"
-#include "tests/game/progress/ProgressTestSupport.h"
-#include "tests/game/progress/StoreFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "game/progress/DataGameUser.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/game/progress/ProgressTestSupport.h"
+#include "tests/game/progress/StoreFixture.h"
 
 namespace tessera {
 namespace {
@@ -68,22 +67,21 @@ TEST_F(WalletTest, LoginStreak) {
     int expected;
   };
   const Case cases[] = {
-      {31, 3, test::Day(2024, 8, 1), 4},  // after a month of 31 days
-      {30, 3, test::Day(2024, 7, 1), 4},  // of 30 days
-      {29, 3, test::Day(2024, 3, 1), 1},  // a leap February does not count
-      {28, 3, test::Day(2023, 3, 1), 4},  // of 28 days
-      {14, 3, test::Day(2024, 5, 15), 4},
-      {13, 3, test::Day(2024, 5, 15), 1},  // a day missed
-      {14, 7, test::Day(2024, 5, 15), 1},  // the eighth day starts over
-      {14, 0, test::Day(2024, 5, 15), 1},  // the very first login
+      {31, 3, test::Day(2024, 8, 1), 4},                                       // after a month of 31 days
+      {30, 3, test::Day(2024, 7, 1), 4},                                       // of 30 days
+      {29, 3, test::Day(2024, 3, 1), 1},                                       // a leap February does not count
+      {28, 3, test::Day(2023, 3, 1), 4},                                       // of 28 days
+      {14, 3, test::Day(2024, 5, 15), 4}, {13, 3, test::Day(2024, 5, 15), 1},  // a day missed
+      {14, 7, test::Day(2024, 5, 15), 1},                                      // the eighth day starts over
+      {14, 0, test::Day(2024, 5, 15), 1},                                      // the very first login
       {2, 5, test::Day(2024, 5, 1), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("last " + std::to_string(c.lastLogin) + ", streak " + std::to_string(c.streak) + ", today " +
                  std::to_string(c.today.day));
-    test::GameOnDisk& g = StartWith("{\"loginTime\":" + std::to_string(c.lastLogin) +
-                                        ",\"continuousLoginTimes\":" + std::to_string(c.streak) + "}",
-                                    c.today);
+    test::GameOnDisk& g = StartWith(
+        "{\"loginTime\":" + std::to_string(c.lastLogin) + ",\"continuousLoginTimes\":" + std::to_string(c.streak) + "}",
+        c.today);
     DataGameUser& user = *DataGameUser::Instance(g.world);
     ASSERT_TRUE(user.IsNewDay());
     user.SetUserLoginTime();

@@ -30,7 +30,8 @@ class PuzzleWorld {
  public:
   PuzzleWorld() : world(11) {
     world.Provide(engine::KeyValueStore::OpenInMemory());
-    auto* assets = world.Provide(std::make_unique<engine::AssetStore>(std::filesystem::path(TESSERA_SOURCE_DIR) / "assets"));
+    auto* assets =
+        world.Provide(std::make_unique<engine::AssetStore>(std::filesystem::path(TESSERA_SOURCE_DIR) / "assets"));
     engine::RuntimeOptions runtime;
     runtime.headless = true;
     engine::InstallRuntime(world, runtime);

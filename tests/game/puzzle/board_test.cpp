@@ -152,8 +152,12 @@ TEST_F(Board, APieceCellRemembersOnlyAFreeBoardCellUnderIt) {
   other->SetBlockState(BlockType::container, 2, 2, 1);
   piece->CloneBorderBg();
   ASSERT_NE(piece->mCloneBg, nullptr);
-  auto box = [&](int c, int r) -> engine::Collider& { return *p.Cell(c, r).Object().GetComponent<engine::BoxCollider>(); };
-  auto circle = [](UIBlock* cell) -> engine::Collider& { return *cell->Object().GetComponent<engine::CircleCollider>(); };
+  auto box = [&](int c, int r) -> engine::Collider& {
+    return *p.Cell(c, r).Object().GetComponent<engine::BoxCollider>();
+  };
+  auto circle = [](UIBlock* cell) -> engine::Collider& {
+    return *cell->Object().GetComponent<engine::CircleCollider>();
+  };
 
   struct Case {
     const char* what;

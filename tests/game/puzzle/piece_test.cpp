@@ -31,7 +31,8 @@ TEST_P(PieceGeometry, CutFromItsBoardGroup) {
   const GeometryCase& c = GetParam();
   PuzzleWorld p;
   p.game->CreatBlockBoard(PuzzleWorld::Grid(c.board));
-  UIBlockContainer* piece = UIBlockContainer::Creat(p.game->uiBlockContainerBoard, p.game->blockCombinationInBoardList[0]);
+  UIBlockContainer* piece =
+      UIBlockContainer::Creat(p.game->uiBlockContainerBoard, p.game->blockCombinationInBoardList[0]);
   ASSERT_NE(piece, nullptr);
   EXPECT_EQ(piece->containerWidth, c.width);
   EXPECT_EQ(piece->containerHeight, c.height);
@@ -62,18 +63,32 @@ TEST_P(PieceGeometry, CutFromItsBoardGroup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PieceGeometry,
-    ::testing::Values(
-        GeometryCase{"one cell at column 3", {{3, 5, 1}}, 30, 30, false, {{"Block1_1", {0, 0}}}, {}},
-        GeometryCase{"columns 4 and 5", {{4, 2, 1}, {5, 2, 1}}, 60, 30, true,
-                     {{"Block0_1", {-15, 0}}, {"Block1_1", {15, 0}}}, {}},
-        GeometryCase{"an L in a 2 × 2 box", {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}}, 60, 60, false,
-                     {{"Block1_1", {-15, 15}}, {"Block1_2", {-15, -15}}, {"Block2_2", {15, -15}}},
-                     {{"Block2_1", {15, 15}}}},
-        GeometryCase{"a tall bar at column 10", {{10, 3, 1}, {10, 4, 1}, {10, 5, 1}}, 30, 90, true,
-                     {{"Block0_1", {0, 30}}, {"Block0_2", {0, 0}}, {"Block0_3", {0, -30}}}, {}}),
+    ::testing::Values(GeometryCase{"one cell at column 3", {{3, 5, 1}}, 30, 30, false, {{"Block1_1", {0, 0}}}, {}},
+                      GeometryCase{"columns 4 and 5",
+                                   {{4, 2, 1}, {5, 2, 1}},
+                                   60,
+                                   30,
+                                   true,
+                                   {{"Block0_1", {-15, 0}}, {"Block1_1", {15, 0}}},
+                                   {}},
+                      GeometryCase{"an L in a 2 × 2 box",
+                                   {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}},
+                                   60,
+                                   60,
+                                   false,
+                                   {{"Block1_1", {-15, 15}}, {"Block1_2", {-15, -15}}, {"Block2_2", {15, -15}}},
+                                   {{"Block2_1", {15, 15}}}},
+                      GeometryCase{"a tall bar at column 10",
+                                   {{10, 3, 1}, {10, 4, 1}, {10, 5, 1}},
+                                   30,
+                                   90,
+                                   true,
+                                   {{"Block0_1", {0, 30}}, {"Block0_2", {0, 0}}, {"Block0_3", {0, -30}}},
+                                   {}}),
     [](const auto& param) {
       std::string name = param.param.what;
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      std::replace_if(
+          name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       return name;
     });
 

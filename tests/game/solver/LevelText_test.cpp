@@ -17,9 +17,9 @@ TEST(LevelText, AcceptsWhatTheIntegerRulesAccept) {
     LevelGrid grid;
   };
   const Case cases[] = {
-      {"1;2\r", {{1, 2}}},                      // a line that ended in CR LF
-      {" 1 ;\t2,+3;-7", {{1, 2}, {3, -7}}},     // blanks, tabs and signs
-      {"1;2;5,5", {{1, 2, 5}, {5}}},            // columns of different lengths, gaps in piece numbers
+      {"1;2\r", {{1, 2}}},                   // a line that ended in CR LF
+      {" 1 ;\t2,+3;-7", {{1, 2}, {3, -7}}},  // blanks, tabs and signs
+      {"1;2;5,5", {{1, 2, 5}, {5}}},         // columns of different lengths, gaps in piece numbers
       {"2147483647;-2147483648", {{INT32_MAX, INT32_MIN}}},
       {"0013", {{13}}},
   };
@@ -36,7 +36,7 @@ TEST(LevelText, RejectsCellsThatAreNotIntegersAndSaysWhere) {
     const char* where;
   };
   const Case cases[] = {
-      {"", "column 1, cell 1"},               // the empty line after a final line feed
+      {"", "column 1, cell 1"},  // the empty line after a final line feed
       {"1;2,3;x", "column 2, cell 2"},
       {"1;;2", "column 1, cell 2"},
       {"1;2,", "column 2, cell 1"},

@@ -26,10 +26,18 @@ Shape FromArt(const std::vector<std::string>& rows) {
 }
 
 std::vector<Shape> Pentominoes() {
-  return {FromArt({"#####"}),           FromArt({"##", "#.", "#.", "#."}), FromArt({"##.", ".##", ".#."}),
-          FromArt({"##..", ".###"}),    FromArt({"#..", "#..", "###"}),    FromArt({".#.", "###", ".#."}),
-          FromArt({"##", "##", "#."}),  FromArt({"###", ".#.", ".#."}),    FromArt({"#.#", "###"}),
-          FromArt({"##.", ".#.", ".##"}), FromArt({"##.", ".##", "..#"}),  FromArt({".#..", "####"})};
+  return {FromArt({"#####"}),
+          FromArt({"##", "#.", "#.", "#."}),
+          FromArt({"##.", ".##", ".#."}),
+          FromArt({"##..", ".###"}),
+          FromArt({"#..", "#..", "###"}),
+          FromArt({".#.", "###", ".#."}),
+          FromArt({"##", "##", "#."}),
+          FromArt({"###", ".#.", ".#."}),
+          FromArt({"#.#", "###"}),
+          FromArt({"##.", ".#.", ".##"}),
+          FromArt({"##.", ".##", "..#"}),
+          FromArt({".#..", "####"})};
 }
 
 // A board drawn as text: '.' open, anything else closed.
@@ -87,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Classic, PentominoRectangle,
 
 TEST(Solver, CountsTheSquareWithAHoleUnderAllEightSymmetries) {
   // 65 tilings up to symmetry; the square's turns and mirror images make eight of each.
-  const Board board = BoardFromArt({"........", "........", "........", "...##...", "...##...", "........",
-                                    "........", "........"});
+  const Board board =
+      BoardFromArt({"........", "........", "........", "...##...", "...##...", "........", "........", "........"});
   const CountResult r = Solver(board, Pentominoes(), Moves::turnAndFlip).Count(1'000'000);
   EXPECT_TRUE(r.exhaustive);
   EXPECT_EQ(r.solutions, 520u);
@@ -119,8 +127,11 @@ TEST(Solver, CountsAgreeWithListingEverySolution) {
       {"square between bars", Board(4, 2), {bar, square, bar}, Moves::translate, 3},
       {"square in a long strip", Board(33, 2), strip, Moves::translate, 32},
       // Only the monomino reaches the lone top cell; the closed cell below it rules out the mirrors.
-      {"closed corner breaks the mirror", BoardFromArt({".....", "....#"}), {square, bar, bar, mono},
-       Moves::translate, 3},
+      {"closed corner breaks the mirror",
+       BoardFromArt({".....", "....#"}),
+       {square, bar, bar, mono},
+       Moves::translate,
+       3},
       {"quarter turns only", Board(4, 4), {ell, ell, square, line}, Moves::turn, 8},
       {"half turn only", Board(5, 4), {ell, ell, square, skew, line}, Moves::turn, 2},
   };

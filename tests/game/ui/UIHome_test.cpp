@@ -1,10 +1,11 @@
+#include "game/ui/UIHome.h"
+
 #include <gtest/gtest.h>
 
 #include "../app/GameFixture.h"
 #include "engine/input/Input.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
-#include "game/ui/UIHome.h"
 #include "game/ui/UIOption.h"
 #include "game/ui/UIQuitWindow.h"
 #include "game/ui/UITipDailyLogin.h"
@@ -90,7 +91,7 @@ TEST_F(Home, EachStreakDayGrantsItsRewardAndOtherDaysNothing) {
   struct Case {
     int day, diamonds, hints;
   };
-  const Case cases[] = {{1, 10, 0}, {2, 0, 5},  {3, 50, 0}, {4, 0, 10}, {5, 100, 0},
+  const Case cases[] = {{1, 10, 0}, {2, 0, 5},   {3, 50, 0}, {4, 0, 10}, {5, 100, 0},
                         {6, 0, 20}, {7, 150, 0}, {0, 0, 0},  {8, 0, 0},  {-3, 0, 0}};
   for (const Case& k : cases) {
     const int diamonds = save().Diamonds, hints = save().Hints;

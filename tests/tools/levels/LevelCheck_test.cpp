@@ -1,7 +1,6 @@
 #include "tools/levelkit/LevelCheck.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,13 +88,13 @@ TEST_F(LevelCheckTest, NamesFileLineAndReasonOfEveryFault) {
 
   Edit("3.Proceed", 5, "1;x");
   Edit("4.Colorful", 6, Grid({{1, 1, 1}}).substr(0, Grid({{1, 1, 1}}).rfind(',')));  // nine columns
-  Edit("5.Proficient", 7, Grid({{1, 1, 1}}).substr(2));  // column 1 loses a cell
+  Edit("5.Proficient", 7, Grid({{1, 1, 1}}).substr(2));                              // column 1 loses a cell
   Edit("6.Champion", 8, Grid({{4, 4, 13}}));
   // Three pieces where the chapter has 9 to 10 (three dominoes side by side).
   Edit("8.Leader", 9, Grid({{1, 1, 1}, {1, 2, 1}, {2, 1, 2}, {2, 2, 2}, {3, 1, 3}, {3, 2, 3}}));
   // Piece 2 in two parts.
-  Edit("11.ColorfulPro", 10, Grid({{1, 1, 2}, {2, 1, 1}, {3, 1, 2}, {1, 2, 3}, {2, 2, 4}, {3, 2, 5},
-                                   {1, 3, 6}, {2, 3, 7}, {3, 3, 8}}));
+  Edit("11.ColorfulPro", 10,
+       Grid({{1, 1, 2}, {2, 1, 1}, {3, 1, 2}, {1, 2, 3}, {2, 2, 4}, {3, 2, 5}, {1, 3, 6}, {2, 3, 7}, {3, 3, 8}}));
   // A full-height bar does not fit the tray's band.
   std::vector<std::array<int, 3>> tall;
   for (int r = 1; r <= 10; ++r) {
@@ -132,8 +131,8 @@ TEST_F(LevelCheckTest, NamesFileLineAndReasonOfEveryFault) {
     EXPECT_TRUE(found) << "no error starting with: " << want;
   }
   for (const std::string& e : report.errors) {
-    const bool wanted = std::any_of(expected.begin(), expected.end(),
-                                    [&](const std::string& want) { return e.rfind(want, 0) == 0; });
+    const bool wanted =
+        std::any_of(expected.begin(), expected.end(), [&](const std::string& want) { return e.rfind(want, 0) == 0; });
     EXPECT_TRUE(wanted) << "unexpected error: " << e;
   }
 }
