@@ -16,3 +16,7 @@ endif()
 if(TESSERA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+if(TESSERA_TESTS OR TESSERA_BENCH)
+  # The loopback HTTP server of the tests and benchmarks.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
