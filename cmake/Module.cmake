@@ -11,14 +11,10 @@ if(TESSERA_SANITIZE)
   target_link_options(tessera_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tessera_module(name [DEPS ...] [EXCLUDE file.cpp ...]): a static library of every .cpp in the
-# calling folder but the excluded ones (files that another library builds, such as the pure rules).
+# tessera_module(name [DEPS ...]): a static library of every .cpp in the calling folder.
 function(tessera_module name)
-  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(excluded ${M_EXCLUDE})
-    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
-  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC tessera_options ${M_DEPS})

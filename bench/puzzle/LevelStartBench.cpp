@@ -13,7 +13,7 @@
 #include "engine/scene/World.h"
 #include "game/app/GameHost.h"
 #include "game/app/UIControl.h"
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 
 namespace {
 

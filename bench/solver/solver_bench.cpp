@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelText.h"
-#include "game/solver/LevelPuzzle.h"
-#include "game/solver/Solver.h"
+#include "game/rules/LevelPuzzle.h"
+#include "game/rules/LevelText.h"
+#include "game/rules/Solver.h"
 
 namespace {
 

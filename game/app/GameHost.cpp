@@ -10,7 +10,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameCatalog.h"
 #include "game/app/UIControl.h"
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelText.h"
 #include "game/progress/Singleton.h"
+#include "game/rules/LevelText.h"
 
 namespace tessera {
 

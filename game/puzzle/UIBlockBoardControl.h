@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/level/LevelText.h"
+#include "game/rules/LevelText.h"
 
 namespace engine {
 class SceneObject;

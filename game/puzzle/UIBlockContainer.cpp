@@ -12,9 +12,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "game/app/UIControl.h"
-#include "game/puzzle/TrayLayout.h"
 #include "game/puzzle/UIBlock.h"
-#include "game/puzzle/UIGame.h"
+#include "game/rules/TrayLayout.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera {
 

@@ -10,8 +10,8 @@
 #include "game/app/UIControl.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
-#include "game/puzzle/UIGame.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/UIGame.h"
 #include "game/ui/UILevelItem.h"
 #include "game/ui/UIScrollControl.h"
 

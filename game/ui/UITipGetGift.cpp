@@ -4,7 +4,7 @@
 #include "engine/uigfx/Text.h"
 #include "game/app/UIControl.h"
 #include "game/progress/DataGameUser.h"
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera {
 

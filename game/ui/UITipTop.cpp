@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
 #include "game/app/UIControl.h"
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 #include "game/ui/UIHome.h"
 #include "game/ui/UITipScore.h"
 

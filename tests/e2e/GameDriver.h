@@ -26,7 +26,7 @@
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera::e2e {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/solver/Shape.h"
+#include "game/rules/Shape.h"
 
 namespace tessera::levelkit {
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "game/level/LevelText.h"
-#include "game/puzzle/TrayLayout.h"
-#include "game/solver/LevelPuzzle.h"
-#include "game/solver/Solver.h"
+#include "game/rules/LevelPuzzle.h"
+#include "game/rules/LevelText.h"
+#include "game/rules/Solver.h"
+#include "game/rules/TrayLayout.h"
 #include "tools/levelkit/Chapters.h"
 #include "tools/levelkit/LevelKey.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelText.h"
+#include "game/rules/LevelText.h"
 #include "tools/levelkit/Chapters.h"
 
 namespace tessera::levelkit {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/level/LevelText.h"
+#include "game/rules/LevelText.h"
 
 namespace tessera::levelkit {
 

@@ -22,7 +22,7 @@
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
-#include "game/puzzle/TrayLayout.h"
+#include "game/rules/TrayLayout.h"
 #include "tests/game/puzzle/PuzzleWorld.h"
 
 namespace tessera::test {

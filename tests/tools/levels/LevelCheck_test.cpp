@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/level/LevelText.h"
+#include "game/rules/LevelText.h"
 
 namespace tessera::levelkit {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "game/puzzle/TrayLayout.h"
-#include "game/solver/LevelPuzzle.h"
-#include "game/solver/Solver.h"
+#include "game/rules/LevelPuzzle.h"
+#include "game/rules/Solver.h"
+#include "game/rules/TrayLayout.h"
 #include "tools/levelkit/LevelKey.h"
 
 namespace tessera::levelkit {

@@ -1,4 +1,4 @@
-#include "game/solver/Shape.h"
+#include "game/rules/Shape.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/level/LevelText.h"
+#include "game/rules/LevelText.h"
 
 namespace tessera {
 

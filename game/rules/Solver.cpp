@@ -1,4 +1,4 @@
-#include "game/solver/Solver.h"
+#include "game/rules/Solver.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/solver/Board.h"
-#include "game/solver/Shape.h"
+#include "game/rules/Board.h"
+#include "game/rules/Shape.h"
 
 namespace tessera::solver {
 

@@ -1,4 +1,4 @@
-#include "game/puzzle/UIGame.h"
+#include "game/ui/UIGame.h"
 
 #include <spdlog/spdlog.h>
 
@@ -15,10 +15,10 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/progress/DataStatistics.h"
-#include "game/puzzle/TrayLayout.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
+#include "game/rules/TrayLayout.h"
 #include "game/social/RateController.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UIHome.h"

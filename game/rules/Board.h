@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/solver/Shape.h"
+#include "game/rules/Shape.h"
 
 namespace tessera::solver {
 

@@ -1,4 +1,4 @@
-#include "game/solver/Solver.h"
+#include "game/rules/Solver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelText.h"
-#include "game/solver/LevelPuzzle.h"
+#include "game/rules/LevelPuzzle.h"
+#include "game/rules/LevelText.h"
 
 namespace tessera::solver {
 namespace {

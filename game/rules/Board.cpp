@@ -1,4 +1,4 @@
-#include "game/solver/Board.h"
+#include "game/rules/Board.h"
 
 #include <algorithm>
 

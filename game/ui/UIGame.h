@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/app/UIDialog.h"
-#include "game/level/LevelText.h"
 #include "game/progress/Define.h"
+#include "game/rules/LevelText.h"
 
 namespace engine {
 class SceneObject;

@@ -1,4 +1,4 @@
-#include "game/solver/LevelPuzzle.h"
+#include "game/rules/LevelPuzzle.h"
 
 #include <algorithm>
 #include <map>

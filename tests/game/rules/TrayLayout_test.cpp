@@ -1,4 +1,4 @@
-#include "game/puzzle/TrayLayout.h"
+#include "game/rules/TrayLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/level/LevelText.h"
+#include "game/rules/LevelText.h"
 
 #include <limits>
 

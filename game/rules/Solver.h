@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/solver/Board.h"
-#include "game/solver/Mask128.h"
-#include "game/solver/Shape.h"
+#include "game/rules/Board.h"
+#include "game/rules/Mask128.h"
+#include "game/rules/Shape.h"
 
 namespace tessera::solver {
 
