@@ -1,6 +1,7 @@
 // The tessera program: the game in a desktop window, or headless for tests and tools.
 //
 //   tessera [--data-dir DIR] [--assets DIR] [--seed N] [--date YYYY-MM-DD] [--scene NAME] [--debug]
+//           [--device FILE]   (the simulated phone: ads, analytics, share; also TESSERA_DEVICE)
 //           [--frames N --screenshot FILE]   (a window that closes itself after N frames)
 //   tessera --headless [--script FILE | --frames N] [--screenshot FILE] [--draw-frames] ...
 //   tessera --level MODE CHAPTER LEVEL ...   opens the game screen on that level (normal, rotate, daily)
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
   }
 
   options.level = LevelArgument(args);
+  if (const char* device = Value(args, "--device")) {
+    options.deviceFile = device;
+  } else if (const char* env = std::getenv("TESSERA_DEVICE"); env && *env) {
+    options.deviceFile = env;
+  }
 
   engine::World world;
   if (!tessera::StartGame(world, std::move(options))) return 1;

@@ -1,39 +1,97 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
+#include "game/ads/AdBase.h"
+#include "game/ads/AdConfig.h"
 #include "game/progress/Singleton.h"
+
+namespace sdk {
+class Activity;
+class Analytics;
+class OnlineConfig;
+}  // namespace sdk
 
 namespace tessera {
 
-// The ad mediator. Off Android there is no Java bridge, so no analytics classes, no online
-// parameters and no ad networks exist: after Init the mediator stays inert, every show request does
-// nothing and every report is dropped. The networks and the bridge plug in behind these operations.
+// The ad mediator: waits for the online parameters, creates one adapter per configured network and, for
+// every show request, picks one of the adapters that have that kind ready, weighted by the parameters.
+// It paces interstitials by levels played, caps rewarded videos per run and keeps the current one for the
+// reward check. Where the phone's services are absent (no device file off Android) it stays inert.
 class AdSdk : public Singleton<AdSdk> {
   ENGINE_COMPONENT(AdSdk)
 
  public:
-  bool isInited = false;
+  // The link shared when the online parameters name none; a setting of the build.
+  static constexpr const char* kDefaultShareUrl = "https://www.facebook.com/tessera.puzzle.game";
+  static constexpr const char* kLastDTKey = "lastDT";
+
+  // Makes the adapter of one provider key. The cross-promotion work registers "own" here.
+  struct Provider {
+    std::function<std::unique_ptr<AdBase>(engine::World&)> make;
+    bool video = false;  // joins adVideoList instead of adList
+  };
+
+  AdSdk();
+  AdSdk(const AdSdk& other);
+
+  sdk::Activity* activity = nullptr;
+  sdk::OnlineConfig* onlineConf = nullptr;
+  sdk::Analytics* umengClass = nullptr;
+  std::vector<AdBase*> adList;
+  std::vector<AdBase*> adVideoList;
+  AdBase* currentBanner = nullptr;
+  AdBase* currentVideo = nullptr;
+  int PopVideoTimes = 0;
   engine::SceneObject* canvasGo = nullptr;
+  std::unique_ptr<AdConfig> adConfg;
+  bool showSelfAd = false;
+  bool isInited = false;
+  // Local times in seconds; absent is the earliest representable time.
+  std::optional<std::int64_t> pauseDT;
+  std::optional<std::int64_t> lastDT;
+  std::map<std::string, Provider> providerFactories;
+  // Shows the cross-promotion quit dialog when a quit picture is ready; false when it showed nothing. Set by
+  // the cross-promotion work; without it the plain quit window answers.
+  std::function<bool(engine::SceneObject* canvas)> showSelfAdQuit;
 
-  // Starts the mediator with the object that will parent the ad views.
   void Init(engine::SceneObject* go);
-  bool HasConfiguration() const { return false; }
+  bool HasConfiguration() const { return adConfg != nullptr; }
+  std::string GetOnlineParam(const std::string& key);
+  void InitAds();
+  void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent);
 
+  void ShowBanner();
+  void HideBanner();
+  // The paced interstitial after a won level.
+  void ShowSmartInterstitial();
+  void ShowInterstitial();
+  void ShowRewardedVideo();
+  bool canWatchVideo() const;
+  bool IsVideoReady() const;
+  AdBase* GetCurrentVideo() const { return currentVideo; }
+  void DeleteCurrentVideo();
+  void ShowSwitchMenuVideo();
   void OnPause();
   void OnResume();
-
-  void ShowBanner() {}
-  void HideBanner() {}
-  // The paced interstitial after a won level; needs the online configuration.
-  void ShowSmartInterstitial();
-  void ShowRewardedVideo() {}
-  bool canWatchVideo() const { return HasConfiguration(); }
-  bool IsVideoReady() const { return false; }
-  void ShowSwitchMenuVideo();
   // The quit dialog with a cross-promotion picture when one is ready, else the plain quit window.
   void ShowQuit();
+  void ShowRate();
+  void SentToBack();
+  std::string GetFbShareUrl();
+
+  // One weighted pick among the ready adapters of `list`; null when none is ready with a weight above 0.
+  AdBase* Choose(const std::vector<AdBase*>& list, bool (AdBase::*ready)(), int AdBase::*weight);
+  // The same with the draw given: `draw(total)` returns a number from 0 to total - 1.
+  static AdBase* Choose(const std::vector<AdBase*>& list, bool (AdBase::*ready)(), int AdBase::*weight,
+                        const std::function<int(int total)>& draw);
 
   // Analytics reports; the level identifier is the chapter name followed by the level number.
   void UmengStartLevel(const std::string& umengid);
@@ -44,7 +102,17 @@ class AdSdk : public Singleton<AdSdk> {
   void UmengFaceBookShareEvent(const std::string& key);
   void UmengFaceBookShareSuccessEvent(const std::string& key);
 
-  double pauseTime = -1;  // clock seconds of the last pause; none yet
+ private:
+  engine::Routine DelayInitAdConf();
+  engine::Routine DelayShowInterstitial(AdBase* ad);
+  engine::Routine DelayShowVideo(AdBase* ad);
+  std::int64_t LocalNow();
+
+  std::vector<std::unique_ptr<AdBase>> adapters_;
 };
+
+// The stored form of "lastDT", local time as "YYYY-MM-DD HH:MM:SS"; nullopt for any other text.
+std::string FormatLocalTime(std::int64_t localSeconds);
+std::optional<std::int64_t> ParseLocalTime(const std::string& text);
 
 }  // namespace tessera

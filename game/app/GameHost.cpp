@@ -11,6 +11,7 @@
 #include "game/app/GameCatalog.h"
 #include "game/app/UIControl.h"
 #include "game/ui/UIGame.h"
+#include "sdk/device/SimulatedDevice.h"
 
 namespace tessera {
 
@@ -24,6 +25,7 @@ bool StartGame(engine::World& world, GameOptions options) {
     world.Provide<engine::LocalClock>(std::make_unique<engine::SystemLocalClock>());
   }
   engine::InstallRuntime(world, options.runtime);
+  sdk::InstallDeviceServices(world, options.deviceFile, options.dataDir);
 
   auto* layouts = world.Provide(std::make_unique<engine::LayoutLoader>(
       world, [assets](const std::string& path) { return assets->LoadText("layouts/" + path + ".json"); }));

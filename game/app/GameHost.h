@@ -31,6 +31,9 @@ struct GameOptions {
   std::optional<std::uint64_t> seed;
   std::unique_ptr<engine::LocalClock> clock;  // the system's local clock when null
   std::optional<LevelChoice> level;
+  // The simulated phone's device file; without one the game runs as on a platform without the phone's
+  // services (no ads, no analytics, no journal).
+  std::optional<std::filesystem::path> deviceFile;
 };
 
 // Builds the whole game into a fresh world: the save store, assets, clock, the engine's runtime

@@ -75,6 +75,8 @@ class GameSaveData : public Singleton<GameSaveData> {
 
   // The raw text under `name`; empty when absent.
   std::string GetData(const std::string& name);
+  // Stores raw text under `name`, written through at once; false when it did not reach the disk.
+  bool SetData(const std::string& name, const std::string& text) { return Store().Set(name, text); }
   bool Exist(const std::string& name);
 
   // Keeps the text under `name` aside under a recovery key that nothing overwrites (name + ".unreadable",

@@ -34,7 +34,9 @@ class GameDriver {
  public:
   static constexpr double kStep = 1.0 / 60.0;
 
-  explicit GameDriver(std::uint64_t seed = 7) : dataDir_(TempDir()) {
+  // With a device file the game runs on the simulated phone (ads, analytics, journal in DataDir()).
+  explicit GameDriver(std::uint64_t seed = 7, std::optional<std::filesystem::path> deviceFile = {})
+      : dataDir_(TempDir()) {
     std::filesystem::create_directories(dataDir_);
     world_ = std::make_unique<engine::World>(seed);
     GameOptions options;
@@ -43,6 +45,7 @@ class GameDriver {
     options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
     options.seed = seed;
     options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
+    options.deviceFile = std::move(deviceFile);
     started_ = StartGame(*world_, std::move(options));
     player_ = std::make_unique<engine::ScriptPlayer>(*world_, kStep);
     Frames(1);  // the controller starts on the first frame
@@ -57,6 +60,7 @@ class GameDriver {
   GameDriver& operator=(const GameDriver&) = delete;
 
   bool Started() const { return started_; }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
   engine::World& World() { return *world_; }
   UIControl& Control() { return *UIControl::gUIControl(*world_); }
   UIGame& Game() { return *Control().uigame; }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk/device/DeviceConfig.h"
+#include "sdk/device/DeviceJournal.h"
+
+namespace engine {
+class World;
+}
+
+namespace sdk {
+
+class DeviceOverlay;
+
+// The phone the simulated services share: the device file, the journal, the overlay they draw on and a
+// timer that delivers their notifications on the main thread, on later frames, in game time.
+class SimulatedDevice {
+ public:
+  SimulatedDevice(engine::World& world, DeviceConfig config, std::filesystem::path journalFile);
+  SimulatedDevice(const SimulatedDevice&) = delete;
+  SimulatedDevice& operator=(const SimulatedDevice&) = delete;
+
+  const DeviceConfig& Config() const { return config_; }
+  DeviceJournal& Journal() { return journal_; }
+  engine::World& World() { return world_; }
+  // The overlay, made on first use.
+  DeviceOverlay& Overlay();
+  // The overlay if it exists; null once the world is being torn down.
+  DeviceOverlay* ExistingOverlay();
+  double Now() const;
+
+  // Runs `fn` on the first frame at least `seconds` from now (never in the current call).
+  void After(double seconds, std::function<void()> fn);
+  // Runs what is due; the world calls it once per frame.
+  void Tick();
+
+  struct LoadOutcome {
+    bool filled = false;
+    std::string error;  // why not, when not filled
+    double delay = 1;
+  };
+  // The result of the next load of `kind` from `network`, counting toward that network's load errors.
+  LoadOutcome NextLoad(const std::string& network, const std::string& kind);
+  // The network's behaviour; the defaults of a network that never fills when the file does not name it.
+  NetworkBehaviour Behaviour(const std::string& network) const;
+
+ private:
+  struct Timer {
+    double due;
+    std::uint64_t order;
+    std::function<void()> fn;
+  };
+
+  engine::World& world_;
+  DeviceConfig config_;
+  DeviceJournal journal_;
+  std::vector<Timer> timers_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::pair<std::string, std::string>, int> loads_;
+};
+
+// Gives the world every third-party service: the simulated device's when a device file is given and
+// readable, otherwise the null services of a platform without them (no ads, no journal).
+// `journalDir` holds the journal unless the device file names another path.
+void InstallDeviceServices(engine::World& world, const std::optional<std::filesystem::path>& deviceFile,
+                           const std::filesystem::path& journalDir);
+
+}  // namespace sdk

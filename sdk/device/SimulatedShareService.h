@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sdk/share/ShareService.h"
+
+namespace sdk {
+
+class SimulatedDevice;
+
+// The share sheet of the simulated phone: a share ends half a second later as the device file says.
+class SimulatedShareService final : public ShareService {
+ public:
+  explicit SimulatedShareService(SimulatedDevice& device) : device_(device) {}
+
+  bool Available() const override { return true; }
+  void Init() override;
+  bool IsInitialized() const override { return initialized_; }
+  void ShareLink(const std::string& url, const std::string& title, const std::string& description,
+                 const std::string& picture, std::function<void(const ShareResult&)> onResult) override;
+
+ private:
+  SimulatedDevice& device_;
+  bool initialized_ = false;
+};
+
+}  // namespace sdk

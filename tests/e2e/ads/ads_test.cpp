@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../LevelBot.h"
+#include "engine/driver/Runtime.h"
+#include "engine/uigfx/Text.h"
+#include "game/ads/AdSdk.h"
+#include "game/ui/UIHome.h"
+#include "game/ui/UITipDailyLogin.h"
+#include "game/ui/UITipVideoOpen.h"
+#include "game/ui/UITipVideoUnavailable.h"
+#include "sdk/device/DeviceOverlay.h"
+
+namespace {
+
+using engine::Vec2;
+using tessera::e2e::FinishWin;
+using tessera::e2e::GameDriver;
+using tessera::e2e::SolveOpenLevel;
+using tessera::e2e::Visible;
+
+// The whole game on the simulated phone described by `device`.
+struct OnPhone : ::testing::Test {
+  std::filesystem::path file;
+  std::unique_ptr<GameDriver> d;
+
+  void Start(const nlohmann::json& device) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    file = std::filesystem::temp_directory_path() /
+           ("tessera-device-" + std::to_string(::getpid()) + "-" + info->name() + ".json");
+    if (!device.is_null()) std::ofstream(file) << device.dump();
+    d = std::make_unique<GameDriver>(7, device.is_null() ? std::nullopt : std::optional(file));
+  }
+  void TearDown() override {
+    d.reset();
+    std::filesystem::remove(file);
+  }
+  tessera::UIControl& c() { return d->Control(); }
+  tessera::AdSdk& ads() { return *tessera::AdSdk::Instance(d->World()); }
+
+  std::vector<nlohmann::json> Journal(const std::string& service, const std::string& call) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(d->DataDir() / "device-journal.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j["service"] == service && j["call"] == call) lines.push_back(std::move(j));
+    }
+    return lines;
+  }
+  engine::SceneObject* Overlay(const char* part) {
+    sdk::DeviceOverlay* o = sdk::DeviceOverlay::Find(d->World());
+    engine::SceneObject* p = o ? o->Object().FindDeep(part) : nullptr;
+    return p && p->ActiveInHierarchy() ? p : nullptr;
+  }
+  static Vec2 Center(const engine::SceneObject& o) {
+    return GameDriver::ToCanvas(o.LocalToWorld(o.RectMin() + o.RectSize() * 0.5f));
+  }
+  void Tap(const engine::SceneObject& o) {
+    const Vec2 at = Center(o);
+    d->Press(at);
+    d->Release(at);
+  }
+  // Frames until `part` of the overlay is on screen, at most `seconds`.
+  engine::SceneObject* WaitFor(const char* part, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (engine::SceneObject* p = Overlay(part)) return p;
+      d->Frames(1);
+    }
+    return Overlay(part);
+  }
+  void Shot(const char* name) {
+    if (const char* dir = std::getenv("TESSERA_SHOTS"))
+      engine::SaveScreenshot(d->World(), std::string(dir) + "/" + name);
+  }
+  void DismissDailyLogin() {
+    d->Frames(40);
+    ASSERT_TRUE(Visible(c().uiTipDailyLogin));
+    Tap(*c().uiTipDailyLogin->Object().FindDeep("BtnClose"));
+    d->Frames(45);
+  }
+};
+
+nlohmann::json Device(nlohmann::json params, nlohmann::json networks) {
+  return {{"online", {{"params", std::move(params)}}}, {"networks", std::move(networks)}};
+}
+
+TEST_F(OnPhone, InterstitialsOnEverySecondPlayShowOnceAfterTheSecondWin) {
+  Start(Device({{"ad_provider", "admob=1"},
+                {"ad_opts", "full_on=1"},
+                {"full_opts_extra", "times=2;full_seq=f"},
+                {"full_opts", "admob_f=100"},
+                {"admob_ids", "admob_f=ca-app-pub-test/interstitial"}},
+               {{"admob", {{"fills", true}, {"loadDelay", 0.5}}}}));
+  d->Frames(60 * 3);  // the online parameters, the adapter, its first load
+  ASSERT_TRUE(ads().HasConfiguration());
+
+  ASSERT_TRUE(d->Open("normal", 1, 1));
+  ASSERT_TRUE(SolveOpenLevel(*d));
+  EXPECT_EQ(WaitFor("DeviceInterstitial", 4), nullptr);
+  ASSERT_TRUE(FinishWin(*d));
+
+  ASSERT_TRUE(d->Open("normal", 1, 2));
+  ASSERT_TRUE(SolveOpenLevel(*d));
+  engine::SceneObject* ad = WaitFor("DeviceInterstitial", 4);
+  ASSERT_NE(ad, nullptr);
+  Shot("interstitial.png");
+  EXPECT_EQ(ad->FindDeep("Label")->GetComponent<engine::Text>()->GetText(),
+            "AdMob interstitial\nca-app-pub-test/interstitial");
+  // The player closes the ad with its button; the game behind goes on to its result.
+  Tap(*Overlay("BtnAdClose"));
+  EXPECT_EQ(Overlay("DeviceInterstitial"), nullptr);
+  ASSERT_TRUE(FinishWin(*d));
+
+  const auto shows = Journal("admob", "showInterstitial");
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_TRUE(shows[0]["shown"].get<bool>());
+  EXPECT_EQ(Journal("admob", "close").size(), 1u);
+}
+
+TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNext) {
+  Start(Device({{"ad_provider", "vg=1"},
+                {"ad_opts", "rewardedvideo_on=1"},
+                {"full_opts_extra", "video_cap=0"},
+                {"video_opts", "vg_v=1"}},
+               {{"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 3}}}}));
+  DismissDailyLogin();
+  d->Frames(60 * 3);
+  ASSERT_TRUE(ads().IsVideoReady());
+
+  Tap(*c().uihome->Object().FindDeep("BtnVideo"));
+  engine::SceneObject* video = WaitFor("DeviceVideo", 1);
+  ASSERT_NE(video, nullptr);
+  d->Frames(30);
+  Shot("rewarded-video.png");
+  EXPECT_EQ(video->FindDeep("Countdown")->GetComponent<engine::Text>()->GetText(), "Reward in 3 s");
+  d->Frames(60 * 3);
+  EXPECT_EQ(video->FindDeep("Countdown")->GetComponent<engine::Text>()->GetText(), "Reward earned");
+  Tap(*Overlay("BtnVideoClose"));
+  EXPECT_EQ(Overlay("DeviceVideo"), nullptr);
+
+  const auto finished = Journal("vg", "finished");
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_TRUE(finished[0]["completed"].get<bool>());
+  ASSERT_NE(ads().GetCurrentVideo(), nullptr);
+  EXPECT_TRUE(ads().GetCurrentVideo()->videoFinish);
+  EXPECT_FALSE(ads().GetCurrentVideo()->videoFail);
+
+  // The cap of 0 allowed that one video; the button now says there is none.
+  d->Frames(60);
+  if (Visible(c().uiTipVideoOpen)) Tap(*c().uiTipVideoOpen->Object().FindDeep("BtnClose"));
+  d->Frames(45);
+  Tap(*c().uihome->Object().FindDeep("BtnVideo"));
+  d->Frames(45);
+  EXPECT_TRUE(Visible(c().uiTipVideoUnavailable));
+  EXPECT_EQ(Overlay("DeviceVideo"), nullptr);
+  EXPECT_EQ(Journal("vg", "playAdWithOptions").size(), 1u);
+}
+
+TEST_F(OnPhone, WithoutADeviceFileAWonLevelShowsNoAdAndNothingIsJournaled) {
+  Start(nullptr);
+  d->Frames(60 * 3);
+  EXPECT_FALSE(ads().HasConfiguration());
+  EXPECT_FALSE(ads().canWatchVideo());
+  ASSERT_TRUE(d->Open("normal", 1, 2));
+  ASSERT_TRUE(SolveOpenLevel(*d));
+  d->Frames(60 * 4);
+  EXPECT_EQ(sdk::DeviceOverlay::Find(d->World()), nullptr);
+  ASSERT_TRUE(FinishWin(*d));
+  EXPECT_FALSE(std::filesystem::exists(d->DataDir() / "device-journal.jsonl"));
+}
+
+}  // namespace
