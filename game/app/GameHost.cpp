@@ -11,7 +11,7 @@
 #include "game/app/GameCatalog.h"
 #include "game/app/UIControl.h"
 #include "game/ui/UIGame.h"
-#include "sdk/device/SimulatedDevice.h"
+#include "sdk/device/DeviceServices.h"
 
 namespace tessera {
 

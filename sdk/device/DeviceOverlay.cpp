@@ -94,9 +94,10 @@ void DeviceOverlay::Build() {
   ButtonOn(*card, [this] {
     if (onInterstitialClick_) onInterstitialClick_();
   });
-  Box(*card, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {520, 520}, Color::Rgba8(72, 126, 214))
-      ->GetComponent<engine::Image>()
-      ->raycastTarget = false;
+  SceneObject* picture =
+      Box(*card, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {520, 520}, Color::Rgba8(72, 126, 214));
+  picture->GetComponent<engine::Image>()->raycastTarget = false;
+  Label(*picture, "Caption", {}, {480, 200}, 44, paper)->SetText("Test ad\nTap to learn more");
   Label(*card, "Kind", {0, 390}, {560, 60}, 34, ink)->SetText("Advertisement");
   interstitialText_ = Label(*card, "Label", {0, -300}, {560, 160}, 30, ink);
   SceneObject* close = Box(*interstitial_, "BtnAdClose", {1, 1}, {1, 1}, {-70, -70}, {90, 90}, paper);

@@ -65,10 +65,4 @@ class SimulatedDevice {
   std::map<std::pair<std::string, std::string>, int> loads_;
 };
 
-// Gives the world every third-party service: the simulated device's when a device file is given and
-// readable, otherwise the null services of a platform without them (no ads, no journal).
-// `journalDir` holds the journal unless the device file names another path.
-void InstallDeviceServices(engine::World& world, const std::optional<std::filesystem::path>& deviceFile,
-                           const std::filesystem::path& journalDir);
-
 }  // namespace sdk

@@ -51,6 +51,7 @@ void SimulatedVideoNetwork::Show(const std::string& placement, std::function<voi
   auto report = [this, alive, placement, resultCallback](ShowResult r) {
     if (!alive.lock()) return;
     device_.Journal().Write(kService, "result", {{"placement", placement}, {"result", ResultName(r)}});
+    if (placement == "rewardedVideo" && r == ShowResult::Finished) device_.Journal().Write(kService, "reward");
     if (resultCallback) resultCallback(r);
   };
   const bool playable = initialized_ && ready_ && !device_.Overlay().Busy();

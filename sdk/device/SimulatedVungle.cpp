@@ -60,9 +60,10 @@ void SimulatedVungle::Play(bool incentivized) {
   adPlayableEvent.Fire(false);
   const NetworkBehaviour b = device_.Behaviour(kService);
   std::weak_ptr<bool> alive = alive_;
-  auto finish = [this, alive, total = b.videoSeconds](double watched, bool completed) {
+  auto finish = [this, alive, incentivized, total = b.videoSeconds](double watched, bool completed) {
     if (!alive.lock()) return;
     device_.Journal().Write(kService, "finished", {{"watched", watched}, {"total", total}, {"completed", completed}});
+    if (incentivized && completed) device_.Journal().Write(kService, "reward");
     onAdFinishedEvent.Fire({watched, total, false, completed});
     Load();
   };

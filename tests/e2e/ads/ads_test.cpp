@@ -144,6 +144,7 @@ TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNe
   const auto finished = Journal("vg", "finished");
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_TRUE(finished[0]["completed"].get<bool>());
+  EXPECT_EQ(Journal("vg", "reward").size(), 1u);
   ASSERT_NE(ads().GetCurrentVideo(), nullptr);
   EXPECT_TRUE(ads().GetCurrentVideo()->videoFinish);
   EXPECT_FALSE(ads().GetCurrentVideo()->videoFail);

@@ -18,7 +18,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "sdk/device/DeviceOverlay.h"
-#include "sdk/device/SimulatedDevice.h"
+#include "sdk/device/DeviceServices.h"
 
 namespace tessera::test {
 

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "sdk/bridge/Activity.h"
 #include "sdk/device/DeviceConfig.h"
+#include "sdk/device/DeviceServices.h"
 #include "sdk/device/SimulatedDevice.h"
 #include "sdk/online/OnlineConfig.h"
 #include "sdk/share/ShareService.h"
