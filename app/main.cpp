@@ -5,6 +5,8 @@
 //           [--frames N --screenshot FILE]   (a window that closes itself after N frames)
 //   tessera --headless [--script FILE | --frames N] [--screenshot FILE] [--draw-frames] ...
 //   tessera --level MODE CHAPTER LEVEL ...   opens the game screen on that level (normal, rotate, daily)
+//   tessera --scene Editor ...               the level editor
+//   tessera --help
 
 #include <spdlog/spdlog.h>
 
@@ -26,6 +28,21 @@
 #include "game/app/GameHost.h"
 
 namespace {
+
+constexpr const char* kUsage = R"(Usage: tessera [options]
+  --data-dir DIR             where the save store lives (also TESSERA_DATA_DIR)
+  --assets DIR               the assets folder (also TESSERA_ASSETS)
+  --level MODE CHAPTER LEVEL opens the game screen on one level: normal 3 12, rotate 1 5, daily 2 40
+  --scene NAME               Game (the default), Editor (the level editor) or Demo (the widgets)
+  --date YYYY-MM-DD          a fixed local day
+  --seed N                   seeds the random generator
+  --debug                    debug log lines
+  --headless                 no window: software rendering, silent audio, a fixed 60 Hz step
+  --script FILE              headless: play a script
+  --frames N                 run N frames (then save --screenshot FILE, if given)
+  --screenshot FILE          save the last frame as PNG
+  --help                     this text
+)";
 
 // The value after `flag`, if the flag is there.
 const char* Value(std::span<const char* const> args, std::string_view flag) {
@@ -77,6 +94,10 @@ std::optional<tessera::LevelChoice> LevelArgument(std::span<const char* const> a
 
 int main(int argc, char** argv) {
   const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
+  if (Has(args, "--help") || Has(args, "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const bool headless = engine::DetectPlatformKind(args) == engine::PlatformKind::Headless;
   const std::filesystem::path dataDir = engine::ResolveDataDirectory(argc, argv);
   engine::SetupLog({Has(args, "--debug"), headless ? std::nullopt : std::optional(dataDir / "tessera.log")});

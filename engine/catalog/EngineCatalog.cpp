@@ -14,6 +14,7 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Image.h"
@@ -107,6 +108,7 @@ void RegisterEngineComponents(World& world, LayoutLoader& layouts) {
   r.Register<TweenPath>("TweenPath");
   r.Register<Button>("Button");
   r.Register<Toggle>("Toggle");
+  r.Register<InputField>("InputField");
   r.Register<ScrollView>("ScrollView");
   r.Register<BoxCollider>("BoxCollider");
   r.Register<CircleCollider>("CircleCollider");
@@ -170,6 +172,13 @@ void RegisterEngineComponents(World& world, LayoutLoader& layouts) {
     bool on = t.IsOn();
     Read(j, "isOn", on);
     t.SetIsOnWithoutNotify(on);
+  });
+  layouts.RegisterApplier<InputField>([](InputField& f, const LayoutJson& j) {
+    Read(j, "textPath", f.textPath);
+    Read(j, "selectionPath", f.selectionPath);
+    Read(j, "characterLimit", f.characterLimit);
+    Read(j, "interactable", f.interactable);
+    if (auto it = j.find("text"); it != j.end() && it->is_string()) f.SetText(it->get<std::string>());
   });
   layouts.RegisterApplier<ScrollView>([](ScrollView& s, const LayoutJson& j) {
     Read(j, "horizontal", s.horizontal);

@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
 #include "engine/physics/Physics.h"
@@ -32,6 +33,7 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   mapping->screenToWorld = [camera](Vec2 pixel) { return camera->ScreenToWorld(pixel); };
   world.Provide(std::move(mapping));
   Input& input = Input::Install(world);
+  if (!world.Service<Clipboard>()) world.Provide(std::make_unique<Clipboard>());
   input.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   EventSystem::Install(world);
   Physics::Install(world);
@@ -158,6 +160,14 @@ bool ScriptPlayer::Play(const ScriptCommand& c) {
     }
     case ScriptCommand::Kind::Back:
       input->Back();
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::Type:
+      input->TypeText(c.text);
+      Frames(1);
+      break;
+    case ScriptCommand::Kind::Key:
+      input->PressKey(c.key);
       Frames(1);
       break;
     case ScriptCommand::Kind::WaitSeconds:

@@ -70,6 +70,25 @@ ScriptParse ParseScript(std::string_view text) {
         c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
         c.frames = args == 5 ? static_cast<int>(n[4]) : 10;
       }
+    } else if (verb == "type") {
+      // The text keeps its blanks; only the line's own ending goes.
+      std::string_view rest = line.substr(line.find("type") + 4);
+      if (!rest.empty()) rest.remove_prefix(1);
+      while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.remove_suffix(1);
+      if (rest.empty()) {
+        fail("type TEXT");
+      } else {
+        c.kind = ScriptCommand::Kind::Type;
+        c.text = std::string(rest);
+      }
+    } else if (verb == "key") {
+      const std::optional<EditKey> key = args == 1 ? EditKeyFromName(w[1]) : std::nullopt;
+      if (!key) {
+        fail("key backspace, delete, left, right, home, end, enter, ctrl+a, ctrl+c, ctrl+v or ctrl+x");
+      } else {
+        c.kind = ScriptCommand::Kind::Key;
+        c.key = *key;
+      }
     } else if (verb == "back" && args == 0) {
       c.kind = ScriptCommand::Kind::Back;
     } else if (verb == "quit" && args == 0) {
@@ -96,7 +115,7 @@ ScriptParse ParseScript(std::string_view text) {
         c.path = w[1];
       }
     } else {
-      fail("press, move, release, tap, drag, back, wait, frames, screenshot, dump or quit");
+      fail("press, move, release, tap, drag, back, type, key, wait, frames, screenshot, dump or quit");
     }
     if (!result.ok()) {
       result.commands.clear();

@@ -9,6 +9,43 @@ namespace engine {
 
 namespace {
 
+// Held keys repeat, so a long press on backspace keeps deleting.
+std::optional<EditKey> KeyOf(const SDL_Keysym& key) {
+  if ((key.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+    switch (key.sym) {
+      case SDLK_a:
+        return EditKey::SelectAll;
+      case SDLK_c:
+        return EditKey::Copy;
+      case SDLK_v:
+        return EditKey::Paste;
+      case SDLK_x:
+        return EditKey::Cut;
+      default:
+        return std::nullopt;
+    }
+  }
+  switch (key.sym) {
+    case SDLK_BACKSPACE:
+      return EditKey::Backspace;
+    case SDLK_DELETE:
+      return EditKey::Delete;
+    case SDLK_LEFT:
+      return EditKey::Left;
+    case SDLK_RIGHT:
+      return EditKey::Right;
+    case SDLK_HOME:
+      return EditKey::Home;
+    case SDLK_END:
+      return EditKey::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return EditKey::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
 bool Over(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
 // SDL numbers buttons 1 left, 2 middle, 3 right; we follow the usual 0 left, 1 right, 2 middle.
@@ -27,6 +64,18 @@ int ButtonIndex(std::uint8_t sdlButton) {
 
 }  // namespace
 
+std::optional<EditKey> EditKeyFromName(std::string_view name) {
+  static constexpr std::pair<std::string_view, EditKey> kNames[] = {
+      {"backspace", EditKey::Backspace}, {"delete", EditKey::Delete},    {"left", EditKey::Left},
+      {"right", EditKey::Right},         {"home", EditKey::Home},        {"end", EditKey::End},
+      {"enter", EditKey::Enter},         {"ctrl+a", EditKey::SelectAll}, {"ctrl+c", EditKey::Copy},
+      {"ctrl+v", EditKey::Paste},        {"ctrl+x", EditKey::Cut}};
+  for (const auto& [n, k] : kNames) {
+    if (n == name) return k;
+  }
+  return std::nullopt;
+}
+
 Input& Input::Install(World& world) {
   if (Input* existing = world.Service<Input>()) return *existing;
   Input* input = world.Provide(std::make_unique<Input>());
@@ -44,6 +93,7 @@ void Input::BeginFrame() {
   up_.fill(false);
   back_ = false;
   pressClaimed_ = false;
+  edits_.clear();
 
   std::size_t applied = 0;
   while (applied < pending_.size() && Apply(pending_[applied])) ++applied;
@@ -108,6 +158,9 @@ bool Input::Apply(const Event& e) {
       return true;
     case Kind::Back:
       back_ = true;
+      return true;
+    case Kind::Edit:
+      edits_.push_back(e.edit);
       return true;
     case Kind::CancelAll: {
       for (const Touch& t : touches_) {
@@ -182,7 +235,12 @@ void Input::HandleEvent(const SDL_Event& event) {
           (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
            event.key.keysym.sym == SDLK_AC_BACK)) {
         Back();
+      } else if (const std::optional<EditKey> key = KeyOf(event.key.keysym)) {
+        PressKey(*key);
       }
+      break;
+    case SDL_TEXTINPUT:
+      TypeText(event.text.text);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -201,6 +259,10 @@ void Input::Move(float x, float y) { MouseEvent(Kind::MouseMove, 0, {x, y}, true
 void Input::Release(float x, float y) { MouseEvent(Kind::MouseUp, 0, {x, y}, true); }
 void Input::Cancel() { Queue({Kind::CancelAll}); }
 void Input::Back() { Queue({Kind::Back}); }
+void Input::TypeText(std::string utf8) {
+  if (!utf8.empty()) Queue({Kind::Edit, 0, {}, {std::nullopt, std::move(utf8)}});
+}
+void Input::PressKey(EditKey key) { Queue({Kind::Edit, 0, {}, {key, {}}}); }
 
 const Touch& Input::GetTouch(int index) const {
   static const Touch kNone{};

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Vec2.h"
@@ -13,6 +16,19 @@ namespace engine {
 class World;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The editing keys a text field understands; on desktop Ctrl (or Cmd) with A, C, V, X.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter, SelectAll, Copy, Paste, Cut };
+
+// One thing typed in a frame: text (UTF-8) or an editing key, in the order they came.
+struct TextEdit {
+  std::optional<EditKey> key;  // empty for text
+  std::string text;
+};
+
+// "backspace", "delete", "left", "right", "home", "end", "enter", "ctrl+a", "ctrl+c", "ctrl+v",
+// "ctrl+x"; empty for any other name.
+std::optional<EditKey> EditKeyFromName(std::string_view name);
 
 struct Touch {
   std::int64_t fingerId = 0;
@@ -52,6 +68,8 @@ class Input {
   void Release(float x, float y);
   void Cancel();
   void Back();
+  void TypeText(std::string utf8);
+  void PressKey(EditKey key);
 
   // --- touches; touch 0 is the oldest finger still down ---
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -69,16 +87,20 @@ class Input {
   // --- back key (Escape, Android back) ---
   bool BackPressed() const { return back_; }
 
+  // --- text typed and editing keys pressed this frame, for the focused text field ---
+  const std::vector<TextEdit>& TextEdits() const { return edits_; }
+
   // The UI toolkit marks the press that began this frame as its own, so world taps skip it.
   void ClaimPress() { pressClaimed_ = true; }
   bool PressClaimed() const { return pressClaimed_; }
 
  private:
-  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Back, CancelAll };
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove, Back, CancelAll, Edit };
   struct Event {
     Kind kind;
     std::int64_t id = 0;  // finger id, or mouse button
     Vec2 position{};
+    TextEdit edit{};
   };
 
   void Queue(Event e) { pending_.push_back(e); }
@@ -88,6 +110,7 @@ class Input {
   void MouseEvent(Kind kind, int button, Vec2 position, bool alsoTouch);
 
   std::vector<Event> pending_;
+  std::vector<TextEdit> edits_;
   std::vector<Touch> touches_;
   std::array<bool, kMouseButtons> held_{};
   std::array<bool, kMouseButtons> down_{};

@@ -1,11 +1,14 @@
 #include "game/app/GameCatalog.h"
 
+#include <algorithm>
+
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/World.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
 #include "game/app/UIControl.h"
 #include "game/app/UIDialog.h"
+#include "game/editor/UIBlockEditor.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
@@ -85,8 +88,13 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   r.Register<UIBlockContainer>("UIBlockContainer");
   r.Register<SelfAdInterstitial>("SelfAdInterstitial");
   r.Register<SelfAdQuitDialog>("SelfAdQuitDialog");
+  r.Register<UIBlockEditor>("UIBlockEditor");
   layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);
   layouts.RegisterApplier<UIScrollControl>(ApplyScrollControlSettings);
+  layouts.RegisterApplier<UIBlockEditor>([](UIBlockEditor& e, const engine::LayoutJson& j) {
+    if (auto it = j.find("x"); it != j.end() && it->is_number_integer()) e.x = std::clamp(it->get<int>(), 1, 10);
+    if (auto it = j.find("y"); it != j.end() && it->is_number_integer()) e.y = std::clamp(it->get<int>(), 1, 10);
+  });
 }
 
 }  // namespace tessera

@@ -31,7 +31,11 @@ bool StartGame(engine::World& world, GameOptions options) {
       world, [assets](const std::string& path) { return assets->LoadText("layouts/" + path + ".json"); }));
   engine::RegisterEngineComponents(world, *layouts);
   RegisterGameComponents(world, *layouts);
-  if (!layouts->Load(options.scene)) {
+  // The editor's scene is the game's with the editor over it, so that "Play" has a game screen to open.
+  const bool editor = options.scene == "Editor";
+  engine::SceneObject* scene = layouts->Load(editor ? "Game" : options.scene);
+  if (scene && editor && !layouts->Load("Editor", scene)) scene = nullptr;
+  if (!scene) {
     spdlog::error("The scene '{}' could not be loaded from {}", options.scene, (options.assets / "layouts").string());
     return false;
   }

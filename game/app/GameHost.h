@@ -27,7 +27,7 @@ struct GameOptions {
   engine::RuntimeOptions runtime;
   std::filesystem::path dataDir;  // the save store lives here
   std::filesystem::path assets;   // levels, atlas, sounds, layouts
-  std::string scene = "Game";     // the layout to load; "Demo" shows the widgets
+  std::string scene = "Game";     // the layout to load; "Demo" shows the widgets, "Editor" the level editor
   std::optional<std::uint64_t> seed;
   std::unique_ptr<engine::LocalClock> clock;  // the system's local clock when null
   std::optional<LevelChoice> level;

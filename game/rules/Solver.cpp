@@ -290,6 +290,7 @@ struct Solver::Search {
   const Solver& solver;
   std::uint64_t limit;
   const std::function<bool(const std::vector<Placement>&)>* onSolution;
+  const std::atomic<bool>* stop;
   const std::uint64_t* lo = solver.lo_.data();
   const std::uint64_t* hi = solver.hi_.data();
   const std::uint32_t* typeStart = solver.typeStart_.data();
@@ -354,7 +355,10 @@ struct Solver::Search {
         if (!Fits(mask, free)) {
           continue;
         }
-        ++result.nodes;
+        if ((++result.nodes & 0xFFF) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) {
+          result.stopped = true;
+          return true;
+        }
         const Word next = free ^ mask;
         if (pruneLoneCells && HasLoneCell(next)) {
           continue;
@@ -373,10 +377,10 @@ struct Solver::Search {
 };
 
 template <class Word>
-CountResult Solver::Run(std::uint64_t limit,
-                        const std::function<bool(const std::vector<Placement>&)>* onSolution) const {
+CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,
+                        const std::atomic<bool>* stop) const {
   auto start = [&](std::uint64_t searchLimit) {
-    Search<Word> search{*this, searchLimit, onSolution};
+    Search<Word> search{*this, searchLimit, onSolution, stop};
     for (std::size_t t = 0; t < types_.size(); ++t) {
       search.remaining[t] = int(types_[t].pieces.size());
       search.available |= std::uint64_t{1} << t;
@@ -396,6 +400,10 @@ CountResult Solver::Run(std::uint64_t limit,
     search.Run(Narrow<Word>(open_ ^ orbit.mask), 0);
     total.nodes += search.result.nodes + 1;
     total.solutions += search.result.solutions * orbit.weight;
+    if (search.result.stopped) {
+      total.stopped = true;
+      return total;
+    }
     if (total.solutions >= limit) {
       total.solutions = limit;
       return total;
@@ -407,6 +415,11 @@ CountResult Solver::Run(std::uint64_t limit,
 
 CountResult Solver::Enumerate(std::uint64_t limit,
                               const std::function<bool(const std::vector<Placement>&)>& onSolution) const {
+  return Solve(limit, onSolution ? &onSolution : nullptr, nullptr);
+}
+
+CountResult Solver::Solve(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,
+                          const std::atomic<bool>* stop) const {
   if (!error_.empty() || limit == 0) {
     return {};
   }
@@ -417,11 +430,12 @@ CountResult Solver::Enumerate(std::uint64_t limit,
   if (area != std::size_t(open_.Count())) {
     return {0, true, 0};  // the pieces cannot cover the board exactly
   }
-  const auto* report = onSolution ? &onSolution : nullptr;
-  return cellOf_.size() <= 64 ? Run<std::uint64_t>(limit, report) : Run<Mask128>(limit, report);
+  return cellOf_.size() <= 64 ? Run<std::uint64_t>(limit, onSolution, stop) : Run<Mask128>(limit, onSolution, stop);
 }
 
-CountResult Solver::Count(std::uint64_t limit) const { return Enumerate(limit, nullptr); }
+CountResult Solver::Count(std::uint64_t limit, const std::atomic<bool>* stop) const {
+  return Solve(limit, nullptr, stop);
+}
 
 std::optional<std::vector<Placement>> Solver::FindOne() const {
   std::optional<std::vector<Placement>> found;

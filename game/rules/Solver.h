@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ struct CountResult {
   std::uint64_t solutions = 0;
   bool exhaustive = false;  // the whole search finished below the limit, so `solutions` is exact
   std::uint64_t nodes = 0;  // placements tried, a measure of the work done
+  bool stopped = false;     // asked to stop before the end: `solutions` is only a lower bound
 };
 
 // Exact cover of a board's open cells by every piece exactly once.
@@ -45,8 +47,9 @@ class Solver {
   // A problem with an error has no solutions.
   const std::string& Error() const { return error_; }
 
-  // Counts solutions, stopping once `limit` are found (a limit of 0 counts nothing).
-  CountResult Count(std::uint64_t limit) const;
+  // Counts solutions, stopping once `limit` are found (a limit of 0 counts nothing). Another thread
+  // may set `stop` to end the count early; it is looked at every few thousand placements.
+  CountResult Count(std::uint64_t limit, const std::atomic<bool>* stop = nullptr) const;
 
   // Calls `onSolution` with one placement per piece (in the order the pieces were given) for each
   // solution until it returns false or `limit` solutions were reported.
@@ -69,7 +72,10 @@ class Solver {
   template <class Word>
   struct Search;
   template <class Word>
-  CountResult Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution) const;
+  CountResult Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,
+                  const std::atomic<bool>* stop) const;
+  CountResult Solve(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,
+                    const std::atomic<bool>* stop) const;
 
   // One placement of the pivot piece for every set of placements that the problem's symmetries map
   // onto each other; each has as many solutions as the others, so counting one counts `weight`.

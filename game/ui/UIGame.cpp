@@ -112,10 +112,16 @@ void UIGame::BeforeShow() {
 
 void UIGame::AfterShow() {
   if (cbDialogShow) cbDialogShow();
+  if (paintedLevel) return;  // a designer's trial needs no guide and no ad
   engine::World& world = GetWorld();
   UIControl* c = UIControl::gUIControl(world);
   if (c && c->NeedGuide()) c->ShowTipRotateGuide(true, nullptr, nullptr);
   if (AdSdk* ads = AdSdk::Instance(world)) ads->ShowSwitchMenuVideo();
+}
+
+void UIGame::AfterClose() {
+  UIDialog::AfterClose();
+  paintedLevel.reset();
 }
 
 std::string UIGame::LevelIdentifier() const {
@@ -132,13 +138,13 @@ void UIGame::StartNewGame() {
     return;
   }
   const std::string& chapterName = c->mPresentMode->gameModeName;
-  if (c->gameMode != GameMode::daily) {
+  if (c->gameMode != GameMode::daily && !paintedLevel) {
     if (AdSdk* ads = AdSdk::Instance(world)) {
       ads->UmengStartLevel(LevelIdentifier());
       ads->UmengStartLevelEvent(LevelIdentifier());
     }
   }
-  if (DataStatistics* stats = DataStatistics::Instance(world)) stats->StartBattle(chapterName);
+  if (DataStatistics* stats = DataStatistics::Instance(world); stats && !paintedLevel) stats->StartBattle(chapterName);
   if (uiBlockContainerBoard) {
     const std::vector<engine::SceneObject*> old = [&] {
       std::vector<engine::SceneObject*> list;
@@ -152,8 +158,10 @@ void UIGame::StartNewGame() {
     }
   }
   if (uiLevelName) {
-    uiLevelName->SetText(c->gameMode == GameMode::daily ? chapterName
-                                                        : chapterName + " Level " + std::to_string(c->mPresentLevelId));
+    uiLevelName->SetText(paintedLevel ? "Painted level, " + ModeName(c->gameMode)
+                         : c->gameMode == GameMode::daily
+                             ? chapterName
+                             : chapterName + " Level " + std::to_string(c->mPresentLevelId));
   }
   if (c->mPresentMode != gameMode || c->mPresentLevelId != gameLevelId) {
     gameMode = c->mPresentMode;
@@ -168,8 +176,13 @@ void UIGame::StartNewGame() {
   }
   mWin = false;
   DataLevelCsv* levels = DataLevelCsv::Instance(world);
-  blockList =
-      levels ? levels->GetLevelData(ModeName(c->gameMode), c->mPresentMode->id, c->mPresentLevelId) : LevelGrid{};
+  if (paintedLevel) {
+    mFinish = false;
+    blockList = *paintedLevel;
+  } else {
+    blockList =
+        levels ? levels->GetLevelData(ModeName(c->gameMode), c->mPresentMode->id, c->mPresentLevelId) : LevelGrid{};
+  }
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
   if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
@@ -199,6 +212,14 @@ bool UIGame::CheckWin() const {
 void UIGame::Win() {
   engine::World& world = GetWorld();
   UIControl* c = UIControl::gUIControl(world);
+  if (paintedLevel) {
+    mFinish = true;
+    mWin = true;
+    DeleteBlockMatchContainer();
+    DoWaitFor(0, [this] { WinAnimation(); });
+    DoWaitFor(1.5f, [this] { Close(true, true, nullptr); });
+    return;
+  }
   AdSdk* ads = AdSdk::Instance(world);
   const bool daily = c && c->gameMode == GameMode::daily;
   if (!daily && ads) {
@@ -340,7 +361,7 @@ void UIGame::DoClose() {
   // Another visible dialog answers the back key itself.
   if (c->canvas->GetComponentsInChildren<UIDialog>().size() != 1) return;
   TipQuit();
-  if (c->gameMode != GameMode::daily && !mFinish && !mWin) {
+  if (c->gameMode != GameMode::daily && !mFinish && !mWin && !paintedLevel) {
     if (AdSdk* ads = AdSdk::Instance(world)) ads->UmengFailLevel(LevelIdentifier());
   }
 }
@@ -533,11 +554,34 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
   c->gameMode = gameMode;
   c->mPresentMode = record;
   c->mPresentLevelId = level;
+  c->uigame->paintedLevel.reset();
   // Whatever start-up opened gives way to the game screen.
   for (UIDialog* dialog : world.FindObjectsOfType<UIDialog>()) {
     if (dialog != c->uigame) dialog->Close(false, false, nullptr);
   }
   c->ShowGame(false, c->uihome, nullptr);
+  return true;
+}
+
+namespace {
+// The chapter record a painted level is played under: it names no chapter of the catalogue.
+struct PaintedLevelRecord {
+  DataGameModeSave record{0, "Editor", "", 0, false, 1};
+};
+}  // namespace
+
+bool OpenPaintedLevel(engine::World& world, const LevelGrid& grid, GameMode mode, UIDialog* returnTo) {
+  UIControl* c = UIControl::gUIControl(world);
+  if (!c || !c->uigame) {
+    spdlog::error("Playing a painted level: the game has not started");
+    return false;
+  }
+  c->gameMode = mode == GameMode::rotate ? GameMode::rotate : GameMode::normal;
+  c->mPresentMode = &world.Global<PaintedLevelRecord>().record;
+  c->mPresentLevelId = 1;
+  c->mDailyLevel = nullptr;
+  c->uigame->paintedLevel = grid;
+  c->ShowGame(false, returnTo, nullptr);
   return true;
 }
 

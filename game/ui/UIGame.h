@@ -49,12 +49,16 @@ class UIGame : public UIDialog {
   bool mFinish = false;
   bool mWin = false;
   int mTipNum = 0;
+  // A level of no chapter, the editor's painted grid: played from here instead of the catalogue, with
+  // no analytics, statistics, progress or rewards; a win closes back to the screen that opened it.
+  std::optional<LevelGrid> paintedLevel;
 
   void Awake() override;
   void Start() override;
   void Update() override;
   void BeforeShow() override;
   void AfterShow() override;
+  void AfterClose() override;
   // The back key: leaves the level, but only when no other dialog is open over the game.
   void DoClose() override;
 
@@ -109,5 +113,9 @@ class UIGame : public UIDialog {
 // "rotate" or "daily", chapter and level from 1. Daily chapters 1 to 3 are DailyEasy, DailyNormal
 // and DailyHard. False (logged) when the game has not started or the selection does not exist.
 bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int level);
+
+// Opens the game screen on a level grid of no chapter (the editor's "Play") in the normal or rotate
+// mode; leaving or winning it shows `returnTo` again. False (logged) when the game has not started.
+bool OpenPaintedLevel(engine::World& world, const LevelGrid& grid, GameMode mode, UIDialog* returnTo);
 
 }  // namespace tessera

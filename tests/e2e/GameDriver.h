@@ -35,7 +35,8 @@ class GameDriver {
   static constexpr double kStep = 1.0 / 60.0;
 
   // With a device file the game runs on the simulated phone (ads, analytics, journal in DataDir()).
-  explicit GameDriver(std::uint64_t seed = 7, std::optional<std::filesystem::path> deviceFile = {})
+  explicit GameDriver(std::uint64_t seed = 7, std::optional<std::filesystem::path> deviceFile = {},
+                      const std::string& scene = "Game")
       : dataDir_(TempDir()) {
     std::filesystem::create_directories(dataDir_);
     world_ = std::make_unique<engine::World>(seed);
@@ -44,6 +45,7 @@ class GameDriver {
     options.dataDir = dataDir_;
     options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
     options.seed = seed;
+    options.scene = scene;
     options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
     options.deviceFile = std::move(deviceFile);
     started_ = StartGame(*world_, std::move(options));

@@ -279,6 +279,8 @@ def write(path, data):
 if __name__ == "__main__":
     write(ROOT / "Game.json", game_scene())
     write(ROOT / "Demo.json", demo())
+    import editor  # the level editor, loaded over the game's canvas
+    write(ROOT / "Editor.json", editor.layout(globals()))
     try:
         import game_screen
         for name, data in game_screen.prefabs(globals()).items():

@@ -36,9 +36,21 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(p.commands[10].line, 12);
 }
 
+// Typed text keeps its blanks and separators; only the line ending goes.
+TEST(Script, TypeKeepsTheRestOfTheLineAndKeyNamesAnEditingKey) {
+  const engine::ScriptParse p = engine::ParseScript("type 1;1;2, -1 ;0\r\nkey ctrl+v\nkey backspace\n");
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_EQ(p.commands.size(), 3u);
+  EXPECT_EQ(p.commands[0].kind, ScriptCommand::Kind::Type);
+  EXPECT_EQ(p.commands[0].text, "1;1;2, -1 ;0");
+  EXPECT_EQ(p.commands[1].kind, ScriptCommand::Kind::Key);
+  EXPECT_EQ(p.commands[1].key, engine::EditKey::Paste);
+  EXPECT_EQ(p.commands[2].key, engine::EditKey::Backspace);
+}
+
 TEST(Script, AMalformedLineIsNamedAndNothingRuns) {
   for (const char* bad : {"press 1", "press a b", "drag 1 2 3", "drag 1 2 3 4 0", "wait -1", "frames x", "jump 1 2",
-                          "back now", "screenshot"}) {
+                          "back now", "screenshot", "type", "type ", "key", "key f13", "key ctrl+a ctrl+c"}) {
     const engine::ScriptParse p = engine::ParseScript(std::string("frames 1\n") + bad + "\n");
     EXPECT_FALSE(p.ok()) << bad;
     EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,20 @@ TEST(Solver, StopsAtTheLimitAndSaysTheCountIsNotExact) {
   EXPECT_EQ(r.solutions, 25u);
   EXPECT_FALSE(r.exhaustive);
   EXPECT_EQ(solver.Count(0).solutions, 0u);
+}
+
+// Another thread's stop flag ends a count early, and the result says it is no full count.
+TEST(Solver, AStopFlagEndsTheCountEarly) {
+  const Solver solver(Board(10, 6), Pentominoes(), Moves::turnAndFlip);
+  const std::atomic<bool> stop{true};
+  const CountResult stopped = solver.Count(1'000'000, &stop);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_FALSE(stopped.exhaustive);
+  EXPECT_LT(stopped.solutions, 9356u);
+  const std::atomic<bool> go{false};
+  const CountResult full = solver.Count(1'000'000, &go);
+  EXPECT_FALSE(full.stopped);
+  EXPECT_EQ(full.solutions, 9356u);
 }
 
 TEST(Solver, FoundSolutionsAreValidTilings) {

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "game/app/UIDialog.h"
+#include "game/editor/LevelReport.h"
+#include "game/editor/SolutionCounter.h"
+#include "game/progress/Define.h"
+
+namespace engine {
+class Button;
+class InputField;
+class Text;
+}  // namespace engine
+
+namespace tessera {
+
+// The level editor: a designer paints a grid of cells with piece numbers, reads it as one level line
+// in the text field, draws a line typed or pasted there, and clears the grid. Beside the spec's grid,
+// colour buttons, text field, clear and draw, a status panel says after every change how many
+// solutions the level has in each mode (counted on another thread), whether its pieces fit the tray,
+// how many pieces it has against the chosen chapter's range, and which pieces fall apart or which
+// cells hold no coloured value; "Play" tries the level in the game screen, "Save" and "Load" write
+// and read one level of a chapter file in a chosen level folder.
+class UIBlockEditor : public UIDialog {
+  ENGINE_COMPONENT(UIBlockEditor)
+
+ public:
+  UIBlockEditor() = default;
+  // Settings only: the widgets and the counter belong to the original.
+  UIBlockEditor(const UIBlockEditor& o) : UIDialog(o), x(o.x), y(o.y) {}
+
+  int x = 10;
+  int y = 10;
+  std::vector<engine::Button*> uiColorBtn;
+  engine::SceneObject* parentBlockImage = nullptr;
+  engine::InputField* uiTextInput = nullptr;
+  std::vector<std::vector<engine::SceneObject*>> blocks;  // labels, by column and row
+  engine::Color selectedColor{1, 1, 1, 1};
+  std::string selectedNumber;
+  std::vector<std::vector<engine::SceneObject*>> boardblocks;  // cell buttons, by column and row
+  std::vector<engine::SceneObject*> btnObj;
+  engine::Button* restart = nullptr;
+  engine::Button* drawboard = nullptr;
+
+  static constexpr std::uint64_t kCountCap = 1000;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  // The editor stays until the program ends: the back key does not close it.
+  void DoClose() override {}
+
+  // The spec's reactions, callable as the buttons call them.
+  void ChooseColor(int button);
+  void PaintCell(int column, int row);
+  void UpdateText();
+  void ClearBoard();
+  // False, with the grid and the text unchanged and the reason on screen, for a line that is too
+  // short or holds a value without a colour button.
+  bool DrawBoard();
+
+  // The buttons beyond the spec.
+  bool Play(GameMode mode);
+  bool SaveToChapter();
+  bool LoadFromChapter();
+  void ChooseChapter(int step);  // through the chapter table, wrapping around
+  void StepLevel(int step);
+
+  // What the status panel and the message line say now.
+  const std::string& ChapterName() const;
+  int LevelNumber() const;
+  std::filesystem::path LevelFolder() const;
+  const LevelReport& Report() const { return report_; }
+  std::string StatusText(const std::string& row) const;  // "Normal", "Rotate", "Tray", "Pieces", "Shapes", "Colours"
+  std::string MessageText() const;
+  const SolutionCounter& Counter() const { return *counter_; }
+
+ private:
+  engine::Text* LabelText(int column, int row) const;
+  void Refresh();
+  void ShowCounts();
+  void Say(const std::string& message, bool bad);
+  void SetStatus(const std::string& row, const std::string& text, bool bad);
+  std::vector<std::vector<std::string>> Labels() const;
+  engine::Color ButtonColor(int value) const;
+  void BindButton(const char* name, std::function<void()> action);
+  void ShowChapter();
+
+  std::unique_ptr<SolutionCounter> counter_;
+  LevelReport report_;
+  bool counting_ = false;
+  bool openedOverGame_ = false;
+  std::size_t chapter_ = 0;
+  engine::InputField* levelField_ = nullptr;
+  engine::InputField* folderField_ = nullptr;
+  engine::Text* chapterName_ = nullptr;
+  engine::Text* message_ = nullptr;
+};
+
+}  // namespace tessera

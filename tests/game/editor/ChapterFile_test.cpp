@@ -1,0 +1,137 @@
+#include "game/editor/ChapterFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tessera::ChapterFile;
+
+fs::path TempFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir =
+      fs::temp_directory_path() / ("tessera-chapter-" + std::to_string(::getpid()) + "-" + info->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct WriteCase {
+  const char* name;
+  std::string before;
+  int level;
+  std::string after;
+};
+
+TEST(ChapterFile, WritingALevelChangesThatLineAndNoOtherByte) {
+  const std::vector<WriteCase> cases = {
+      {"a middle line", "a\nb\nc\n", 2, "a\nX\nc\n"},
+      {"the first line", "a\nb\n", 1, "X\nb\n"},
+      {"a last line without a line feed", "a\nb", 2, "a\nX"},
+      {"a line ending in a carriage return keeps it", "a\r\nb\r\nc\r\n", 2, "a\r\nX\r\nc\r\n"},
+      {"the level after the last is appended", "a\nb\n", 3, "a\nb\nX\n"},
+      {"appended to a file without a final line feed", "a\nb", 3, "a\nb\nX"},
+      {"an empty line in the middle is a level too", "a\n\nc\n", 2, "a\nX\nc\n"},
+  };
+  const fs::path dir = TempFolder();
+  for (const WriteCase& c : cases) {
+    const fs::path file = dir / "2.Steady";
+    Write(file, c.before);
+    std::string error;
+    EXPECT_TRUE(ChapterFile(file).WriteLevel(c.level, "X", error)) << c.name << ": " << error;
+    EXPECT_EQ(Read(file), c.after) << c.name;
+    EXPECT_FALSE(fs::exists(ChapterFile(file).TemporaryPath())) << c.name;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ChapterFile, RefusedWritesLeaveTheFileAsItWas) {
+  const fs::path dir = TempFolder();
+  const fs::path file = dir / "1.Beginner";
+  Write(file, "a\nb\n");
+  struct Refused {
+    int level;
+    std::string line;
+    const char* says;
+  };
+  for (const Refused& r : {Refused{0, "X", "no level 0"}, Refused{4, "X", "gap"}, Refused{1, "X\nY", "one line"}}) {
+    std::string error;
+    EXPECT_FALSE(ChapterFile(file).WriteLevel(r.level, r.line, error)) << r.level;
+    EXPECT_NE(error.find(r.level == 0 ? "level 0" : r.says), std::string::npos) << error;
+    EXPECT_EQ(Read(file), "a\nb\n");
+  }
+  std::string error;
+  EXPECT_FALSE(ChapterFile(dir / "missing").WriteLevel(1, "X", error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  fs::remove_all(dir);
+}
+
+TEST(ChapterFile, ReadsALevelWithoutItsLineEnding) {
+  const fs::path dir = TempFolder();
+  const fs::path file = dir / "3.Proceed";
+  Write(file, "a\r\nb\nc\n");
+  std::string line, error;
+  ASSERT_TRUE(ChapterFile(file).ReadLevel(1, line, error)) << error;
+  EXPECT_EQ(line, "a");
+  ASSERT_TRUE(ChapterFile(file).ReadLevel(3, line, error)) << error;
+  EXPECT_EQ(line, "c");
+  // The empty line after the final line feed is no level.
+  EXPECT_FALSE(ChapterFile(file).ReadLevel(4, line, error));
+  EXPECT_NE(error.find("has 3 levels"), std::string::npos) << error;
+  EXPECT_FALSE(ChapterFile(file).ReadLevel(0, line, error));
+  fs::remove_all(dir);
+}
+
+// A save killed at any moment leaves the old chapter or the new one, never a mix or a cut-off file.
+TEST(ChapterFile, AKillDuringTheSaveLeavesTheOldOrTheNewFile) {
+  const fs::path dir = TempFolder();
+  const fs::path file = dir / "8.Leader";
+  std::string old, changed;
+  for (int i = 1; i <= 2000; ++i) {
+    const std::string line = "line " + std::to_string(i) + std::string(60, 'a' + i % 26) + "\n";
+    old += line;
+    changed += i == 1000 ? "NEW\n" : line;
+  }
+  for (int round = 0; round < 30; ++round) {
+    Write(file, old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      for (;;) {
+        ChapterFile(file).WriteLevel(1000, "NEW", error);
+        ChapterFile(file).WriteLevel(1000, std::string("line 1000") + std::string(60, 'a' + 1000 % 26), error);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + 300 * round));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = Read(file);
+    ASSERT_TRUE(now == old || now == changed) << "round " << round << ": " << now.size() << " bytes";
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
