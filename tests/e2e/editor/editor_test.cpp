@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/input/Clipboard.h"
 #include "engine/layout/LayoutLoader.h"
@@ -205,9 +207,7 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   EditorDriver d;
   // A domino and a single cell: in the normal mode they fill the three cells one way; turned, two.
   d.Paint(2, {{1, 2}});
-  d.Paint(1, {{1, 1}});
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "counting…");
-  d.TapCell(2, 1);
+  d.Paint(1, {{1, 1}, {2, 1}});
   d.WaitForCounts();
   EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
   EXPECT_EQ(d.Editor().StatusText("Rotate"), "2");
@@ -219,6 +219,29 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.WaitForCounts();
   EXPECT_EQ(d.Editor().StatusText("Shapes"), "in parts: piece 1");
   EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
+}
+
+// Twelve pieces filling the grid; counting their rotate tilings takes seconds.
+const char* kHard =
+    "2;2;2;2;2;7;7;9;9;9,2;2;2;2;2;7;7;9;9;9,4;2;2;2;6;6;6;9;9;9,4;1;1;6;6;6;6;9;9;11,10;1;1;1;1;5;6;9;9;11,"
+    "10;1;8;1;1;8;6;3;3;11,10;10;8;8;8;8;8;3;3;11,10;10;8;8;8;8;8;3;12;12,10;10;8;8;8;8;8;8;12;12,"
+    "10;10;8;8;8;8;8;12;12;12";
+
+TEST(Editor, PaintingDuringAHardCountShowsCountingAndDropsTheStaleCount) {
+  EditorDriver d;
+  d.TypeLine(kHard);
+  d.TapButton("BtnDraw");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "counting…");
+  d.Frames(3);
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "counting…");
+  // A locked corner: the painting goes on at once and the count starts again for the new grid.
+  d.Paint(0, {{1, 1}});
+  EXPECT_EQ(d.Label(1, 1), "0");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "counting…");
+  for (int i = 0; i < 2000 && d.Editor().Counter().Abandoned() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(d.Editor().Counter().Abandoned(), 1u);
 }
 
 TEST(Editor, ManyTilingsShowTheCapAndARingDoesNotFitTheTray) {
