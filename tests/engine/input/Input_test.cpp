@@ -148,6 +148,39 @@ TEST_F(InputTest, BackKeyIsOneFrameEdge) {
   EXPECT_TRUE(in.BackPressed());
 }
 
+// The window's keyboard reaches a text field as the scripted keys do: text events as text, editing
+// keys (held ones repeating) and Ctrl or Cmd shortcuts as keys, in the order they came, for one frame.
+TEST_F(InputTest, KeyboardEventsBecomeTheFramesTextEdits) {
+  auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+  };
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "1;\xc3\xa9", sizeof text.text.text);
+  in.HandleEvent(text);
+  for (const SDL_Event& e : {key(SDLK_BACKSPACE), key(SDLK_BACKSPACE, KMOD_NONE, 1), key(SDLK_a, KMOD_LCTRL),
+                             key(SDLK_c, KMOD_RGUI), key(SDLK_v, KMOD_LCTRL), key(SDLK_x, KMOD_LCTRL), key(SDLK_LEFT),
+                             key(SDLK_RETURN), key(SDLK_a), key(SDLK_q, KMOD_LCTRL)}) {
+    in.HandleEvent(e);
+  }
+  Step();
+  using engine::EditKey;
+  const std::vector<EditKey> keys = {EditKey::Backspace, EditKey::Backspace, EditKey::SelectAll, EditKey::Copy,
+                                     EditKey::Paste,     EditKey::Cut,       EditKey::Left,      EditKey::Enter};
+  const auto& edits = in.TextEdits();
+  ASSERT_EQ(edits.size(), keys.size() + 1);
+  EXPECT_FALSE(edits[0].key.has_value());
+  EXPECT_EQ(edits[0].text, "1;\xc3\xa9");
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(edits[i + 1].key, keys[i]) << i;
+  Step();
+  EXPECT_TRUE(in.TextEdits().empty());
+}
+
 TEST_F(InputTest, FocusLossCancelsTheHeldTouch) {
   in.Press(1, 1);
   Step();
