@@ -284,7 +284,7 @@ bool UIBlockEditor::DrawBoard() {
   return true;
 }
 
-void UIBlockEditor::Refresh() {
+void UIBlockEditor::Refresh(bool recount) {
   report_ = ReportLevel(Labels(), int(uiColorBtn.size()) - 2);
   const std::size_t pieces = report_.pieceNumbers.size();
   SetStatus("Colours", report_.valid ? "every cell has a colour" : "no colour: " + List(report_.withoutColour, 4),
@@ -305,6 +305,7 @@ void UIBlockEditor::Refresh() {
             std::to_string(pieces) + " (" + std::to_string(chapter.minPieces) + " to " +
                 std::to_string(chapter.maxPieces) + " in " + chapter.file + ")",
             !inRange);
+  if (!recount) return;
   counting_ = false;
   if (!report_.valid) {
     SetStatus("Normal", "-", false);
@@ -401,7 +402,7 @@ void UIBlockEditor::ChooseChapter(int step) {
   const int count = int(levelkit::Chapters().size());
   chapter_ = std::size_t(((int(chapter_) + step) % count + count) % count);
   ShowChapter();
-  Refresh();
+  Refresh(false);
 }
 
 void UIBlockEditor::StepLevel(int step) {

@@ -82,7 +82,8 @@ class UIBlockEditor : public UIDialog {
 
  private:
   engine::Text* LabelText(int column, int row) const;
-  void Refresh();
+  // The status of the grid; a new count too when the grid may have changed.
+  void Refresh(bool recount = true);
   void ShowCounts();
   void Say(const std::string& message, bool bad);
   void SetStatus(const std::string& row, const std::string& text, bool bad);

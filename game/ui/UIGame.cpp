@@ -439,8 +439,10 @@ void UIGame::HitTip() {
   }
   if (!hinted) return;  // nothing left to show: no hint is spent
   for (UIBlock* cell : *hinted) cell->mTip = true;
-  mTipNum -= 1;
-  if (DataGameUser* user = DataGameUser::Instance(world)) user->AddUserTipGifts(-1);
+  if (!paintedLevel) {
+    mTipNum -= 1;
+    if (DataGameUser* user = DataGameUser::Instance(world)) user->AddUserTipGifts(-1);
+  }
   StopShakeTip();
 }
 

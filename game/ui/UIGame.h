@@ -50,7 +50,8 @@ class UIGame : public UIDialog {
   bool mWin = false;
   int mTipNum = 0;
   // A level of no chapter, the editor's painted grid: played from here instead of the catalogue, with
-  // no analytics, statistics, progress or rewards; a win closes back to the screen that opened it.
+  // no analytics, statistics, progress, rewards or spent hints; a win closes back to the screen that
+  // opened it.
   std::optional<LevelGrid> paintedLevel;
 
   void Awake() override;

@@ -17,6 +17,7 @@
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 #include "game/editor/UIBlockEditor.h"
+#include "game/progress/DataGameUser.h"
 #include "game/progress/DataStatistics.h"
 #include "game/rules/LevelPuzzle.h"
 #include "game/rules/LevelText.h"
@@ -374,6 +375,11 @@ TEST(Editor, WinningAPaintedLevelReturnsToTheEditorAndRecordsNothing) {
   ASSERT_EQ(d.Pieces().size(), 1u);
   UIBlockContainer& piece = *d.Pieces().front();
   const UIBlock& home = *d.HomeCells(piece).front();
+  // A hint shows the piece's place without spending one of the player's.
+  const int hints = DataGameUser::Instance(d.World())->GetDataGameUser().Hints;
+  d.Tap(*d.Game().Object().FindDeep("BtnHint"));
+  EXPECT_TRUE(home.mTip);
+  EXPECT_EQ(DataGameUser::Instance(d.World())->GetDataGameUser().Hints, hints);
   d.DragPieceTo(piece, home.columnIndex, home.rowIndex);
   d.Frames(1);
   EXPECT_TRUE(d.Game().mWin);
