@@ -36,6 +36,7 @@ constexpr const char* kUsage = R"(Usage: tessera [options]
   --scene NAME               Game (the default), Editor (the level editor) or Demo (the widgets)
   --date YYYY-MM-DD          a fixed local day
   --seed N                   seeds the random generator
+  --device FILE              the simulated phone: ads, analytics, share (also TESSERA_DEVICE)
   --debug                    debug log lines
   --headless                 no window: software rendering, silent audio, a fixed 60 Hz step
   --script FILE              headless: play a script
