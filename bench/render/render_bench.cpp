@@ -98,7 +98,10 @@ struct GameScreen {
 void BM_RenderGameScreen(benchmark::State& state) {
   GameScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (const char* file = std::getenv("TESSERA_BENCH_FRAME")) screen.renderer->SaveFrame(file);
-  for (auto _ : state) screen.renderer->RenderFrame(screen.world);
+  for (auto _ : state) {
+    screen.renderer->Invalidate();  // drawn in full, as if something had changed
+    screen.renderer->RenderFrame(screen.world);
+  }
   const RenderStats& stats = screen.renderer->LastFrameStats();
   state.counters["graphics"] = stats.graphics;
   state.counters["batches"] = stats.geometry;

@@ -13,7 +13,25 @@ namespace engine {
 
 namespace {
 constexpr int kChannels = 16;
-constexpr int kRate = 22050;
+
+// Opens the mixer once per process; later worlds find it open. False (logged) when it cannot be opened.
+bool OpenMixerOnce() {
+  static bool open = false;
+  if (open) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    spdlog::warn("sound off: audio unavailable ({})", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(AudioDevice::kRate, AUDIO_S16SYS, 2, AudioDevice::kBufferFrames) != 0) {
+    spdlog::warn("sound off: audio device could not be opened ({})", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  open = true;
+  Mix_AllocateChannels(kChannels);
+  spdlog::debug("audio open on driver {}", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+  return true;
+}
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -31,29 +49,24 @@ AudioClip::~AudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-AudioDevice::AudioDevice(AssetStore* assets) : assets_(assets) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    spdlog::warn("sound off: audio unavailable ({})", SDL_GetError());
-    return;
-  }
-  // SDL_mixer counts nested opens, so several worlds in one process share one device.
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    spdlog::warn("sound off: audio device could not be opened ({})", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+AudioDevice::AudioDevice(AssetStore* assets, bool openDevice) : assets_(assets) {
+  if (!openDevice || !OpenMixerOnce()) return;
   open_ = true;
-  Mix_AllocateChannels(kChannels);
   channelTickets_.assign(kChannels, 0);
-  spdlog::debug("audio open on driver {}", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
 }
 
 AudioDevice::~AudioDevice() {
   if (!open_) return;
+  // The device stays open (see the header); only what this world played goes.
   Mix_HaltChannel(-1);
-  clips_.clear();  // chunks must go before the device closes
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  clips_.clear();
+}
+
+double AudioDevice::BufferLatencySeconds() const {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!open_ || !Mix_QuerySpec(&rate, &format, &channels) || rate <= 0) return 0;
+  return static_cast<double>(kBufferFrames) / rate;
 }
 
 std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {

@@ -32,15 +32,25 @@ class AudioClip {
 };
 
 // The sound output (SDL_mixer), a world service. If no device can be opened (no sound card, a
-// failing driver) it logs a warning once and everything stays silent.
+// failing driver), or `openDevice` is false (headless runs), everything stays silent; a failure is
+// warned about once.
+// The device, once open, stays open for the rest of the process: closing it waits for the audio
+// thread to finish its buffer, and worlds come and go (every test, every start-up) far more often
+// than the process does.
 class AudioDevice {
  public:
-  explicit AudioDevice(AssetStore* assets);
+  explicit AudioDevice(AssetStore* assets, bool openDevice = true);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   bool IsOpen() const { return open_; }
+
+  // The mixer's output: a short buffer keeps a tap and its click close together.
+  static constexpr int kRate = 44100;
+  static constexpr int kBufferFrames = 512;
+  // The time a sound started now waits at most before it is heard, from the mixer's actual rate; 0 when closed.
+  double BufferLatencySeconds() const;
 
   // A clip by name from "Sound" (Sound/<name>.wav or .ogg), decoded once; null with a warning when
   // there is no such sound or it cannot be decoded (or the device is closed).

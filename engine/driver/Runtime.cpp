@@ -18,11 +18,18 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 
 namespace engine {
+
+namespace {
+constexpr double kMaxFrameStep = 0.1;
+constexpr int kStillFramesBeforeNap = 30;
+constexpr double kNapSeconds = 0.1;  // at most kMaxFrameStep, or timers would fall behind
+}  // namespace
 
 void InstallRuntime(World& world, const RuntimeOptions& options) {
   const int width = options.width > 0 ? options.width : (options.headless ? 720 : 450);
@@ -37,7 +44,15 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   input.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   EventSystem::Install(world);
   Physics::Install(world);
-  world.Provide(std::make_unique<AudioDevice>(world.Service<AssetStore>()));
+  // Headless runs are silent anyway; a device would only cost its thread and, on a machine without
+  // sound, the driver's complaints.
+  world.Provide(std::make_unique<AudioDevice>(world.Service<AssetStore>(), !options.headless));
+  if (world.Service<KeyValueStore>()) {
+    // A paused app may be killed without another word: everything saved so far goes to disk first.
+    world.Service<AppLifecycle>()->AddListener([&world](bool paused) {
+      if (KeyValueStore* store = world.Service<KeyValueStore>(); store && paused) store->Flush();
+    });
+  }
 
   std::unique_ptr<Renderer> renderer;
   if (options.headless) {
@@ -65,10 +80,13 @@ int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem:
   }
   std::uint64_t last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  int stillFrames = 0;  // frames in a row that drew nothing new and had no event
   for (int frame = 1; frames <= 0 || frame <= frames; ++frame) {
     bool running = true;
+    bool anyEvent = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      anyEvent = true;
       if (event.type == SDL_QUIT) running = false;
       window->HandleEvent(event, world);
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -79,15 +97,23 @@ int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem:
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     // A long stall (a debugger, a dragged window) must not fast-forward the game.
-    const double dt = std::min(static_cast<double>(now - last) / frequency, 0.1);
+    const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameStep);
     last = now;
     world.Step(dt);
-    const double budget = world.Clock().TargetFrameTime();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     if (!running) break;
+    stillFrames = anyEvent || !window->LastFrameStats().skipped ? 0 : stillFrames + 1;
+    // A still screen (the home screen after its opening, a dialog waiting for a tap) needs no 60 frames a
+    // second: it wakes for the next event, or a few times a second for timers and polled work.
+    const double budget = stillFrames >= kStillFramesBeforeNap ? kNapSeconds : world.Clock().TargetFrameTime();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (spent < budget) SDL_WaitEventTimeout(nullptr, static_cast<int>((budget - spent) * 1000));
   }
-  if (screenshot && !window->SaveFrame(*screenshot)) return 1;
+  if (screenshot) {
+    // The back buffer after a flip holds nothing reliable: draw the frame again to read it.
+    window->Invalidate();
+    window->RenderFrame(world);
+    if (!window->SaveFrame(*screenshot)) return 1;
+  }
   return 0;
 }
 

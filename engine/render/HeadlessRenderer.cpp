@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <cstring>
+
 namespace engine {
 
 HeadlessRenderer::HeadlessRenderer(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     spdlog::error("offscreen frame {}x{} could not be made: {}", width, height, SDL_GetError());
     return;
@@ -33,8 +35,11 @@ bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) {
 Color HeadlessRenderer::PixelAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-  const std::uint8_t* p = row + x * 4;
-  return Color::Rgba8(p[0], p[1], p[2], p[3]);
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, row + x * 4, sizeof pixel);
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(pixel, surface_->format, &r, &g, &b, &a);
+  return Color::Rgba8(r, g, b, a);
 }
 
 }  // namespace engine

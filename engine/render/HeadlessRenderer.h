@@ -9,7 +9,8 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Draws with SDL's software renderer into an RGBA surface in memory: no window, no video driver.
+// Draws with SDL's software renderer into a surface in memory: no window, no video driver. The surface
+// is ARGB8888, the format SDL's blitters are fastest in.
 class HeadlessRenderer : public Renderer {
  public:
   explicit HeadlessRenderer(int width = static_cast<int>(Camera::kCanvasWidth),

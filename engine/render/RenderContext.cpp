@@ -15,6 +15,8 @@ namespace {
 constexpr int kMaxTextPixels = 512;
 constexpr std::int64_t kTextKeepFrames = 300;  // a text unseen this long is rasterised again when needed
 constexpr int kCornerSegments = 6;
+constexpr std::int64_t kScaledKeepFrames = 60;
+constexpr std::size_t kMaxScaled = 512;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -25,6 +27,11 @@ SDL_Color ToSdl(Color c, float alpha) {
 SDL_Vertex Vertex(const Camera& camera, const Affine2& world, Vec2 local, SDL_Color color, float u = 0, float v = 0) {
   const Vec2 s = camera.WorldToScreen(world.Apply(local));
   return {{s.x, s.y}, color, {u, v}};
+}
+
+// Drawn without rotation or mirroring, so a plain copy does.
+bool Upright(const Quad& q) {
+  return q.world.b == 0 && q.world.c == 0 && q.world.a > 0 && q.world.d > 0 && q.size.x > 0 && q.size.y > 0;
 }
 
 int WrappedAlign(TextAnchor a) {
@@ -51,11 +58,17 @@ Vec2 AnchorFraction(TextAnchor a) {
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, Camera& camera) : renderer_(renderer), camera_(&camera) {
+  SDL_RendererInfo info{};
+  const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+  nativeFormat_ = known && info.num_texture_formats > 0 ? info.texture_formats[0]
+                                                        : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) spdlog::error("text rendering unavailable: {}", TTF_GetError());
 }
 
 RenderContext::~RenderContext() {
+  for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, font] : fonts_) {
@@ -65,6 +78,8 @@ RenderContext::~RenderContext() {
 }
 
 void RenderContext::BeginFrame() {
+  draws_.clear();
+  clipped_ = false;
   ++frame_;
   stats_ = {};
   alpha_ = 1;
@@ -72,8 +87,19 @@ void RenderContext::BeginFrame() {
 }
 
 void RenderContext::PurgeCaches() {
-  std::erase_if(textures_, [](auto& entry) {
+  std::erase_if(scaled_, [this](auto& entry) {
+    if (entry.second.lastUsed >= frame_ - kScaledKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  std::erase_if(textures_, [this](auto& entry) {
     if (!entry.second.picture.expired()) return false;
+    // Its scaled copies go with it, before another texture can take its address.
+    std::erase_if(scaled_, [&](auto& scaled) {
+      if (scaled.first.source != entry.second.texture) return false;
+      SDL_DestroyTexture(scaled.second.texture);
+      return true;
+    });
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
@@ -87,7 +113,10 @@ void RenderContext::PurgeCaches() {
 SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
   auto it = textures_.find(picture.Id());
   if (it != textures_.end()) return it->second.texture;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture.Surface());
+  // Converted once here, so that drawing never converts pixels on the way.
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(picture.Surface(), nativeFormat_, 0);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, native ? native : picture.Surface());
+  SDL_FreeSurface(native);
   if (!texture) {
     spdlog::error("texture for a {}x{} picture could not be made: {}", picture.Width(), picture.Height(),
                   SDL_GetError());
@@ -102,11 +131,94 @@ SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
   return texture;
 }
 
+std::size_t RenderContext::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.source);
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+SDL_Texture* RenderContext::Prescaled(const RecordedDraw& d) {
+  if (!software_ || !d.copy || !d.texture) return nullptr;
+  const int dw = static_cast<int>(std::lround(d.dst.w)), dh = static_cast<int>(std::lround(d.dst.h));
+  if ((dw == d.src.w && dh == d.src.h) || dw <= 0 || dh <= 0 || dw > 2048 || dh > 2048) return nullptr;
+  const ScaledKey key{d.texture, d.src.x, d.src.y, d.src.w, d.src.h, dw, dh};
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    if (scaled_.size() < kMaxScaled) scaled_.emplace(key, Scaled{nullptr, frame_});
+    return nullptr;
+  }
+  Scaled& entry = it->second;
+  const bool steady = entry.lastUsed >= frame_ - 1;
+  entry.lastUsed = frame_;
+  if (entry.texture || !steady) return entry.texture;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_TARGET, dw, dh);
+  if (!texture) return nullptr;
+  // The picture's pixels, alpha and all, scaled once the way a scaled copy would draw them.
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(d.texture, 255);
+  SDL_RenderCopy(renderer_, d.texture, &d.src, nullptr);
+  SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  entry.texture = texture;
+  return texture;
+}
+
+void RenderContext::SetClip(const SDL_Rect* clip) {
+  clipped_ = clip != nullptr;
+  clip_ = clip ? *clip : SDL_Rect{};
+}
+
+void RenderContext::EndFrame() {
+  if (recording_) recording_->insert(recording_->end(), draws_.begin(), draws_.end());
+}
+
+RecordedDraw& RenderContext::Append() {
+  RecordedDraw& d = draws_.emplace_back();
+  d.clipped = clipped_;
+  d.clip = clip_;
+  return d;
+}
+
 void RenderContext::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                            int indexCount) {
-  ++stats_.geometry;
-  if (SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount) != 0) {
-    spdlog::debug("geometry not drawn: {}", SDL_GetError());
+  RecordedDraw& d = Append();
+  d.texture = texture;
+  d.vertices.assign(vertices, vertices + count);
+  d.indices.assign(indices, indices + indexCount);
+}
+
+bool RenderContext::OutsideClip(float x0, float y0, float x1, float y1) const {
+  if (!clipped_) return false;
+  return x1 <= clip_.x || y1 <= clip_.y || x0 >= clip_.x + clip_.w || y0 >= clip_.y + clip_.h;
+}
+
+void RenderContext::CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const Affine2& world, Vec2 localMin,
+                                Vec2 localMax, SDL_Color color, bool snap) {
+  const Vec2 a = camera_->WorldToScreen(world.Apply(localMin));
+  const Vec2 b = camera_->WorldToScreen(world.Apply(localMax));
+  float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  if (snap) {
+    x0 = std::round(x0);
+    x1 = std::round(x1);
+    y0 = std::round(y0);
+    y1 = std::round(y1);
+  }
+  if (x1 <= x0 || y1 <= y0 || OutsideClip(x0, y0, x1, y1)) return;  // nothing of it can show
+  RecordedDraw& d = Append();
+  d.texture = texture;
+  d.copy = texture != nullptr;
+  d.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+  d.color = color;
+  if (!texture) return;  // a fill
+  if (src) {
+    d.src = *src;
+  } else {
+    SDL_QueryTexture(texture, nullptr, nullptr, &d.src.w, &d.src.h);
   }
 }
 
@@ -118,17 +230,9 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color tin
   if (!texture) return;
   const float pw = static_cast<float>(sprite.picture->Width()), ph = static_cast<float>(sprite.picture->Height());
   const bool whole = region.x0 == 0 && region.y0 == 0 && region.x1 == 1 && region.y1 == 1;
-  if (whole && quad.world.b == 0 && quad.world.c == 0 && quad.world.a > 0 && quad.world.d > 0 && quad.size.x > 0 &&
-      quad.size.y > 0) {
-    // Upright and unmirrored: a plain copy, which the software renderer does faster than triangles.
-    const Vec2 a = camera_->WorldToScreen(quad.world.Apply(quad.min));
-    const Vec2 b = camera_->WorldToScreen(quad.world.Apply(quad.min + quad.size));
-    const SDL_FRect dst{a.x, b.y, b.x - a.x, a.y - b.y};
+  if (whole && Upright(quad)) {
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    ++stats_.geometry;
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    CopyUpright(texture, &src, quad.world, quad.min, quad.min + quad.size, color, false);
     return;
   }
   auto corner = [&](float fx, float fy) {
@@ -175,6 +279,21 @@ void RenderContext::DrawSlicedSprite(const Sprite& sprite, const Quad& quad, Col
   const float vs[4] = {(sprite.y + sprite.h) / ph, (sprite.y + sprite.h - b.bottom) / ph, (sprite.y + b.top) / ph,
                        sprite.y / ph};
 
+  if (Upright(quad)) {
+    // Pixel rows of the sprite from the bottom slice up, to match ys.
+    const int px[4] = {sprite.x, sprite.x + static_cast<int>(b.left), sprite.x + sprite.w - static_cast<int>(b.right),
+                       sprite.x + sprite.w};
+    const int py[4] = {sprite.y + sprite.h, sprite.y + sprite.h - static_cast<int>(b.bottom),
+                       sprite.y + static_cast<int>(b.top), sprite.y};
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        const SDL_Rect src{px[i], py[j + 1], px[i + 1] - px[i], py[j] - py[j + 1]};
+        if (src.w <= 0 || src.h <= 0) continue;
+        CopyUpright(texture, &src, quad.world, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, color, true);
+      }
+    }
+    return;
+  }
   std::array<SDL_Vertex, 16> v;
   for (int j = 0; j < 4; ++j) {
     for (int i = 0; i < 4; ++i) v[j * 4 + i] = Vertex(*camera_, quad.world, {xs[i], ys[j]}, color, us[i], vs[j]);
@@ -194,6 +313,10 @@ void RenderContext::FillRect(const Quad& quad, Color color, float cornerRadius) 
   const SDL_Color c = ToSdl(color, alpha_);
   if (c.a == 0) return;
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(std::abs(quad.size.x), std::abs(quad.size.y)) * 0.5f);
+  if (radius <= 0 && Upright(quad)) {
+    CopyUpright(nullptr, nullptr, quad.world, quad.min, quad.min + quad.size, c, false);
+    return;
+  }
   if (radius <= 0) {
     const Vec2 m = quad.min, s = quad.size;
     const std::array<SDL_Vertex, 4> v = {
@@ -297,6 +420,10 @@ void RenderContext::DrawTextLayer(const CachedText& layer, const Quad& quad, Vec
   const Vec2 f = AnchorFraction(alignment);
   // Place the layer's box inside the rectangle at the anchor; a larger (outlined) layer keeps its centre.
   const Vec2 inner = quad.min + (quad.size - localSize).Scaled(f) + offset - (size - localSize) * 0.5f;
+  if (Upright(quad)) {
+    CopyUpright(layer.texture, nullptr, quad.world, inner, inner + size, c, false);
+    return;
+  }
   const std::array<SDL_Vertex, 4> v = {Vertex(*camera_, quad.world, inner, c, 0, 1),
                                        Vertex(*camera_, quad.world, {inner.x + size.x, inner.y}, c, 1, 1),
                                        Vertex(*camera_, quad.world, inner + size, c, 1, 0),

@@ -10,12 +10,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
+#include "engine/render/DrawRecording.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Vec2.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -60,9 +58,10 @@ struct TextStyle {
 };
 
 struct RenderStats {
-  int graphics = 0;     // Draw calls made on graphics
-  int geometry = 0;     // batches handed to SDL
-  int textRenders = 0;  // texts rasterised this frame (cache misses)
+  int graphics = 0;      // Draw calls made on graphics
+  int geometry = 0;      // calls handed to SDL: copies, fills and geometry batches
+  int textRenders = 0;   // texts rasterised this frame (cache misses)
+  bool skipped = false;  // the frame looked like the last one and was not drawn again
 };
 
 // What a graphic draws with. Every colour is tinted by the alpha of the enclosing canvas groups;
@@ -93,7 +92,21 @@ class RenderContext {
   void SetDefaultFont(std::filesystem::path font) { defaultFont_ = std::move(font); }
   void SetCamera(Camera& camera) { camera_ = &camera; }
   void BeginFrame();
+  // The clip the following draws are cut to (null: the whole output); set by the pass.
+  void SetClip(const SDL_Rect* clip);
+  bool Clipped() const { return clipped_; }
+  const SDL_Rect& Clip() const { return clip_; }
+  // What this frame draws, in order. Nothing reaches SDL while the pass runs: the renderer hands the list
+  // over only when it differs from the last frame's.
+  std::vector<RecordedDraw>& Draws() { return draws_; }
+  void EndFrame();
+  // For a software renderer: a copy of `d`'s part of its picture already scaled to the size it is drawn
+  // at, once the same copy has been drawn in two frames running (a size that keeps changing, as in a
+  // tween, is not worth a texture). Null when there is none; then draw `d` as it is. Between frames only.
+  SDL_Texture* Prescaled(const RecordedDraw& d);
   RenderStats& Stats() { return stats_; }
+  // Every draw of the following frames is appended here while set (benchmarks replay them).
+  void Record(std::vector<RecordedDraw>* into) { recording_ = into; }
 
  private:
   struct CachedTexture {
@@ -111,6 +124,13 @@ class RenderContext {
   const CachedText* TextTexture(std::string_view text, const std::filesystem::path& font, int pixelSize, int outlinePx,
                                 int wrapPx, TextAnchor alignment);
   void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // An upright, unmirrored rectangle of `texture` (the whole texture when src is null) or, without a
+  // texture, a filled one; the software renderer copies or fills these far faster than it draws
+  // triangles. `snap` rounds the edges to pixels so that adjacent slices neither overlap nor gap.
+  void CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const Affine2& world, Vec2 localMin, Vec2 localMax,
+                   SDL_Color color, bool snap);
+  bool OutsideClip(float x0, float y0, float x1, float y1) const;
+  RecordedDraw& Append();
   void DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color, float scale,
                      TextAnchor alignment);
   void PurgeCaches();
@@ -126,6 +146,25 @@ class RenderContext {
   std::vector<std::string> missingFonts_;
   std::int64_t frame_ = 0;
   RenderStats stats_;
+  std::vector<RecordedDraw>* recording_ = nullptr;
+  std::uint32_t nativeFormat_ = 0;  // the pixel format the renderer draws fastest from
+  struct ScaledKey {
+    SDL_Texture* source;
+    int x, y, w, h, dw, dh;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    std::int64_t lastUsed = 0;
+  };
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  bool software_ = false;
+  std::vector<RecordedDraw> draws_;
+  bool clipped_ = false;
+  SDL_Rect clip_{};
   bool ttfReady_ = false;
 };
 

@@ -7,8 +7,6 @@
 #include "engine/render/Color.h"
 #include "engine/render/RenderContext.h"
 
-struct SDL_Renderer;
-
 namespace engine {
 
 class World;
@@ -28,8 +26,11 @@ class Renderer {
   bool Ok() const { return renderer_ != nullptr; }
 
   // Clears the frame and draws the scene with the world's Camera service (a camera of the
-  // renderer's own when the world has none), fitted to this renderer's output size.
-  void RenderFrame(World& world);
+  // renderer's own when the world has none), fitted to this renderer's output size. A frame that would
+  // look exactly like the last one drawn is not drawn again: false then, and the output keeps that frame.
+  bool RenderFrame(World& world);
+  // The output lost its pixels (a window was uncovered): the next frame is drawn whatever it shows.
+  void Invalidate() { stale_ = true; }
   // Shows the frame (a window flips; offscreen does nothing).
   virtual void Present() {}
   // Writes the last frame as PNG; false with an error logged when that fails.
@@ -60,11 +61,23 @@ class Renderer {
  private:
   void DrawTree(SceneObject& object, const Affine2& parentMatrix, float alpha);
 
+  // Everything of a frame besides its draws.
+  struct FrameLook {
+    int width = 0, height = 0;
+    SDL_FRect view{};
+    SDL_Color clear{}, bars{};
+    bool operator==(const FrameLook& o) const;
+  };
+
   SDL_Renderer* renderer_ = nullptr;
   Camera ownCamera_;
   std::unique_ptr<RenderContext> context_;
   std::filesystem::path defaultFont_;
   RenderStats stats_;
+  std::vector<RecordedDraw> lastDraws_;
+  std::vector<SDL_Texture*> prescaled_;
+  FrameLook lastLook_;
+  bool stale_ = true;
 };
 
 }  // namespace engine

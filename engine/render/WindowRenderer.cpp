@@ -70,6 +70,9 @@ bool WindowRenderer::HandleEvent(const SDL_Event& event, World& world) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           pause(false);
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          Invalidate();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (Camera* camera = world.Service<Camera>()) camera->SetViewport(OutputWidth(), OutputHeight());
           break;

@@ -244,6 +244,22 @@ bool KeyValueStore::Prepare() {
 }
 
 KeyValueStore::~KeyValueStore() {
+  {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth > 0) {
+      // Quitting inside a batch: what was changed is still better on disk than lost.
+      for (auto& [key, change] : _held) _queued.insert_or_assign(key, std::move(change));
+      _held.clear();
+      _batchDepth = 0;
+    }
+    _stop = true;
+    _retry = true;
+  }
+  _wake.notify_all();
+  if (_writer.joinable()) _writer.join();
+  if (!_queued.empty()) {
+    spdlog::error("{} change(s) could not be written to the save store before it closed", _queued.size());
+  }
   sqlite3_finalize(_get);
   sqlite3_finalize(_set);
   sqlite3_finalize(_remove);
@@ -252,6 +268,14 @@ KeyValueStore::~KeyValueStore() {
 
 KeyValueStore::ReadStatus KeyValueStore::Read(std::string_view key, std::string& value) const {
   value.clear();
+  {
+    std::lock_guard lock(_mutex);
+    if (auto it = _latest.find(key); it != _latest.end()) {
+      if (!it->second.value) return ReadStatus::Absent;
+      value = *it->second.value;
+      return ReadStatus::Found;
+    }
+  }
   if (_get == nullptr) {
     spdlog::error("Reading '{}' failed: the save store is not open", key);
     return ReadStatus::Failed;
@@ -286,14 +310,7 @@ bool KeyValueStore::Set(std::string_view key, std::string_view value) {
     spdlog::error("Writing '{}' failed: the save store is not open", key);
     return false;
   }
-  sqlite3_reset(_set);
-  sqlite3_bind_text(_set, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(_set, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(_set);
-  if (rc != SQLITE_DONE) spdlog::error("Writing '{}' to the save store failed: {}", key, sqlite3_errmsg(_db));
-  sqlite3_reset(_set);
-  sqlite3_clear_bindings(_set);
-  return rc == SQLITE_DONE;
+  return Change(key, value);
 }
 
 bool KeyValueStore::Remove(std::string_view key) {
@@ -301,13 +318,120 @@ bool KeyValueStore::Remove(std::string_view key) {
     spdlog::error("Removing '{}' failed: the save store is not open", key);
     return false;
   }
-  sqlite3_reset(_remove);
-  sqlite3_bind_text(_remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(_remove);
-  if (rc != SQLITE_DONE) spdlog::error("Removing '{}' from the save store failed: {}", key, sqlite3_errmsg(_db));
-  sqlite3_reset(_remove);
-  sqlite3_clear_bindings(_remove);
-  return rc == SQLITE_DONE;
+  return Change(key, std::nullopt);
+}
+
+bool KeyValueStore::Change(std::string_view key, std::optional<std::string_view> value) {
+  Pending change{0, value ? std::optional<std::string>(*value) : std::nullopt};
+  if (sqlite3_threadsafe() == 0) {
+    // A build of SQLite that cannot share a connection between threads: commit here, as before.
+    Changes one;
+    one.emplace(std::string(key), std::move(change));
+    return Commit(one);
+  }
+  {
+    std::lock_guard lock(_mutex);
+    change.sequence = ++_sequence;
+    _latest.insert_or_assign(std::string(key), change);
+    (_batchDepth > 0 ? _held : _queued).insert_or_assign(std::string(key), std::move(change));
+    _retry = true;
+    if (!_writer.joinable()) _writer = std::thread([this] { WriterLoop(); });
+  }
+  _wake.notify_one();
+  return true;
+}
+
+void KeyValueStore::BeginBatch() {
+  std::lock_guard lock(_mutex);
+  ++_batchDepth;
+}
+
+void KeyValueStore::EndBatch() {
+  {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth == 0 || --_batchDepth > 0) return;
+    for (auto& [key, change] : _held) _queued.insert_or_assign(key, std::move(change));
+    _held.clear();
+  }
+  _wake.notify_one();
+}
+
+bool KeyValueStore::Flush() {
+  std::unique_lock lock(_mutex);
+  if (_queued.empty() && !_writing) return !_lastFailed;
+  _retry = true;
+  const std::uint64_t before = _attempts;
+  _wake.notify_one();
+  // Done when nothing is left, or when an attempt made after this call failed (it would not retry by itself).
+  _settled.wait(lock, [&] { return (_queued.empty() && !_writing) || (_lastFailed && _attempts > before); });
+  return _queued.empty() && !_writing && !_lastFailed;
+}
+
+std::size_t KeyValueStore::UnwrittenCount() const {
+  std::lock_guard lock(_mutex);
+  return _latest.size();
+}
+
+void KeyValueStore::WriterLoop() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [this] { return _stop || (_retry && !_queued.empty()); });
+    if (_queued.empty()) return;  // stopping with nothing left
+    Changes batch = std::move(_queued);
+    _queued.clear();
+    _writing = true;
+    lock.unlock();
+    const bool ok = Commit(batch);
+    lock.lock();
+    _writing = false;
+    ++_attempts;
+    _lastFailed = !ok;
+    if (ok) {
+      for (const auto& [key, change] : batch) {
+        auto it = _latest.find(key);
+        if (it != _latest.end() && it->second.sequence == change.sequence) _latest.erase(it);
+      }
+    } else {
+      // Newer changes to the same keys win; the rest waits for the next change or flush to try again.
+      for (auto& [key, change] : batch) _queued.try_emplace(key, std::move(change));
+      _retry = false;
+      if (_stop) {
+        _settled.notify_all();
+        return;
+      }
+    }
+    _settled.notify_all();
+  }
+}
+
+bool KeyValueStore::Commit(const Changes& changes) {
+  const auto fail = [this](const char* what, std::string_view key) {
+    spdlog::error("{} '{}' in the save store failed: {}", what, key, sqlite3_errmsg(_db));
+    return false;
+  };
+  const bool transaction = changes.size() > 1;
+  if (transaction && sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return fail("Starting a transaction for", changes.begin()->first);
+  }
+  bool ok = true;
+  for (const auto& [key, change] : changes) {
+    sqlite3_stmt* stmt = change.value ? _set : _remove;
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (change.value) {
+      sqlite3_bind_text(stmt, 2, change.value->data(), static_cast<int>(change.value->size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) ok = fail(change.value ? "Writing" : "Removing", key);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!ok) break;
+  }
+  if (transaction) {
+    if (ok && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) ok = fail("Committing", "batch");
+    if (!ok) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
 }
 
 }  // namespace engine

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,8 +18,12 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The persistent key-value store: one SQLite table kv(key TEXT PRIMARY KEY, value TEXT) in WAL mode with
-// synchronous=FULL, so every Set is one transaction that is on disk when Set returns.
-// Main thread only. Failures are logged and reported through the return values; nothing throws.
+// synchronous=FULL. Set and Remove hand the change to a writer thread and return at once, so a frame
+// never waits for the disk; reads see every change at once. The writer commits what has gathered as one
+// durable transaction, in order: after a crash each record is old or new, and the store never holds a
+// change without every change made before it. Flush waits until everything is on disk.
+// Called from the main thread only. Failures are logged and reported through the return values; nothing
+// throws.
 class KeyValueStore {
  public:
   // Opens or creates the store at `file`. A file that SQLite cannot use (garbage, truncated, a directory in
@@ -36,10 +45,20 @@ class KeyValueStore {
   // nullopt when absent or when the read failed.
   std::optional<std::string> Get(std::string_view key) const;
   bool Has(std::string_view key) const;
-  // Replaces any earlier value. False (with an error line) when it did not reach the disk.
+  // Replaces any earlier value. False (with an error line) when the store is not open; a commit that
+  // fails later is logged and reported by Flush, and the change is tried again with the next one.
   bool Set(std::string_view key, std::string_view value);
-  // True when the key is gone afterwards, whether or not it was there.
+  // True when the key will be gone, whether or not it was there.
   bool Remove(std::string_view key);
+  // Returns once every change handed over so far is on disk (pause, quit). False when a commit failed:
+  // those changes stay in memory and are tried again with the next change or flush.
+  bool Flush();
+  // Changes made between BeginBatch and the matching EndBatch reach the disk in one transaction (a first
+  // install writes all its records or none). Batches nest; the outermost EndBatch hands them over.
+  void BeginBatch();
+  void EndBatch();
+  // Changes not yet known to be on disk.
+  std::size_t UnwrittenCount() const;
 
   // False when the store fell back to memory: nothing written this run will outlive it.
   bool IsPersistent() const { return !_file.empty(); }
@@ -49,8 +68,17 @@ class KeyValueStore {
   const std::filesystem::path& MovedAside() const { return _movedAside; }
 
  private:
+  struct Pending {
+    std::uint64_t sequence = 0;
+    std::optional<std::string> value;  // nullopt: removed
+  };
+  using Changes = std::map<std::string, Pending, std::less<>>;
+
   KeyValueStore() = default;
   bool Prepare();
+  bool Change(std::string_view key, std::optional<std::string_view> value);
+  void WriterLoop();
+  bool Commit(const Changes& changes);
 
   sqlite3* _db = nullptr;
   sqlite3_stmt* _get = nullptr;
@@ -58,6 +86,23 @@ class KeyValueStore {
   sqlite3_stmt* _remove = nullptr;
   std::filesystem::path _file;
   std::filesystem::path _movedAside;
+
+  // The writer's side, guarded by _mutex. _latest answers reads until the change is on disk; the sequence
+  // number tells a committed change from a newer one made to the same key meanwhile.
+  mutable std::mutex _mutex;
+  std::condition_variable _wake;     // the writer has work or must stop
+  std::condition_variable _settled;  // a commit attempt ended
+  Changes _latest;
+  Changes _queued;  // handed over, not yet taken by the writer
+  Changes _held;    // inside an open batch
+  int _batchDepth = 0;
+  std::uint64_t _sequence = 0;
+  std::uint64_t _attempts = 0;
+  bool _writing = false;
+  bool _lastFailed = false;
+  bool _retry = true;  // false after a failure until something new asks for another attempt
+  bool _stop = false;
+  std::thread _writer;
 };
 
 }  // namespace engine

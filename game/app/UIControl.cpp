@@ -12,6 +12,7 @@
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataSetting.h"
+#include "game/progress/GameSaveData.h"
 #include "game/social/FBSdk.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UIDaily.h"
@@ -122,6 +123,9 @@ void UIControl::Start() {
   deviceType = DeviceType::phone;
   world.Global<ControlStatic>().instance = this;
   mAlpha = 0;
+  // A first install builds and saves every store's defaults here: all of them or none reach the disk.
+  GameSaveData* saves = GameSaveData::Instance(world);
+  if (saves) saves->BeginBatch();
 
   UIDialog* const closed[] = {uiLogin,          uihome,
                               uimenu,           uimenurotate,
@@ -148,6 +152,7 @@ void UIControl::Start() {
   if (FBSdk* fb = FBSdk::Instance(world)) fb->Init();
   DataLevelCsv::Instance(world);
   showAudio = Object().AddComponent<engine::AudioSource>();
+  if (saves) saves->EndBatch();
 
   if (auto* lifecycle = world.Service<engine::AppLifecycle>()) {
     pauseListener_ = lifecycle->AddListener([this](bool paused) { OnApplicationPause(paused); });

@@ -30,8 +30,8 @@ class GameSaveData : public Singleton<GameSaveData> {
  public:
   void Awake() override;
 
-  // Compact JSON text, written through at once (one durable transaction). False when it did not reach
-  // the disk; the reason is in the log.
+  // Compact JSON text, handed at once to the store's writer, which makes it durable within a commit's
+  // time, in order with every other save. False when the store cannot take it; the reason is in the log.
   template <class T>
   bool Save(const std::string& name, const T& data) {
     std::string text;
@@ -78,6 +78,10 @@ class GameSaveData : public Singleton<GameSaveData> {
   // Stores raw text under `name`, written through at once; false when it did not reach the disk.
   bool SetData(const std::string& name, const std::string& text) { return Store().Set(name, text); }
   bool Exist(const std::string& name);
+
+  // Saves between BeginBatch and EndBatch reach the disk together, in one transaction.
+  void BeginBatch() { Store().BeginBatch(); }
+  void EndBatch() { Store().EndBatch(); }
 
   // Keeps the text under `name` aside under a recovery key that nothing overwrites (name + ".unreadable",
   // then ".unreadable.2", ...); returns the key used, empty if nothing was stored or the copy failed.

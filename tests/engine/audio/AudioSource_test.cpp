@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,6 +32,16 @@ class Audio : public ::testing::Test {
   AssetStore* assets_ = nullptr;
   AudioDevice* device_ = nullptr;
 };
+
+// A tap's click waits at most one buffer: 512 frames at 44.1 kHz is under 12 ms.
+TEST_F(Audio, MixerRunsWithAShortBuffer) {
+  ASSERT_TRUE(device_->IsOpen());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  EXPECT_EQ(rate, 44100);
+  EXPECT_LT(device_->BufferLatencySeconds(), 0.012);
+}
 
 TEST_F(Audio, ShippedClipsDecode) {
   ASSERT_TRUE(device_->IsOpen());

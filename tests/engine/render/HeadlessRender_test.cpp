@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -150,6 +152,61 @@ TEST_F(HeadlessRender, FadingAGroupAfterAFrameTakesEffectNextFrame) {
   group->SetActive(false);
   world_.Step(1.0 / 60);
   EXPECT_TRUE(Near(At({0, 0}), kBlack));
+}
+
+// A frame that would look like the last one is not drawn again, whatever kind of change it lacks; any
+// visible change, even to a plain field, is drawn.
+TEST_F(HeadlessRender, OnlyFramesThatLookDifferentAreDrawn) {
+  SceneObject* box = Box("Box", {0, 0}, {100, 100}, kWhite);
+  auto* image = box->GetComponent<Image>();
+  SceneObject* label = world_.CreateObject("Label", canvas_);
+  label->SetSizeDelta({300, 60});
+  label->SetAnchoredPosition({0, 300});
+  auto* text = label->AddComponent<Text>("7");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {"the first frame", [] {}, true},
+      {"nothing", [] {}, false},
+      {"a colour field", [&] { image->color = kRed; }, true},
+      {"the same colour again", [&] { image->color = kRed; }, false},
+      {"a position",
+       [&] {
+         box->SetAnchoredPosition({10, 0});
+       },
+       true},
+      {"a text", [&] { text->SetText("8"); }, true},
+      {"an object hidden", [&] { box->SetActive(false); }, true},
+      {"a hidden object moved",
+       [&] {
+         box->SetAnchoredPosition({50, 0});
+       },
+       false},
+      {"the clear colour", [&] { renderer_->clearColor = kBlue; }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(renderer_->RenderFrame(world_), step.drawn) << step.what;
+    EXPECT_EQ(renderer_->LastFrameStats().skipped, !step.drawn) << step.what;
+  }
+  // A skipped frame leaves the last one in place, and Invalidate draws it whatever it shows.
+  EXPECT_TRUE(Near(At({-300, 0}), kBlue));
+  renderer_->Invalidate();
+  EXPECT_TRUE(renderer_->RenderFrame(world_));
+}
+
+// Rotated sprites of one picture go to SDL as one call; upright ones are plain copies, each its own.
+TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
+  for (int i = 0; i < 5; ++i) Box("Turned", {i * 60.0f - 120, 0}, {40, 40}, kWhite)->SetLocalRotation(30);
+  renderer_->RenderFrame(world_);
+  EXPECT_EQ(renderer_->LastFrameStats().graphics, 5);
+  EXPECT_EQ(renderer_->LastFrameStats().geometry, 1);
+  EXPECT_TRUE(Near(At({-120, 0}), kWhite));
+  EXPECT_TRUE(Near(At({120, 0}), kWhite));
+  EXPECT_TRUE(Near(At({-90, 0}), kBlack));
 }
 
 // Where the bright pixels of a text are, in canvas units.

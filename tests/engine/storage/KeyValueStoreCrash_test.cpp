@@ -29,16 +29,38 @@ std::int64_t RecordNumber(const std::string& text) {
   return RecordText(n) == text ? n : -1;
 }
 
-// The child saves n+1, n+2, ... and after each Set returns reports the number through the pipe. It only
-// touches state it made itself after fork.
+// What the child reports after a Set (or a Flush) returned: the number saved and when.
+struct Ack {
+  std::int64_t n = 0;
+  bool flushed = false;
+  std::int64_t at = 0;  // steady clock, ns; the same clock in parent and child
+};
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The child saves n+1, n+2, ... and reports each through the pipe once Set has returned; every 16th save
+// it also flushes and reports that. It only touches state it made itself after fork.
 [[noreturn]] void SaveForever(const std::filesystem::path& file, std::int64_t from, int ackFd) {
   auto store = KeyValueStore::Open(file);
   for (std::int64_t n = from + 1;; ++n) {
     if (!store->Set("record", RecordText(n))) _exit(3);
-    if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+    Ack ack{n, false, Now()};
+    if (n % 16 == 0) {
+      if (!store->Flush()) _exit(5);
+      ack.flushed = true;
+      ack.at = Now();
+    }
+    if (write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) _exit(4);
+    // A player saves a few times a second, not in a tight loop: leave the writer time to catch up.
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
 
+// Saves are made durable on a writer thread: a kill may lose the last moments, never a change older than
+// 100 ms, never one that a Flush confirmed, and never leaves a record that is neither old nor new.
 TEST(KeyValueStoreCrash, KilledWriterLeavesTheOldOrTheNewValue) {
   test::TempDirectory dir;
   const auto file = dir / "save.db";
@@ -57,15 +79,20 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesTheOldOrTheNewValue) {
       SaveForever(file, stored, fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+    std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
+    const std::int64_t killedAt = Now();
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
-    std::int64_t acked = stored;
-    std::int64_t n = 0;
-    while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
+    std::int64_t acked = stored;     // the last Set that returned
+    std::int64_t mustHave = stored;  // flushed, or handed over more than 100 ms before the kill
+    Ack ack;
+    while (read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) {
+      acked = ack.n;
+      if (ack.flushed || killedAt - ack.at > 100'000'000) mustHave = ack.n;
+    }
     close(fds[0]);
 
     auto store = KeyValueStore::Open(file);
@@ -73,9 +100,10 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesTheOldOrTheNewValue) {
     const auto text = store->Get("record");
     ASSERT_TRUE(text.has_value());
     const std::int64_t found = RecordNumber(*text);
-    // Every acknowledged save is there; at most the one in flight went further.
-    EXPECT_TRUE(found == acked || found == acked + 1)
-        << "found " << found << " after acknowledgement of " << acked << " (text of " << text->size() << " bytes)";
+    // Nothing older than 100 ms is lost; at most the save in flight went further than the last Set seen.
+    EXPECT_TRUE(found >= mustHave && found <= acked + 1)
+        << "found " << found << ", must have " << mustHave << ", last handed over " << acked << " (text of "
+        << text->size() << " bytes)";
     stored = found < 0 ? stored : found;
   }
   EXPECT_GT(stored, 0) << "the writer never got a save in";
