@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "../progress/ProgressTestSupport.h"
 #include "GameFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataSetting.h"
@@ -115,6 +119,61 @@ TEST(StartUp, SoundSwitchedOffSurvivesARestart) {
   EXPECT_EQ(tessera::test::RunTestInNewProcess("StartUp.SoundSwitchedOffSurvivesARestart", "TESSERA_TEST_SAVE_DIR",
                                                game.dataDir.string()),
             0);
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> gCommits = 0;
+
+int CountCommit(void*) {
+  ++gCommits;
+  return 0;
+}
+
+int InstallCommitCounter(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_commit_hook(db, CountCommit, nullptr);
+  return SQLITE_OK;
+}
+
+// A first install builds every store's defaults at start-up; they reach the disk together or not at all,
+// so a kill in the middle never leaves half a fresh install behind.
+TEST(StartUp, AFirstInstallSavesItsRecordsInOneCommit) {
+  const auto dir = tessera::test::TempDataDir("install");
+  std::filesystem::create_directories(dir);
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallCommitCounter));
+  {
+    engine::World world(7);
+    tessera::GameOptions options;
+    options.runtime.headless = true;
+    options.dataDir = dir;
+    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
+    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
+    ASSERT_TRUE(tessera::StartGame(world, std::move(options)));
+    auto* store = world.Service<engine::KeyValueStore>();
+    ASSERT_TRUE(store->Flush());
+    const int beforeStart = gCommits;
+    world.Step(1.0 / 60);  // the controller starts
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(gCommits - beforeStart, 1);
+  }
+  sqlite3_reset_auto_extension();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+  std::vector<std::string> keys;
+  sqlite3_exec(
+      db, "SELECT key FROM kv ORDER BY key",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &keys, nullptr);
+  sqlite3_close(db);
+  for (const char* key : {"DataGameUserSave", "DataSettingSave", "NormalDataGameModeSaveName"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
