@@ -3,49 +3,28 @@
 // SDL alone costs, the difference is ours.
 //   TESSERA_BENCH_FRAME=frame.png tessera_bench_gamescreen   also saves the frame for a look.
 #include <benchmark/benchmark.h>
-#include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "engine/platform/FixedLocalClock.h"
+#include "bench/common/HeadlessGame.h"
 #include "engine/render/DrawRecording.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/scene/World.h"
-#include "game/app/GameHost.h"
 
 namespace {
 
 struct Screen {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tessera-bench-screen-" + std::to_string(::getpid()));
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(3);
+  tessera::bench::HeadlessGame game{"normal", 8, 31};
+  engine::World* world = game.world.get();
   engine::Renderer* renderer = nullptr;
 
   Screen() {
-    spdlog::set_level(spdlog::level::warn);
-    std::filesystem::create_directories(dir);
-    tessera::GameOptions options;
-    options.runtime.headless = true;
-    options.dataDir = dir;
-    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
-    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
-    options.level = tessera::LevelChoice{"normal", 8, 31};
-    tessera::StartGame(*world, std::move(options));
-    for (int i = 0; i < 180; ++i) world->Step(1.0 / 60);  // past the screen's opening animation
+    game.Frames(180);  // past the screen's opening animation
     renderer = world->Service<engine::Renderer>();
     for (int i = 0; i < 3; ++i) {  // fills the texture caches
       renderer->Invalidate();
       renderer->RenderFrame(*world);
     }
     if (const char* file = std::getenv("TESSERA_BENCH_FRAME")) renderer->SaveFrame(file);
-  }
-  ~Screen() {
-    world.reset();
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -86,6 +86,17 @@ void RenderContext::BeginFrame() {
   if (frame_ % 120 == 0) PurgeCaches();
 }
 
+void RenderContext::DropTexture(SDL_Texture* texture) {
+  // Its scaled copies go with it, before another texture can take its address.
+  std::erase_if(scaled_, [texture](auto& scaled) {
+    if (scaled.first.source != texture) return false;
+    SDL_DestroyTexture(scaled.second.texture);
+    return true;
+  });
+  SDL_DestroyTexture(texture);
+  texturesDropped_ = true;
+}
+
 void RenderContext::PurgeCaches() {
   std::erase_if(scaled_, [this](auto& entry) {
     if (entry.second.lastUsed >= frame_ - kScaledKeepFrames) return false;
@@ -94,18 +105,12 @@ void RenderContext::PurgeCaches() {
   });
   std::erase_if(textures_, [this](auto& entry) {
     if (!entry.second.picture.expired()) return false;
-    // Its scaled copies go with it, before another texture can take its address.
-    std::erase_if(scaled_, [&](auto& scaled) {
-      if (scaled.first.source != entry.second.texture) return false;
-      SDL_DestroyTexture(scaled.second.texture);
-      return true;
-    });
-    SDL_DestroyTexture(entry.second.texture);
+    DropTexture(entry.second.texture);
     return true;
   });
   std::erase_if(texts_, [this](auto& entry) {
     if (entry.second.lastUsed >= frame_ - kTextKeepFrames) return false;
-    SDL_DestroyTexture(entry.second.texture);
+    DropTexture(entry.second.texture);
     return true;
   });
 }

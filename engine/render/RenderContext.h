@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -100,6 +101,9 @@ class RenderContext {
   // over only when it differs from the last frame's.
   std::vector<RecordedDraw>& Draws() { return draws_; }
   void EndFrame();
+  // True once after a texture was destroyed: a new one may have its address, so draws that compare
+  // equal need not look the same.
+  bool TakeTexturesDropped() { return std::exchange(texturesDropped_, false); }
   // For a software renderer: a copy of `d`'s part of its picture already scaled to the size it is drawn
   // at, once the same copy has been drawn in two frames running (a size that keeps changing, as in a
   // tween, is not worth a texture). Null when there is none; then draw `d` as it is. Between frames only.
@@ -134,6 +138,7 @@ class RenderContext {
   void DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color, float scale,
                      TextAnchor alignment);
   void PurgeCaches();
+  void DropTexture(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
   Camera* camera_;
@@ -162,6 +167,7 @@ class RenderContext {
   };
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   bool software_ = false;
+  bool texturesDropped_ = false;
   std::vector<RecordedDraw> draws_;
   bool clipped_ = false;
   SDL_Rect clip_{};

@@ -158,7 +158,8 @@ bool Renderer::RenderFrame(World& world) {
   look.bars = {Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255};
   std::vector<RecordedDraw>& draws = context_->Draws();
   stats_ = context_->Stats();
-  if (!stale_ && look == lastLook_ && SameDraws(draws, lastDraws_)) {
+  const bool dropped = context_->TakeTexturesDropped();
+  if (!stale_ && !dropped && look == lastLook_ && SameDraws(draws, lastDraws_)) {
     stats_.skipped = true;
     return false;
   }
