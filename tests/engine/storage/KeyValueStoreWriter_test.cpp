@@ -38,8 +38,8 @@ class Outside {
   sqlite3* db_ = nullptr;
 };
 
-// Holds every commit of connections opened while it lives until Release (or 2 s as a safety net), and
-// says whether a commit had to be held that long.
+// Holds every commit of connections opened while it lives, between Hold and Release (for 2 s at most, as
+// a safety net), and says whether a commit had to be held that long.
 class CommitGate {
  public:
   CommitGate() {
@@ -50,6 +50,10 @@ class CommitGate {
     Release();
     sqlite3_reset_auto_extension();
     gate_ = nullptr;
+  }
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    released_ = false;
   }
   void Release() {
     std::lock_guard lock(mutex_);
@@ -75,7 +79,7 @@ class CommitGate {
   static inline CommitGate* gate_ = nullptr;
   std::mutex mutex_;
   std::condition_variable open_;
-  bool released_ = false;
+  bool released_ = true;
   std::atomic<bool> timedOut_ = false;
   std::atomic<int> commits_ = 0;
 };
@@ -84,6 +88,7 @@ TEST(KeyValueStoreWriter, SetReturnsBeforeTheCommitAndReadsSeeTheChangeAtOnce) {
   test::TempDirectory dir;
   CommitGate gate;
   auto store = KeyValueStore::Open(dir / "save.db");
+  gate.Hold();
   ASSERT_TRUE(store->Set("a", "1"));  // the commit is held at the gate now
   EXPECT_EQ(store->Get("a"), "1");
   ASSERT_TRUE(store->Remove("a"));
@@ -106,7 +111,6 @@ TEST(KeyValueStoreWriter, ABatchReachesTheDiskWholeInOneCommit) {
   ASSERT_TRUE(store->Flush());
   Outside outside(dir / "save.db");
   CommitGate gate;  // counts the commits of the connection opened next
-  gate.Release();
   store.reset();
   store = KeyValueStore::Open(dir / "save.db");
   const int atOpen = gate.Commits();

@@ -66,6 +66,7 @@ TEST(KeyValueStore, UsesWalWithFullSync) {
   const fs::path file = dir / "save.db";
   auto store = KeyValueStore::Open(file);
   ASSERT_TRUE(store->Set("k", "v"));
+  ASSERT_TRUE(store->Flush());
   // A second connection sees the same table and the journal mode that is stored in the file.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -106,11 +107,13 @@ std::string RealDatabaseBytes(const fs::path& scratch) {
 std::pair<std::string, std::string> DatabaseWithWalBytes(const fs::path& scratch) {
   auto store = KeyValueStore::Open(scratch);
   for (int i = 0; i < 50; ++i) store->Set("key" + std::to_string(i), std::string(900, 'b'));
+  store->Flush();
   sqlite3* db = nullptr;
   sqlite3_open(scratch.c_str(), &db);
   sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   for (int i = 0; i < 50; ++i) store->Set("wal" + std::to_string(i), std::string(900, 'c'));
+  store->Flush();
   return {ReadFile(scratch), ReadFile(scratch.string() + "-wal")};
 }
 
