@@ -322,7 +322,7 @@ bool KeyValueStore::Remove(std::string_view key) {
 }
 
 bool KeyValueStore::Change(std::string_view key, std::optional<std::string_view> value) {
-  Pending change{0, value ? std::optional<std::string>(*value) : std::nullopt};
+  Pending change{0, value ? std::make_shared<const std::string>(*value) : nullptr};
   if (sqlite3_threadsafe() == 0) {
     // A build of SQLite that cannot share a connection between threads: commit here, as before.
     Changes one;

@@ -70,7 +70,7 @@ class KeyValueStore {
  private:
   struct Pending {
     std::uint64_t sequence = 0;
-    std::optional<std::string> value;  // nullopt: removed
+    std::shared_ptr<const std::string> value;  // null: removed; shared by the read view and the queue
   };
   using Changes = std::map<std::string, Pending, std::less<>>;
 
