@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/assets/AtlasIndex.h"
 
 #ifndef TESSERA_BUILD_ASSETS_DIR
 #define TESSERA_BUILD_ASSETS_DIR ""
@@ -31,7 +32,16 @@ bool SafeRelative(std::string_view path) {
   return !p.has_root_name();
 }
 
+// Asset files are small; anything larger is a mistake and must not take the memory with it.
+constexpr std::uintmax_t kMaxAssetBytes = 32u << 20;
+
 std::optional<std::string> ReadFile(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec || size > kMaxAssetBytes) {
+    spdlog::error("asset {} is not readable or larger than {} bytes", file.string(), kMaxAssetBytes);
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream out;
@@ -109,30 +119,14 @@ const Atlas* AssetStore::GetAtlas(std::string_view name) {
   auto picture = Picture::Load(*pictureFile);
   if (!picture) return fail("picture unreadable");
   auto text = ReadFile(*indexFile);
-  const auto json = nlohmann::json::parse(text.value_or(""), nullptr, false);
-  if (json.is_discarded() || !json.contains("sprites") || !json["sprites"].is_array())
-    return fail("index is not valid JSON");
-
-  std::vector<Sprite> sprites;
-  for (const auto& entry : json["sprites"]) {
-    Sprite s;
-    s.name = entry.value("name", "");
-    s.picture = picture;
-    s.x = entry.value("x", 0);
-    s.y = entry.value("y", 0);
-    s.w = entry.value("w", 0);
-    s.h = entry.value("h", 0);
-    if (entry.contains("border") && entry["border"].is_array() && entry["border"].size() == 4) {
-      const auto& b = entry["border"];  // left, bottom, right, top
-      s.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-    }
-    if (s.name.empty() || s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || s.x + s.w > picture->Width() ||
-        s.y + s.h > picture->Height()) {
-      spdlog::warn("atlas \"{}\": sprite entry \"{}\" skipped, its rectangle is outside the picture", name, s.name);
-      continue;
-    }
-    sprites.push_back(std::move(s));
-  }
+  if (!text) return fail("index " + indexFile->string() + " cannot be read or is too large");
+  std::string error;
+  std::optional<AtlasIndex> index =
+      AtlasIndex::Parse(*text, picture->Width(), picture->Height(), indexFile->string(), error);
+  if (!index) return fail(error);
+  for (const std::string& warning : index->warnings) spdlog::warn("atlas \"{}\": {}", name, warning);
+  std::vector<Sprite> sprites = std::move(index->sprites);
+  for (Sprite& s : sprites) s.picture = picture;
   auto atlas = std::make_unique<Atlas>(std::string(name), picture, std::move(sprites));
   spdlog::debug("atlas \"{}\" loaded: {} sprites", name, atlas->Sprites().size());
   return atlases_.emplace(std::string(name), std::move(atlas)).first->second.get();

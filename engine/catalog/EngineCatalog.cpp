@@ -29,10 +29,19 @@ template <class T>
 void Read(const LayoutJson& j, const char* key, T& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  try {
-    out = it->template get<T>();
-  } catch (const std::exception&) {
-    spdlog::error("Layout: setting \"{}\" has the wrong kind of value", key);
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    // Checked before converting: 1e300 into a float or an int is undefined.
+    if (const auto v = LayoutNumber<T>(*it)) {
+      out = *v;
+    } else {
+      spdlog::error("Layout: setting \"{}\" must be a number that fits", key);
+    }
+  } else {
+    try {
+      out = it->template get<T>();
+    } catch (const std::exception&) {
+      spdlog::error("Layout: setting \"{}\" has the wrong kind of value", key);
+    }
   }
 }
 

@@ -276,16 +276,10 @@ std::string DumpScene(World& world) {
 int RunHeadless(World& world, const HeadlessRun& run) {
   ScriptPlayer player(world, run.step);
   if (run.script) {
-    std::ifstream in(*run.script, std::ios::binary);
-    if (!in) {
-      spdlog::error("Cannot read the script {}", run.script->string());
-      return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const ScriptParse parsed = ParseScript(text);
+    const ScriptParse parsed = LoadScript(*run.script);
     if (!parsed.ok()) {
-      spdlog::error("Script {}: {}", run.script->string(), parsed.error);
-      return 1;
+      spdlog::error("Script {}", parsed.error);
+      return 2;
     }
     if (!player.Play(parsed.commands)) return 1;
   } else {

@@ -27,8 +27,9 @@ void InstallRuntime(World& world, const RuntimeOptions& options);
 // `frames` frames when that is positive, then saves `screenshot` if given. Returns the exit code.
 int RunWindowLoop(World& world, int frames = 0, const std::optional<std::filesystem::path>& screenshot = {});
 
-// Runs a script (or, without one, `frames` frames) at a fixed step. Returns the exit code: 0, or 1
-// when the script cannot be read or a command fails.
+// Runs a script (or, without one, `frames` frames) at a fixed step. Returns the exit code: 0; 2 when
+// the script cannot be read or does not parse (nothing of it runs then); 1 when a command or the
+// final screenshot fails.
 struct HeadlessRun {
   std::optional<std::filesystem::path> script;
   int frames = 1;

@@ -1,7 +1,11 @@
 #include "engine/driver/Script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace engine {
 
@@ -14,11 +18,16 @@ std::vector<std::string> Words(std::string_view line) {
   return out;
 }
 
+// Finite numbers only: from_chars also reads "nan", "inf" and 1e400, which no command can use.
 bool Number(const std::string& word, double& out) {
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && std::isfinite(out);
 }
+
+bool Coordinate(double v) { return std::abs(v) <= kScriptMaxCoordinate; }
+
+bool FrameCount(double v, double lo) { return v >= lo && v <= kScriptMaxFrames && v == std::floor(v); }
 
 }  // namespace
 
@@ -33,6 +42,12 @@ ScriptParse ParseScript(std::string_view text) {
     ++lineNo;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const std::vector<std::string> w = Words(line);
+    if (line.size() > kScriptMaxLine) {
+      result.error =
+          "line " + std::to_string(lineNo) + ": longer than " + std::to_string(kScriptMaxLine) + " characters";
+      result.commands.clear();
+      return result;
+    }
     if (w.empty()) continue;
 
     std::vector<double> n;
@@ -48,8 +63,10 @@ ScriptParse ParseScript(std::string_view text) {
     auto fail = [&](const char* usage) {
       result.error = "line " + std::to_string(lineNo) + ": '" + std::string(line) + "' (expected: " + usage + ")";
     };
+    const bool onCanvas = allNumbers && std::all_of(n.begin(), n.begin() + std::min<std::ptrdiff_t>(n.size(), 4),
+                                                    [](double v) { return Coordinate(v); });
     auto point = [&](ScriptCommand::Kind kind) {
-      if (args != 2 || !allNumbers) return fail("X Y");
+      if (args != 2 || !onCanvas) return fail("X Y, finite numbers within 100000");
       c.kind = kind;
       c.at = {static_cast<float>(n[0]), static_cast<float>(n[1])};
     };
@@ -62,8 +79,8 @@ ScriptParse ParseScript(std::string_view text) {
     } else if (verb == "tap") {
       point(ScriptCommand::Kind::Tap);
     } else if (verb == "drag") {
-      if ((args != 4 && args != 5) || !allNumbers || (args == 5 && n[4] < 1)) {
-        fail("drag X1 Y1 X2 Y2 [FRAMES]");
+      if ((args != 4 && args != 5) || !onCanvas || (args == 5 && !FrameCount(n[4], 1))) {
+        fail("drag X1 Y1 X2 Y2 [FRAMES], FRAMES a whole number from 1 to 216000");
       } else {
         c.kind = ScriptCommand::Kind::Drag;
         c.at = {static_cast<float>(n[0]), static_cast<float>(n[1])};
@@ -94,15 +111,15 @@ ScriptParse ParseScript(std::string_view text) {
     } else if (verb == "quit" && args == 0) {
       c.kind = ScriptCommand::Kind::Quit;
     } else if (verb == "wait") {
-      if (args != 1 || !allNumbers || n[0] < 0) {
-        fail("wait SECONDS");
+      if (args != 1 || !allNumbers || n[0] < 0 || n[0] > kScriptMaxSeconds) {
+        fail("wait SECONDS, from 0 to 3600");
       } else {
         c.kind = ScriptCommand::Kind::WaitSeconds;
         c.seconds = n[0];
       }
     } else if (verb == "frames") {
-      if (args != 1 || !allNumbers || n[0] < 0) {
-        fail("frames N");
+      if (args != 1 || !allNumbers || !FrameCount(n[0], 0)) {
+        fail("frames N, a whole number from 0 to 216000");
       } else {
         c.kind = ScriptCommand::Kind::WaitFrames;
         c.frames = static_cast<int>(n[0]);
@@ -122,6 +139,33 @@ ScriptParse ParseScript(std::string_view text) {
       return result;
     }
     result.commands.push_back(c);
+  }
+  return result;
+}
+
+ScriptParse LoadScript(const std::filesystem::path& file) {
+  ScriptParse result;
+  const std::string name = file.string();
+  std::error_code ec;
+  // Only a regular file: a folder cannot be read, and a FIFO or /dev/zero would never end.
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    result.error = name + ": no such file";
+  } else if (std::filesystem::is_directory(status)) {
+    result.error = name + ": is a folder, not a script";
+  } else if (!std::filesystem::is_regular_file(status)) {
+    result.error = name + ": not a regular file";
+  } else if (const auto size = std::filesystem::file_size(file, ec); ec || size > kScriptMaxBytes) {
+    result.error = name + ": larger than " + std::to_string(kScriptMaxBytes) + " bytes";
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+      result.error = name + ": cannot be read";
+    } else {
+      result = ParseScript(text);
+      if (!result.ok()) result.error = name + ": " + result.error;
+    }
   }
   return result;
 }

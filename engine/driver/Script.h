@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,18 @@ struct ScriptParse {
   std::string error;
   bool ok() const { return error.empty(); }
 };
+// Values are checked whole: finite coordinates within kScriptMaxCoordinate, whole frame counts up to
+// kScriptMaxFrames, waits up to kScriptMaxSeconds.
 ScriptParse ParseScript(std::string_view text);
+
+// Reads and parses a script file; a folder, a device, a FIFO or a file over kScriptMaxBytes is refused
+// with an error naming the file.
+ScriptParse LoadScript(const std::filesystem::path& file);
+
+inline constexpr double kScriptMaxCoordinate = 100000;
+inline constexpr double kScriptMaxFrames = 216000;  // an hour at 60 frames a second
+inline constexpr double kScriptMaxSeconds = 3600;
+inline constexpr std::size_t kScriptMaxBytes = 4 << 20;
+inline constexpr std::size_t kScriptMaxLine = 4096;
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -15,6 +18,37 @@ std::string Replace(std::string text, const std::string& key, const std::string&
   return text;
 }
 
+// The deepest nesting of objects and arrays in `text`, counted without building anything; stops
+// counting once past `limit`.
+int JsonDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::string TextOr(const LayoutJson& node, const char* key, std::string fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -25,12 +59,11 @@ int HexDigit(char c) {
 }  // namespace
 
 Vec2 LayoutVec2(const LayoutJson& value, Vec2 fallback) {
-  if (value.is_number()) {
-    const float v = value.get<float>();
-    return {v, v};
-  }
-  if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-    return {value[0].get<float>(), value[1].get<float>()};
+  if (const auto v = LayoutNumber<float>(value)) return {*v, *v};
+  if (value.is_array() && value.size() == 2) {
+    const auto x = LayoutNumber<float>(value[0]);
+    const auto y = LayoutNumber<float>(value[1]);
+    if (x && y) return {*x, *y};
   }
   return fallback;
 }
@@ -48,11 +81,13 @@ Color LayoutColor(const LayoutJson& value, const Color& fallback) {
     return Color::Rgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
   }
   if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    for (const auto& v : value) {
-      if (!v.is_number()) return fallback;
+    float c[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto v = LayoutNumber<float>(value[i]);
+      if (!v) return fallback;
+      c[i] = *v;
     }
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-            value.size() == 4 ? value[3].get<float>() : 1.0f};
+    return {c[0], c[1], c[2], c[3]};
   }
   return fallback;
 }
@@ -63,6 +98,10 @@ std::optional<LayoutJson> LayoutLoader::Read(const std::string& path) {
   std::optional<std::string> text = source_ ? source_(path) : std::nullopt;
   if (!text) {
     spdlog::error("Layout '{}' not found", path);
+    return std::nullopt;
+  }
+  if (JsonDepth(*text, kMaxDepth) > kMaxDepth) {
+    spdlog::error("Layout '{}' nests deeper than {} levels", path, kMaxDepth);
     return std::nullopt;
   }
   LayoutJson json = LayoutJson::parse(*text, nullptr, false);
@@ -80,7 +119,12 @@ std::optional<LayoutJson> LayoutLoader::Read(const std::string& path) {
 SceneObject* LayoutLoader::Load(const std::string& path, SceneObject* parent) {
   std::optional<LayoutJson> json = Read(path);
   if (!json) return nullptr;
-  return BuildNode(*json, parent, path);
+  try {
+    return BuildNode(*json, parent, path);
+  } catch (const std::exception& e) {
+    spdlog::error("Layout '{}' could not be built: {}", path, e.what());
+    return nullptr;
+  }
 }
 
 SceneObject* LayoutLoader::Build(const LayoutJson& node, SceneObject* parent) {
@@ -95,8 +139,18 @@ const SceneObject* LayoutLoader::Template(const std::string& path) {
     templateHolder_->SetActive(false);
     templateHolder_->dontDestroyOnLoad = true;
   }
+  if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) != loadingTemplates_.end()) {
+    spdlog::error("Layout '{}': the template includes itself (through {})", path, loadingTemplates_.back());
+    return nullptr;
+  }
+  if (int(loadingTemplates_.size()) >= kMaxTemplateChain) {
+    spdlog::error("Layout '{}': templates nest more than {} deep", path, kMaxTemplateChain);
+    return nullptr;
+  }
+  loadingTemplates_.push_back(path);
   std::optional<LayoutJson> json = Read(path);
   SceneObject* built = json ? BuildNode(*json, templateHolder_, path) : nullptr;
+  loadingTemplates_.pop_back();
   templates_[path] = built;
   return built;
 }
@@ -112,6 +166,16 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
     spdlog::error("Layout '{}': a node must be an object", where);
     return nullptr;
   }
+  if (buildDepth_ == 0) objectsBuilt_ = 0;
+  if (++objectsBuilt_ > kMaxObjects) {
+    if (objectsBuilt_ == kMaxObjects + 1) spdlog::error("Layout '{}': more than {} objects", where, kMaxObjects);
+    return nullptr;
+  }
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(buildDepth_);
   if (!parent) parent = &world_.Root();
   SceneObject* object = nullptr;
   if (auto t = node.find("template"); t != node.end()) {
@@ -120,11 +184,14 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
       return nullptr;
     }
     const SceneObject* original = Template(t->get<std::string>());
-    if (!original) return nullptr;
+    if (!original) {
+      spdlog::error("Layout '{}': template '{}' could not be built", where, t->get<std::string>());
+      return nullptr;
+    }
     // Copied under the inactive holder so that the copy wakes only once, with the node's settings.
     object = world_.Instantiate(*original, templateHolder_);
   } else {
-    object = world_.CreateObject(node.value("name", std::string("Object")), parent);
+    object = world_.CreateObject(TextOr(node, "name", "Object"), parent);
   }
   const std::string here = where + "/" + object->Name();
   const bool active =
@@ -169,8 +236,12 @@ void LayoutLoader::ApplyObjectSettings(SceneObject& object, const LayoutJson& no
   }
   if (auto p = node.find("position"); p != node.end()) object.SetLocalPosition(LayoutVec2(*p, object.LocalPosition()));
   if (auto s = node.find("scale"); s != node.end()) object.SetLocalScale(LayoutVec2(*s, object.LocalScale()));
-  if (auto rot = node.find("rotation"); rot != node.end() && rot->is_number()) {
-    object.SetLocalRotation(rot->get<float>());
+  if (auto rot = node.find("rotation"); rot != node.end()) {
+    if (const auto degrees = LayoutNumber<float>(*rot)) {
+      object.SetLocalRotation(*degrees);
+    } else {
+      spdlog::error("Layout '{}': \"rotation\" must be a number of degrees", where);
+    }
   }
 }
 
@@ -180,14 +251,21 @@ void LayoutLoader::AddComponents(SceneObject& object, const LayoutJson& list, co
     return;
   }
   for (const auto& settings : list) {
-    const std::string type = settings.is_object() ? settings.value("type", std::string()) : std::string();
+    const std::string type = settings.is_object() ? TextOr(settings, "type", "") : std::string();
     std::unique_ptr<Component> component = world_.Registry().Create(type);
     if (!component) {
       spdlog::error("Layout '{}': unknown component type '{}'", where, type);
       continue;
     }
     Component* added = object.AddComponent(std::move(component));
-    for (const auto& apply : appliers_) apply(*added, settings);
+    for (const auto& apply : appliers_) {
+      try {
+        apply(*added, settings);
+      } catch (const std::exception& e) {
+        // A setting of the wrong kind leaves that setting at its default, never the whole layout.
+        spdlog::error("Layout '{}': component {}: {}", where, type, e.what());
+      }
+    }
   }
 }
 
@@ -196,11 +274,20 @@ void LayoutLoader::AddGrid(SceneObject& parent, const LayoutJson& grid, const st
     spdlog::error("Layout '{}': \"grid\" needs an object with a \"node\"", where);
     return;
   }
-  const int columns = grid.value("columns", 0);
-  const int rows = grid.value("rows", 0);
+  const auto side = [&](const char* key) {
+    auto it = grid.find(key);
+    const std::optional<int> n = it == grid.end() ? std::optional<int>(0) : LayoutNumber<int>(*it);
+    if (!n || *n < 0 || *n > kMaxGridSide) {
+      spdlog::error("Layout '{}': grid \"{}\" must be a whole number from 0 to {}", where, key, kMaxGridSide);
+      return 0;
+    }
+    return *n;
+  };
+  const int columns = side("columns");
+  const int rows = side("rows");
   const Vec2 step = LayoutVec2(grid.value("step", LayoutJson()), {0, 0});
   const Vec2 origin = LayoutVec2(grid.value("origin", LayoutJson()), {0, 0});
-  const std::string pattern = grid.value("name", std::string("Cell{c}_{r}"));
+  const std::string pattern = TextOr(grid, "name", "Cell{c}_{r}");
   // Column-major, like the level text: column 1 top to bottom, then column 2.
   for (int c = 1; c <= columns; ++c) {
     for (int r = 1; r <= rows; ++r) {

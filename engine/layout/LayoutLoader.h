@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -26,6 +30,13 @@ using LayoutJson = nlohmann::ordered_json;
 // applier registered for a type the component is (base classes first, in registration order).
 class LayoutLoader {
  public:
+  // Layouts are read only from our own files, yet a broken one must fail with a message, not take the
+  // stack or the memory: JSON nesting, template chains and grids are bounded.
+  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxTemplateChain = 16;
+  static constexpr int kMaxGridSide = 100;
+  static constexpr int kMaxObjects = 20000;  // per layout read, templates and grids included (Game: 656)
+
   using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
 
   LayoutLoader(World& world, TextSource source);
@@ -57,8 +68,46 @@ class LayoutLoader {
   TextSource source_;
   std::vector<std::function<void(Component&, const LayoutJson&)>> appliers_;
   std::map<std::string, SceneObject*, std::less<>> templates_;
+  std::vector<std::string> loadingTemplates_;
+  int buildDepth_ = 0;    // BuildNode calls in progress
+  int objectsBuilt_ = 0;  // by the outermost BuildNode call in progress  // the chain being read, to refuse a template
+                          // that includes itself
   SceneObject* templateHolder_ = nullptr;
 };
+
+// A JSON number as T when it is finite and T can hold it (a whole number for integer types); nullopt
+// otherwise, so that 1e300 never reaches a float or an int.
+template <class T>
+std::optional<T> LayoutNumber(const LayoutJson& v) {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+  if (!v.is_number()) return std::nullopt;
+  if constexpr (std::is_integral_v<T>) {
+    if (v.is_number_unsigned()) {
+      const auto u = v.template get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+      return static_cast<T>(u);
+    }
+    if (v.is_number_integer()) {
+      const auto i = v.template get<std::int64_t>();
+      if constexpr (std::is_signed_v<T>) {
+        if (i < std::int64_t(std::numeric_limits<T>::min()) || i > std::int64_t(std::numeric_limits<T>::max()))
+          return std::nullopt;
+      } else if (i < 0 || std::uint64_t(i) > std::uint64_t(std::numeric_limits<T>::max())) {
+        return std::nullopt;
+      }
+      return static_cast<T>(i);
+    }
+    const double d = v.template get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < double(std::numeric_limits<T>::min()) ||
+        d >= double(std::numeric_limits<T>::max()) + 1.0)
+      return std::nullopt;
+    return static_cast<T>(d);
+  } else {
+    const double d = v.template get<double>();
+    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<T>::max())) return std::nullopt;
+    return static_cast<T>(d);
+  }
+}
 
 // Reads [x, y] (or a single number for both) into a vector; `fallback` when absent or malformed.
 Vec2 LayoutVec2(const LayoutJson& value, Vec2 fallback);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "engine/render/Picture.h"
+
 namespace engine {
 
 HeadlessRenderer::HeadlessRenderer(int width, int height) {
@@ -24,13 +26,7 @@ HeadlessRenderer::~HeadlessRenderer() {
   SDL_FreeSurface(surface_);
 }
 
-bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) {
-  if (!surface_ || IMG_SavePNG(surface_, file.string().c_str()) != 0) {
-    spdlog::error("frame not saved to {}: {}", file.string(), SDL_GetError());
-    return false;
-  }
-  return true;
-}
+bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) { return Picture::SavePng(surface_, file); }
 
 Color HeadlessRenderer::PixelAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};

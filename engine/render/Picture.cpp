@@ -5,12 +5,31 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
 namespace {
+
 std::atomic<std::uint64_t> nextPictureId{1};
+
+using Bytes = std::vector<unsigned char>;
+
+size_t AppendBytes(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* bytes = static_cast<Bytes*>(rw->hidden.unknown.data1);
+  const auto* p = static_cast<const unsigned char*>(data);
+  bytes->insert(bytes->end(), p, p + size * count);
+  return count;
 }
+
+Sint64 TellOnly(SDL_RWops* rw, Sint64 offset, int whence) {
+  if (offset == 0 && whence == RW_SEEK_CUR) return Sint64(static_cast<Bytes*>(rw->hidden.unknown.data1)->size());
+  return SDL_SetError("the PNG buffer cannot seek");
+}
+
+}  // namespace
 
 Picture::Picture(SDL_Surface* surface) : id_(nextPictureId++) {
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
@@ -38,6 +57,41 @@ std::shared_ptr<Picture> Picture::Load(const std::filesystem::path& file) {
     return nullptr;
   }
   return picture;
+}
+
+bool Picture::SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
+  if (!surface) {
+    spdlog::error("picture not saved to {}: nothing to save", file.string());
+    return false;
+  }
+  Bytes png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) {
+    spdlog::error("picture not saved to {}: {}", file.string(), SDL_GetError());
+    return false;
+  }
+  sink->type = SDL_RWOPS_UNKNOWN;
+  sink->hidden.unknown.data1 = &png;
+  sink->write = AppendBytes;
+  sink->seek = TellOnly;
+  const bool encoded = IMG_SavePNG_RW(surface, sink, 0) == 0;
+  SDL_FreeRW(sink);
+  if (!encoded || png.empty()) {
+    spdlog::error("picture not saved to {}: {}", file.string(), IMG_GetError());
+    return false;
+  }
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (!out) {
+    spdlog::error("picture not saved to {}: cannot open it for writing", file.string());
+    return false;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    spdlog::error("picture not saved to {}: the write failed (disk full?)", file.string());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -21,6 +21,10 @@ class Picture {
   // Null, with an error logged, when the file is missing or not a picture.
   static std::shared_ptr<Picture> Load(const std::filesystem::path& file);
 
+  // Writes `surface` as a PNG file. False, with an error logged, when anything fails, the final flush
+  // and close included, so a full disk is not taken for a saved picture.
+  static bool SavePng(SDL_Surface* surface, const std::filesystem::path& file);
+
   SDL_Surface* Surface() const { return surface_; }
   int Width() const;
   int Height() const;

@@ -13,6 +13,18 @@ namespace engine {
 namespace {
 
 constexpr int kMaxTextPixels = 512;
+// Longer texts are cut, and a text whose picture would be larger than this on a side is not drawn:
+// SDL_ttf and the software renderer fail, or worse, on pictures of many million pixels.
+constexpr std::size_t kMaxTextBytes = 4096;
+constexpr std::int64_t kMaxTextSide = 8192;
+
+// The longest start of `text` of at most `limit` bytes that does not split a UTF-8 character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 constexpr std::int64_t kTextKeepFrames = 300;  // a text unseen this long is rasterised again when needed
 constexpr int kCornerSegments = 6;
 constexpr std::int64_t kScaledKeepFrames = 60;
@@ -389,9 +401,23 @@ const RenderContext::CachedText* RenderContext::TextTexture(std::string_view tex
   }
   CachedText entry;
   entry.lastUsed = frame_;
-  if (TTF_Font* f = FontFor(font, pixelSize, outlinePx)) {
+  TTF_Font* f = FontFor(font, pixelSize, outlinePx);
+  const std::string s(text);
+  if (f) {
+    // Measured before drawing: one line as wide as the text, or as many wrapped lines as it needs.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) w = h = 0;
+    const bool wrapped = wrapPx > 0 || s.find('\n') != std::string::npos;
+    const std::int64_t lines = 1 + std::count(s.begin(), s.end(), '\n') + (wrapPx > 0 ? w / wrapPx : 0);
+    const std::int64_t height = wrapped ? lines * std::max(TTF_FontLineSkip(f), h) : h;
+    if ((!wrapped && w > kMaxTextSide) || height > kMaxTextSide) {
+      spdlog::warn("text of {} bytes not drawn: its picture would be {} x {} pixels", s.size(), wrapped ? wrapPx : w,
+                   height);
+      f = nullptr;
+    }
+  }
+  if (f) {
     ++stats_.textRenders;
-    const std::string s(text);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (wrapPx > 0 || s.find('\n') != std::string::npos) {
@@ -439,6 +465,12 @@ void RenderContext::DrawTextLayer(const CachedText& layer, const Quad& quad, Vec
 
 void RenderContext::DrawText(std::string_view text, const TextStyle& style, const Quad& quad) {
   if (text.empty() || style.size <= 0) return;
+  if (text.size() > kMaxTextBytes) {
+    static bool warned = false;
+    if (!warned) spdlog::warn("a text of {} bytes is drawn cut to its first {}", text.size(), kMaxTextBytes);
+    warned = true;
+    text = Utf8Prefix(text, kMaxTextBytes);
+  }
   if (ToSdl(style.color, alpha_).a == 0) return;
   const std::filesystem::path& font = style.font.empty() ? defaultFont_ : style.font;
   if (font.empty()) {

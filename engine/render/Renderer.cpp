@@ -10,6 +10,7 @@
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RectMask.h"
 #include "engine/scene/World.h"
 
@@ -245,8 +246,8 @@ bool Renderer::SaveFrame(const std::filesystem::path& file) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok =
       surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-  ok = ok && IMG_SavePNG(surface, file.string().c_str()) == 0;
   if (!ok) spdlog::error("frame not saved to {}: {}", file.string(), SDL_GetError());
+  ok = ok && Picture::SavePng(surface, file);
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -10,6 +10,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameCatalog.h"
 #include "game/app/UIControl.h"
+#include "game/level/DataLevelCsv.h"
 #include "game/ui/UIGame.h"
 #include "sdk/device/DeviceServices.h"
 
@@ -40,14 +41,26 @@ bool StartGame(engine::World& world, GameOptions options) {
     return false;
   }
   if (options.level) {
-    // The controller starts on the first frame; the level opens as soon as it has.
-    world.AddSystem(engine::FramePhase::Update, [choice = *options.level, done = false](engine::World& w) mutable {
-      if (done || !UIControl::gUIControl(w)) return;
-      done = true;
-      OpenLevel(w, choice.mode, choice.chapter, choice.level);
-    });
+    if (const std::string why = OpenLevelAtStart(world, *options.level); !why.empty()) {
+      spdlog::error("Opening level {} {} {}: {}", options.level->mode, options.level->chapter, options.level->level,
+                    why);
+      return false;
+    }
   }
   return true;
+}
+
+std::string OpenLevelAtStart(engine::World& world, const LevelChoice& choice) {
+  DataLevelCsv* levels = DataLevelCsv::Instance(world);
+  if (!levels) return "the level catalogue is not available";
+  if (std::string why = levels->LevelProblem(choice.mode, choice.chapter, choice.level); !why.empty()) return why;
+  // The controller starts on the first frame; the level opens as soon as it has.
+  world.AddSystem(engine::FramePhase::Update, [choice, done = false](engine::World& w) mutable {
+    if (done || !UIControl::gUIControl(w)) return;
+    done = true;
+    OpenLevel(w, choice.mode, choice.chapter, choice.level);
+  });
+  return {};
 }
 
 }  // namespace tessera

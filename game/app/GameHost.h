@@ -41,4 +41,8 @@ struct GameOptions {
 // first frame. False (logged) when the scene cannot be loaded.
 bool StartGame(engine::World& world, GameOptions options);
 
+// Opens the game screen on `choice` as soon as the screen controller has started. Refused, with the
+// reason returned, when the level does not exist or its line does not decode.
+std::string OpenLevelAtStart(engine::World& world, const LevelChoice& choice);
+
 }  // namespace tessera

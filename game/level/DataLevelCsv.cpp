@@ -32,27 +32,65 @@ void DataLevelCsv::InitData(const std::string& type, const std::string& dataName
   if (auto* list = ListFor(type)) list->push_back(std::move(lines));
 }
 
+namespace {
+
+struct Decoded {
+  LevelGrid grid;
+  std::string problem;
+  const std::string* line = nullptr;
+};
+
+Decoded Decode(const std::vector<std::vector<std::string>>* list, const std::string& type, int chapter, int level) {
+  Decoded d;
+  if (!list) {
+    d.problem = "mode '" + type + "' is not normal, rotate or daily";
+  } else if (chapter < 1 || static_cast<std::size_t>(chapter) > list->size()) {
+    d.problem = type + " has chapters 1 to " + std::to_string(list->size()) + ", not " + std::to_string(chapter);
+  } else if (const auto& lines = (*list)[std::size_t(chapter - 1)];
+             level < 1 || static_cast<std::size_t>(level) > lines.size()) {
+    // The line feed after the last level leaves an empty line that is no level.
+    const std::size_t levels = lines.size() - (!lines.empty() && lines.back().empty() ? 1 : 0);
+    d.problem = type + " chapter " + std::to_string(chapter) +
+                (levels == 0 ? std::string(" has no levels")
+                             : " has levels 1 to " + std::to_string(levels) + ", not " + std::to_string(level));
+  } else {
+    d.line = &lines[std::size_t(level - 1)];
+    LevelLineResult decoded = ParseLevelLine(*d.line);
+    if (d.line->find_first_not_of(" \t\r") == std::string::npos) {
+      d.problem =
+          type + " chapter " + std::to_string(chapter) + " level " + std::to_string(level) + " is an empty line";
+    } else if (!decoded.Ok()) {
+      d.problem = type + " chapter " + std::to_string(chapter) + " level " + std::to_string(level) +
+                  " does not decode: " + decoded.error;
+    } else {
+      d.grid = std::move(decoded.grid);
+      CompactPieceNumbers(d.grid);
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
 LevelGrid DataLevelCsv::GetLevelData(const std::string& type, int chapter, int level) {
-  auto fail = [&](std::string_view why) {
+  Decoded decoded = Decode(ListFor(type), type, chapter, level);
+  if (!decoded.problem.empty()) {
     spdlog::error("GetLevelData chapter = {}, level = {}", chapter, level);
-    if (!why.empty()) spdlog::error("GetLevelData: {}", why);
-    return LevelGrid{};
-  };
-  const auto* list = ListFor(type);
-  if (!list || chapter < 1 || static_cast<std::size_t>(chapter) > list->size()) return fail("");
-  const std::vector<std::string>& lines = (*list)[chapter - 1];
-  if (level < 1 || static_cast<std::size_t>(level) > lines.size()) return fail("no such level in the chapter");
-  const std::string& line = lines[level - 1];
-  LevelLineResult decoded = ParseLevelLine(line);
-  if (!decoded.Ok() || decoded.grid.empty()) return fail(decoded.Ok() ? "empty line" : decoded.error);
+    spdlog::error("GetLevelData: {}", decoded.problem);
+    return {};
+  }
   if (spdlog::should_log(spdlog::level::debug)) {
-    spdlog::debug("GetLevelData chapter = {}, line = {}, columns = {}", chapter, line, decoded.grid.size());
+    spdlog::debug("GetLevelData chapter = {}, line = {}, columns = {}", chapter, *decoded.line, decoded.grid.size());
     for (const auto& column : decoded.grid) {
       spdlog::debug("GetLevelData column of {} cells", column.size());
       for (std::int32_t cell : column) spdlog::debug("GetLevelData cell = {}", cell);
     }
   }
   return std::move(decoded.grid);
+}
+
+std::string DataLevelCsv::LevelProblem(const std::string& type, int chapter, int level) {
+  return Decode(ListFor(type), type, chapter, level).problem;
 }
 
 }  // namespace tessera

@@ -36,6 +36,9 @@ class DataLevelCsv : public Singleton<DataLevelCsv> {
   // The grid of one level; an empty grid, with an error line, when the mode, chapter or level does not
   // exist or the line does not decode.
   LevelGrid GetLevelData(const std::string& type, int chapter, int level);
+  // Why a level cannot be played (no such mode, chapter or level, or its line does not decode); empty
+  // when it can.
+  std::string LevelProblem(const std::string& type, int chapter, int level);
 
  private:
   std::vector<std::vector<std::string>>* ListFor(const std::string& type);

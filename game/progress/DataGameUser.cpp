@@ -113,8 +113,8 @@ void DataGameUser::SetUserLoginTime() {
     streak = 1;
   } else if (last == d - 1 || last == d + 27 || last == d + 29 || last == d + 30) {
     // Yesterday, or the last day of a month of 28, 30 or 31 days when today is the 1st.
-    ++streak;
-    if (streak > kStreakDays || streak < 1) streak = 1;
+    // Compared before adding: a stored INT_MAX must start a new week, not overflow.
+    streak = streak >= 1 && streak < kStreakDays ? streak + 1 : 1;
   } else {
     streak = 1;
   }

@@ -1,10 +1,20 @@
 #include "game/rules/LevelText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tessera {
 
 namespace {
+
+constexpr std::int32_t kLastColouredPiece = 12;
+constexpr std::size_t kQuotedCell = 24;
+
+// A bad cell is quoted in the error, but never at length: a line may be megabytes of one cell.
+std::string Quote(std::string_view text) {
+  if (text.size() <= kQuotedCell) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kQuotedCell)) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -34,16 +44,16 @@ std::string ParseCell(std::string_view text, std::int32_t& value) {
   for (std::size_t i = begin; i < end; ++i) {
     const char c = text[i];
     if (c < '0' || c > '9') {
-      return "not an integer: \"" + std::string(text) + "\"";
+      return "not an integer: " + Quote(text);
     }
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-      return "out of 32-bit range: \"" + std::string(text) + "\"";
+      return "out of 32-bit range: " + Quote(text);
     }
   }
   const std::int64_t v = negative ? -magnitude : magnitude;
   if (v > std::numeric_limits<std::int32_t>::max()) {
-    return "out of 32-bit range: \"" + std::string(text) + "\"";
+    return "out of 32-bit range: " + Quote(text);
   }
   value = std::int32_t(v);
   return {};
@@ -96,6 +106,25 @@ LevelLineResult ParseLevelLine(std::string_view line) {
 }
 
 LevelGrid DecodeLevelLine(std::string_view line) { return ParseLevelLine(line).grid; }
+
+void CompactPieceNumbers(LevelGrid& grid) {
+  std::vector<std::int32_t> large;
+  for (const auto& column : grid) {
+    for (std::int32_t v : column) {
+      if (v > kLastColouredPiece) large.push_back(v);
+    }
+  }
+  if (large.empty()) return;
+  std::sort(large.begin(), large.end());
+  large.erase(std::unique(large.begin(), large.end()), large.end());
+  for (auto& column : grid) {
+    for (std::int32_t& v : column) {
+      if (v > kLastColouredPiece) {
+        v = kLastColouredPiece + 1 + std::int32_t(std::lower_bound(large.begin(), large.end(), v) - large.begin());
+      }
+    }
+  }
+}
 
 std::string EncodeLevelLine(const LevelGrid& grid) {
   std::string line;

@@ -25,6 +25,10 @@ LevelLineResult ParseLevelLine(std::string_view line);
 // The grid of a line, or an empty grid when the line does not parse (the caller logs that).
 LevelGrid DecodeLevelLine(std::string_view line);
 
+// Piece numbers 1 to 12 name a colour and stay; larger ones are renumbered from 13 in ascending order,
+// so a level costs what its pieces cost, whatever numbers they carry. Grouping and order are kept.
+void CompactPieceNumbers(LevelGrid& grid);
+
 // The inverse of decoding, as the level editor and the generator write it.
 std::string EncodeLevelLine(const LevelGrid& grid);
 

@@ -179,9 +179,16 @@ void UIGame::StartNewGame() {
   if (paintedLevel) {
     mFinish = false;
     blockList = *paintedLevel;
+    // A painted number may be any int: it costs what its piece costs, as in a decoded line.
+    CompactPieceNumbers(blockList);
   } else {
     blockList =
         levels ? levels->GetLevelData(ModeName(c->gameMode), c->mPresentMode->id, c->mPresentLevelId) : LevelGrid{};
+  }
+  if (blockList.empty()) {
+    // Never played: the cells keep the previous level's values, and winning those would credit this level.
+    spdlog::error("UIGame: {} level {} does not decode; the board stays empty", chapterName, c->mPresentLevelId);
+    blockList.assign(UIBlockBoardControl::kSize, std::vector<std::int32_t>(UIBlockBoardControl::kSize, -1));
   }
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();

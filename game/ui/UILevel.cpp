@@ -8,6 +8,7 @@
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
 #include "game/app/UIControl.h"
+#include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
@@ -29,6 +30,9 @@ void UILevel::Awake() {
   if (!mUIScrollControl) spdlog::error("{}: no pager", Object().Name());
   toggleArray = menus::PageToggles(Object(), [this](int page, bool on) { MoveToPage(page, on); });
   menus::Bind(Object(), "BtnOption", [this] { Option(); });
+  mNotice = Object().Find("Notice");
+  mNoticeText = mNotice ? menus::TextAt(*mNotice, "Text") : nullptr;
+  if (!mNotice) spdlog::error("{}: no Notice", Object().Name());
   CreatLevelItem();
 }
 
@@ -68,6 +72,7 @@ void UILevel::BeforeShow() {
   UIControl* c = UIControl::gUIControl(world);
   if (c) c->MusicIsNormal();
   if (!c || !c->mPresentMode) spdlog::warn("{}: shown without a chapter", Object().Name());
+  if (mNotice) mNotice->SetActive(false);
   for (UILevelItem* item : uiLevelItemList) item->ShowState();
   if (uiLevelTitle) uiLevelTitle->SetText(c && c->mPresentMode ? c->mPresentMode->gameModeName : std::string());
   UpdateStarAndDiamondNum();
@@ -93,6 +98,21 @@ void UILevel::DoClose() {
   if (menus::OnlyVisibleDialog(GetWorld())) Close(true, true, nullptr);
 }
 
+void UILevel::ShowNotice(const std::string& text) {
+  if (!mNotice) return;
+  if (mNoticeText) mNoticeText->SetText(text);
+  mNotice->SetActive(true);
+  mNotice->SetAsLastSibling();
+  if (noticeRoutine_) StopCoroutine(noticeRoutine_);
+  noticeRoutine_ = StartCoroutine(HideNotice());
+}
+
+engine::Routine UILevel::HideNotice() {
+  co_await engine::WaitForSeconds{kNoticeSeconds};
+  if (mNotice) mNotice->SetActive(false);
+  noticeRoutine_ = 0;
+}
+
 void UILevel::SelectGameLevel(int gamelevelid) {
   engine::World& world = GetWorld();
   UIControl* c = UIControl::gUIControl(world);
@@ -101,6 +121,16 @@ void UILevel::SelectGameLevel(int gamelevelid) {
   const DataGameLevelSave* level = progress->GetGameLevelData(c->mPresentMode->gameModeName, gamelevelid);
   if (!level || level->levelState == LevelState::isLock) return;
   menus::ClickSound(world);
+  DataLevelCsv* levels = DataLevelCsv::Instance(world);
+  const std::string why = levels ? levels->LevelProblem(UIGame::ModeName(c->gameMode), c->mPresentMode->id, gamelevelid)
+                                 : "no level catalogue";
+  if (!why.empty()) {
+    // Never played: the previous level's board would stand in for it, and a win would credit it.
+    spdlog::error("{}: level {} of {} is not played: {}", Object().Name(), gamelevelid, c->mPresentMode->gameModeName,
+                  why);
+    ShowNotice("Level " + std::to_string(gamelevelid) + " cannot be opened");
+    return;
+  }
   Close(true, false, [this, c, gamelevelid] {
     c->mPresentLevelId = gamelevelid;
     c->ShowGame(true, this, nullptr);

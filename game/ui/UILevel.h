@@ -40,6 +40,10 @@ class UILevel : public UIDialog {
   UIScrollControl* mUIScrollControl = nullptr;
   std::vector<engine::Toggle*> toggleArray;
   int index = 1;
+  // Shown for a moment when the chosen level's line does not decode; the selection stays.
+  engine::SceneObject* mNotice = nullptr;
+  engine::Text* mNoticeText = nullptr;
+  static constexpr float kNoticeSeconds = 2.5f;
 
   void Awake() override;
   void Update() override;
@@ -55,6 +59,7 @@ class UILevel : public UIDialog {
   void MoveToPage3(bool isOn) { MoveToPage(3, isOn); }
   void MoveToPage4(bool isOn) { MoveToPage(4, isOn); }
   void UpdateStarAndDiamondNum();
+  void ShowNotice(const std::string& text);
 
   // The page that holds the first open level of the chapter being browsed (1 when all are finished).
   int StartPage() const;
@@ -62,6 +67,10 @@ class UILevel : public UIDialog {
  protected:
   virtual const char* ItemTemplate() const { return "UILevelItem"; }
   void MoveToPage(int page, bool isOn);
+
+ private:
+  engine::Routine HideNotice();
+  engine::RoutineScheduler::Id noticeRoutine_ = 0;
 };
 
 }  // namespace tessera

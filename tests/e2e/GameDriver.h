@@ -35,15 +35,16 @@ class GameDriver {
   static constexpr double kStep = 1.0 / 60.0;
 
   // With a device file the game runs on the simulated phone (ads, analytics, journal in DataDir()).
+  // `assets` replaces the build's assets folder (a test's own levels).
   explicit GameDriver(std::uint64_t seed = 7, std::optional<std::filesystem::path> deviceFile = {},
-                      const std::string& scene = "Game")
+                      const std::string& scene = "Game", std::filesystem::path assets = {})
       : dataDir_(TempDir()) {
     std::filesystem::create_directories(dataDir_);
     world_ = std::make_unique<engine::World>(seed);
     GameOptions options;
     options.runtime.headless = true;
     options.dataDir = dataDir_;
-    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
+    options.assets = assets.empty() ? std::filesystem::path(TESSERA_BINARY_DIR) / "assets" : assets;
     options.seed = seed;
     options.scene = scene;
     options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});

@@ -69,8 +69,17 @@ def menu(g, cls, title):
     return g["screen"](cls, kids)
 
 
+def _notice(g):
+    # Shown for a moment over the list when a level cannot be opened; takes no presses.
+    node, at, image, label = g["node"], g["at"], g["image"], g["label"]
+    return node("Notice", at(0, -470, 600, 110), [image("panel_dark", "#000000d8", sliced=True, borderScale=0.5,
+                                                        raycast=False)],
+                [label("Text", "This level cannot be opened", at(0, 0, 560, 80), 36, shrinkToFit=True)],
+                active=False)
+
+
 def level(g, cls):
-    kids = _header(g, "Levels") + [_pager(g, 3, LEVEL_ROWS_HEIGHT, "horizontal"), _page_dots(g, 3)]
+    kids = _header(g, "Levels") + [_pager(g, 3, LEVEL_ROWS_HEIGHT, "horizontal"), _page_dots(g, 3), _notice(g)]
     return g["screen"](cls, kids)
 
 

@@ -12,7 +12,13 @@ int main(int argc, char** argv) {
   }
   tessera::levelkit::CheckOptions options;
   if (argc == 4 && std::string(argv[2]) == "--limit") {
-    options.countLimit = std::strtoull(argv[3], nullptr, 10);
+    const std::string limit = argv[3];
+    char* end = nullptr;
+    options.countLimit = std::strtoull(limit.c_str(), &end, 10);
+    if (limit.empty() || limit[0] < '0' || limit[0] > '9' || *end != '\0' || options.countLimit == 0) {
+      std::fprintf(stderr, "tessera-levelcheck: --limit '%s' is not a whole number from 1\n", limit.c_str());
+      return 2;
+    }
   } else if (argc != 2) {
     std::fprintf(stderr, "usage: tessera-levelcheck FOLDER [--limit N]\n");
     return 2;

@@ -21,6 +21,8 @@ namespace {
 constexpr int kSide = 10;
 constexpr int kMinValue = -1;
 constexpr int kMaxValue = 12;
+// 200 lines of 10 x 10 cells take about 60 kB.
+constexpr std::uintmax_t kMaxChapterBytes = 4u << 20;
 
 struct LevelStats {
   int pieces = 0;
@@ -97,6 +99,23 @@ bool CheckLine(const ChapterSpec& chapter, std::size_t lineNo, std::string_view 
   return ok;
 }
 
+// The text of one chapter resource; otherwise why it cannot be read. Only regular files are opened:
+// a FIFO would block the check and a link to /dev/zero would never end.
+std::string ReadChapter(const std::filesystem::path& path, std::string& text) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return "missing";
+  if (std::filesystem::is_directory(status)) return "a folder, not a chapter file";
+  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "cannot be read";
+  if (size > kMaxChapterBytes) return std::to_string(size) + " bytes, more than " + std::to_string(kMaxChapterBytes);
+  std::ifstream in(path, std::ios::binary);
+  text.assign(static_cast<std::size_t>(size), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return "cannot be read";
+  return {};
+}
+
 double Mean(const std::vector<LevelStats>& levels, std::size_t from, std::size_t to) {
   double sum = 0;
   for (std::size_t i = from; i < to; ++i) {
@@ -134,14 +153,11 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
   std::map<std::string, std::string> seen;  // level key -> where it first appeared
   for (const ChapterSpec& chapter : Chapters()) {
     const std::filesystem::path path = folder / chapter.file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      report.errors.push_back(chapter.file + ": missing");
+    std::string text;
+    if (std::string why = ReadChapter(path, text); !why.empty()) {
+      report.errors.push_back(chapter.file + ": " + why);
       continue;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     std::vector<std::string_view> lines = SplitLevelText(text);
     if (lines.size() > 1 && lines.back().empty()) {
       lines.pop_back();  // the line feed after the last level

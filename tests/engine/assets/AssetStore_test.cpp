@@ -57,6 +57,56 @@ TEST(AssetStore, AtlasIndexKeepsOrderAndBordersAndSkipsBadEntries) {
   EXPECT_TRUE(log.Has("warning", "blue"));
 }
 
+// Entries of the wrong shape are skipped one by one, each named with the file and its place; a broken
+// border is dropped; the rest of the atlas loads. Before, any of these threw out of GetAtlas.
+struct BadEntry {
+  const char* name;
+  const char* entry;
+  const char* says;  // in the warning, beside the file name and "sprite 3"
+  bool kept;         // the sprite stays (without its border)
+};
+
+class AssetStoreBadAtlasEntry : public ::testing::TestWithParam<BadEntry> {};
+
+TEST_P(AssetStoreBadAtlasEntry, IsSkippedWithAWarningNamingFileAndPlace) {
+  const BadEntry& c = GetParam();
+  testing::ScratchDir dir;
+  testing::WriteTestAtlas(dir.Path(), std::string(", ") + c.entry);
+  AssetStore store(dir.Path());
+  testing::LogCapture log;
+  const Atlas* atlas = store.GetAtlas("Test");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->Sprites().size(), c.kept ? 3u : 2u);
+  EXPECT_NE(atlas->Find("red"), nullptr);
+  EXPECT_TRUE(log.Has("warning", "Test.json, sprite 3")) << (log.Lines().empty() ? "" : log.Lines().back());
+  EXPECT_TRUE(log.Has("warning", c.says)) << (log.Lines().empty() ? "" : log.Lines().back());
+  if (c.kept) EXPECT_TRUE(atlas->Find("odd")->border.IsZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AssetStoreBadAtlasEntry,
+    ::testing::Values(
+        BadEntry{"TextForANumber", R"({"name": "odd", "x": "ten", "y": 0, "w": 8, "h": 8})",
+                 "\"x\" must be a whole number, not string", false},
+        BadEntry{"FractionalNumber", R"({"name": "odd", "x": 0, "y": 0, "w": 8.5, "h": 8})",
+                 "\"w\" must be a whole number", false},
+        BadEntry{"NotAnObject", R"(17)", "not an object but number", false},
+        BadEntry{"NameNotText", R"({"name": 4, "x": 0, "y": 0, "w": 8, "h": 8})", "\"name\" must be a text", false},
+        // x + w would wrap round to a negative number and pass a 32-bit bounds check.
+        BadEntry{"XAtIntMax", R"({"name": "odd", "x": 2147483647, "y": 0, "w": 8, "h": 8})", "outside the picture",
+                 false},
+        BadEntry{"XBeyondInt", R"({"name": "odd", "x": 4294967296, "y": 0, "w": 8, "h": 8})",
+                 "\"x\" = 4294967296 is out of range", false},
+        BadEntry{"NegativeY", R"({"name": "odd", "x": 0, "y": -1, "w": 8, "h": 8})", "\"y\" = -1 is out of range",
+                 false},
+        BadEntry{"BorderIsText", R"({"name": "odd", "x": 0, "y": 0, "w": 8, "h": 8, "border": "wide"})",
+                 "\"border\" must be four numbers", true},
+        BadEntry{"BorderOfTextItems", R"({"name": "odd", "x": 0, "y": 0, "w": 8, "h": 8, "border": [1, "a", 1, 1]})",
+                 "\"border\" must be four numbers", true},
+        BadEntry{"HugeBorder", R"({"name": "odd", "x": 0, "y": 0, "w": 8, "h": 8, "border": [1e300, 0, 0, 0]})",
+                 "\"border\" must be four numbers", true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct BrokenAtlas {
   const char* name;
   bool writePicture;

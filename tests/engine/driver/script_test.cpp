@@ -1,7 +1,11 @@
 #include "engine/driver/Script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
@@ -49,13 +53,66 @@ TEST(Script, TypeKeepsTheRestOfTheLineAndKeyNamesAnEditingKey) {
 }
 
 TEST(Script, AMalformedLineIsNamedAndNothingRuns) {
-  for (const char* bad : {"press 1", "press a b", "drag 1 2 3", "drag 1 2 3 4 0", "wait -1", "frames x", "jump 1 2",
-                          "back now", "screenshot", "type", "type ", "key", "key f13", "key ctrl+a ctrl+c"}) {
+  // Values are checked whole: from_chars alone reads nan, inf and 1e10, and a double that does not fit an
+  // int is undefined behaviour when converted.
+  for (const char* bad :
+       {"press 1",       "press a b",         "drag 1 2 3",        "drag 1 2 3 4 0", "wait -1",    "frames x",
+        "jump 1 2",      "back now",          "screenshot",        "type",           "type ",      "key",
+        "key f13",       "key ctrl+a ctrl+c", "frames 1e10",       "frames nan",     "frames inf", "frames 2.5",
+        "frames 216001", "wait nan",          "wait inf",          "wait 3601",      "tap inf 3",  "tap 3 nan",
+        "move 1e6 0",    "drag 0 0 1 1 1.5",  "drag 0 0 1 1 1e10", "drag nan 0 1 1"}) {
     const engine::ScriptParse p = engine::ParseScript(std::string("frames 1\n") + bad + "\n");
     EXPECT_FALSE(p.ok()) << bad;
     EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;
     EXPECT_TRUE(p.commands.empty());
   }
+}
+
+TEST(Script, TheLargestValuesThatFitAreKept) {
+  const engine::ScriptParse p =
+      engine::ParseScript("frames 216000\nwait 3600\ntap -100000 100000\ndrag 0 0 1 1 216000\n");
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.commands[0].frames, 216000);
+  EXPECT_DOUBLE_EQ(p.commands[1].seconds, 3600);
+  EXPECT_EQ(p.commands[2].at, (engine::Vec2{-100000, 100000}));
+  EXPECT_EQ(p.commands[3].frames, 216000);
+}
+
+// Only a regular file of a sensible size is read: a folder threw std::ios_failure out of the program,
+// /dev/zero never ended.
+TEST(Script, OnlyARegularFileIsRead) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tessera-scripts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "good.txt") << "frames 2\n";
+  std::ofstream(dir / "big.txt") << std::string(engine::kScriptMaxBytes + 1, '#');
+  std::ofstream(dir / "bad.txt") << "frames 2\nframes nan\n";
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::filesystem::path file;
+    const char* says;  // empty: reads
+  };
+  const Case cases[] = {
+      {dir / "good.txt", ""},
+      {dir, "is a folder, not a script"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {fifo, "fifo: not a regular file"},
+      {dir / "none.txt", "none.txt: no such file"},
+      {dir / "big.txt", "big.txt: larger than 4194304 bytes"},
+      {dir / "bad.txt", "bad.txt: line 2: 'frames nan'"},
+  };
+  for (const Case& k : cases) {
+    const engine::ScriptParse p = engine::LoadScript(k.file);
+    if (*k.says == '\0') {
+      EXPECT_TRUE(p.ok()) << p.error;
+      EXPECT_EQ(p.commands.size(), 1u);
+    } else {
+      EXPECT_NE(p.error.find(k.says), std::string::npos) << k.file << ": " << p.error;
+      EXPECT_TRUE(p.commands.empty());
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A scripted tap at canvas coordinates reaches the button drawn there, through the camera.

@@ -4,6 +4,7 @@
 
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Color.h"
+#include "tests/engine/render/LogCapture.h"
 
 namespace {
 
@@ -122,6 +123,90 @@ TEST(Layout, BadInputIsLoggedAndYieldsNothing) {
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->ChildCount(), 0u);
   EXPECT_EQ(f.loader.Instantiate("Prefabs/Missing"), nullptr);
+}
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  text += "{}";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+// Malformed layouts: each fails with an error naming the file, or builds with the bad part left at
+// its default; none throws, none takes the stack, the memory or minutes.
+struct Malformed {
+  const char* name;
+  std::map<std::string, std::string> files;  // "Root" is loaded
+  bool builds;
+  const char* says;  // in an error line
+};
+
+class LayoutMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(LayoutMalformed, FailsWithTheFileNamedOrDefaultsThePart) {
+  const Malformed& c = GetParam();
+  Fixture f;
+  f.files = c.files;
+  engine::testing::LogCapture log;
+  SceneObject* root = f.loader.Load("Root");
+  EXPECT_EQ(root != nullptr, c.builds);
+  EXPECT_TRUE(log.Has("error", c.says)) << (log.Lines().empty() ? "(no log)" : log.Lines().back());
+  EXPECT_TRUE(log.Has("error", "Root")) << "the file is named";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LayoutMalformed,
+    ::testing::Values(
+        Malformed{"NestedTwentyThousandDeep", {{"Root", Nested(20000)}}, false, "nests deeper than 64 levels"},
+        Malformed{"TemplateOfItself",
+                  {{"Root", R"({"name": "R", "children": [{"template": "Root"}]})"}},
+                  true,
+                  "the template includes itself"},
+        Malformed{"TemplatesOfEachOther",
+                  {{"Root", R"({"children": [{"template": "A"}]})"},
+                   {"A", R"({"children": [{"template": "B"}]})"},
+                   {"B", R"({"children": [{"template": "A"}]})"}},
+                  true,
+                  "Layout 'A': the template includes itself"},
+        Malformed{"GridOfAMillionColumns",
+                  {{"Root", R"({"grid": {"columns": 1000000, "rows": 1, "node": {}}})"}},
+                  true,
+                  "grid \"columns\" must be a whole number from 0 to 100"},
+        Malformed{"GridColumnsAsText",
+                  {{"Root", R"({"grid": {"columns": "3", "rows": 1, "node": {}}})"}},
+                  true,
+                  "grid \"columns\""},
+        Malformed{"GridsOfGrids",
+                  {{"Root", R"({"grid": {"columns": 100, "rows": 100, "node": {"grid": {"columns": 100, "rows": 100,
+                     "node": {}}}}})"}},
+                  true,
+                  "more than 20000 objects"},
+        Malformed{"SettingOfTheWrongType",
+                  {{"Root", R"({"components": [{"type": "Tag", "label": 5}]})"}},
+                  true,
+                  "component Tag"},
+        Malformed{"TypeNotAText", {{"Root", R"({"components": [{"type": 7}]})"}}, true, "unknown component type"},
+        Malformed{"RotationAsText",
+                  {{"Root", R"({"name": 5, "rotation": "north"})"}},
+                  true,
+                  "\"rotation\" must be a number"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Layout, NumbersThatDoNotFitAreTheirDefaults) {
+  Fixture f;
+  f.files["Root"] = R"({"name": 5, "position": [1e300, 2], "scale": 1e39, "rotation": 1e300,
+                        "rect": {"size": [1e300, 10]}})";
+  SceneObject* root = f.loader.Load("Root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Name(), "Object");
+  EXPECT_EQ(root->LocalScale(), (engine::Vec2{1, 1}));
+  EXPECT_EQ(root->LocalRotation(), 0);
+  EXPECT_EQ(root->Rect().sizeDelta, (engine::Vec2{0, 0}));
+  EXPECT_EQ(engine::LayoutNumber<int>(LayoutJson(3e9)), std::nullopt);
+  EXPECT_EQ(engine::LayoutNumber<int>(LayoutJson(2.5)), std::nullopt);
+  EXPECT_EQ(engine::LayoutNumber<int>(LayoutJson(-7)), -7);
+  EXPECT_EQ(engine::LayoutNumber<float>(LayoutJson(1e39)), std::nullopt);
 }
 
 TEST(Layout, ColoursAndVectors) {

@@ -278,6 +278,41 @@ TEST_F(HeadlessRender, TextIsDrawnInsideItsRectangleAtItsAlignment) {
   }
 }
 
+// Texts of a size no screen shows crashed inside SDL's software renderer. They are cut or left out
+// with a warning, and the rest of the frame is drawn.
+TEST_F(HeadlessRender, VeryLargeTextsLeaveTheRestOfTheFrameDrawn) {
+  std::string accents;
+  for (int i = 0; i < 300000; ++i) accents += "\xc3\xa9";  // é: a cut must not split it
+  struct Case {
+    const char* name;
+    std::string text;
+    bool wrap;
+    float fontSize;
+  };
+  const Case cases[] = {
+      {"a megabyte on one line", std::string(1 << 20, 'W'), false, 60},
+      {"a long line wrapped narrow", std::string(200000, 'W'), true, 60},
+      {"a hundred thousand line feeds", std::string(100000, '\n') + "W", false, 30},
+      {"accents wrapped", accents, true, 200},
+  };
+  SceneObject* big = world_.CreateObject("Big", canvas_);
+  big->SetAnchoredPosition({0, 300});
+  big->SetSizeDelta({300, 200});
+  auto* text = big->AddComponent<Text>();
+  SceneObject* small = world_.CreateObject("Small", canvas_);
+  small->SetAnchoredPosition({0, -400});
+  small->SetSizeDelta({400, 100});
+  small->AddComponent<Text>("HI")->fontSize = 60;
+  for (const Case& c : cases) {
+    text->SetText(c.text);
+    text->wrap = c.wrap;
+    text->fontSize = c.fontSize;
+    world_.Step(1.0 / 60);
+    const InkBox ink = FindInk(Frame(), 160, 990, 560, 1090);
+    EXPECT_GT(ink.count, 100) << c.name;
+  }
+}
+
 TEST_F(HeadlessRender, UnchangedTextsAreRasterisedOnce) {
   for (int i = 0; i < 20; ++i) {
     SceneObject* o = world_.CreateObject("T", canvas_);

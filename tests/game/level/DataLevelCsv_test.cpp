@@ -72,6 +72,56 @@ TEST(DataLevelCsv, EveryFailureGivesAnEmptyGrid) {
   EXPECT_EQ(csv.GetLevelData("normal", 1, 4), (LevelGrid{{1, 2}}));
 }
 
+// The game groups board cells by piece number: the numbers must not decide the cost, only the pieces.
+TEST(DataLevelCsv, LargePieceNumbersAreRenumberedAfterTheColouredOnes) {
+  Catalogue c(std::map<std::string, std::string>{
+      {"1.Beginner", "2147483647;2147483647,100000000;1\n12;13;99;13\n-2147483648;0;5;14;2147483647"}});
+  DataLevelCsv& csv = c.csv();
+  struct Case {
+    int level;
+    LevelGrid grid;
+  };
+  const Case cases[] = {
+      {1, {{14, 14}, {13, 1}}},            // ascending order kept, colours 1 to 12 untouched
+      {2, {{12, 13, 14, 13}}},             // already compact: unchanged
+      {3, {{-2147483648, 0, 5, 13, 14}}},  // no cell and locked cells are not pieces
+  };
+  for (const Case& k : cases) EXPECT_EQ(csv.GetLevelData("normal", 1, k.level), k.grid) << k.level;
+}
+
+TEST(DataLevelCsv, SaysWhyALevelCannotBePlayed) {
+  Catalogue c(std::map<std::string, std::string>{{"1.Beginner", "1;1\n\n1;x\n1;2\n"}});
+  DataLevelCsv& csv = c.csv();
+  struct Case {
+    const char* type;
+    int chapter;
+    int level;
+    const char* says;  // empty: playable
+  };
+  const Case cases[] = {
+      {"normal", 1, 1, ""},
+      {"normal", 1, 4, ""},
+      {"Normal", 1, 1, "mode 'Normal' is not normal, rotate or daily"},
+      {"normal", 12, 1, "normal has chapters 1 to 11, not 12"},
+      {"normal", 1, 9, "normal chapter 1 has levels 1 to 4, not 9"},
+      {"normal", 1, 2, "normal chapter 1 level 2 is an empty line"},
+      {"normal", 1, 3, "normal chapter 1 level 3 does not decode: column 1, cell 2: not an integer: \"x\""},
+      {"normal", 2, 1, "normal chapter 2 has no levels"},  // missing resource
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(csv.LevelProblem(k.type, k.chapter, k.level), k.says) << k.type << " " << k.chapter << " " << k.level;
+  }
+}
+
+TEST(LevelText, ABadCellIsQuotedShortHoweverLongTheLine) {
+  const std::string cell(1 << 20, '7');
+  const tessera::LevelLineResult r = tessera::ParseLevelLine("1;" + cell + "x");
+  ASSERT_FALSE(r.Ok());
+  EXPECT_LT(r.error.size(), 120u) << r.error;
+  EXPECT_NE(r.error.find("column 1, cell 2"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("1048577 characters"), std::string::npos) << r.error;
+}
+
 TEST(DataLevelCsv, NoAssetStoreMeansNoLevelsNotACrash) {
   engine::World world{1};
   DataLevelCsv* csv = DataLevelCsv::Instance(world);

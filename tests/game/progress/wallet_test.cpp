@@ -67,14 +67,17 @@ TEST_F(WalletTest, LoginStreak) {
     int expected;
   };
   const Case cases[] = {
-      {31, 3, test::Day(2024, 8, 1), 4},                                       // after a month of 31 days
-      {30, 3, test::Day(2024, 7, 1), 4},                                       // of 30 days
-      {29, 3, test::Day(2024, 3, 1), 1},                                       // a leap February does not count
-      {28, 3, test::Day(2023, 3, 1), 4},                                       // of 28 days
-      {14, 3, test::Day(2024, 5, 15), 4}, {13, 3, test::Day(2024, 5, 15), 1},  // a day missed
-      {14, 7, test::Day(2024, 5, 15), 1},                                      // the eighth day starts over
-      {14, 0, test::Day(2024, 5, 15), 1},                                      // the very first login
+      {31, 3, test::Day(2024, 8, 1), 4},  // after a month of 31 days
+      {30, 3, test::Day(2024, 7, 1), 4},  // of 30 days
+      {29, 3, test::Day(2024, 3, 1), 1},  // a leap February does not count
+      {28, 3, test::Day(2023, 3, 1), 4},  // of 28 days
+      {14, 3, test::Day(2024, 5, 15), 4},
+      {13, 3, test::Day(2024, 5, 15), 1},  // a day missed
+      {14, 7, test::Day(2024, 5, 15), 1},  // the eighth day starts over
+      {14, 0, test::Day(2024, 5, 15), 1},  // the very first login
       {2, 5, test::Day(2024, 5, 1), 1},
+      {14, 2147483647, test::Day(2024, 5, 15), 1},  // stored at INT_MAX: no overflow
+      {14, -5, test::Day(2024, 5, 15), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("last " + std::to_string(c.lastLogin) + ", streak " + std::to_string(c.streak) + ", today " +

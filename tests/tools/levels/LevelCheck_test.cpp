@@ -1,6 +1,7 @@
 #include "tools/levelkit/LevelCheck.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +136,22 @@ TEST_F(LevelCheckTest, NamesFileLineAndReasonOfEveryFault) {
         std::any_of(expected.begin(), expected.end(), [&](const std::string& want) { return e.rfind(want, 0) == 0; });
     EXPECT_TRUE(wanted) << "unexpected error: " << e;
   }
+}
+
+// A chapter that is not a regular file is reported, not read: the check hung on a FIFO, ran out of
+// memory on a link to /dev/zero and called a folder "an empty line".
+TEST_F(LevelCheckTest, ReadsOnlyRegularFiles) {
+  fs::remove(folder_ / "7.Honor");
+  ASSERT_EQ(::mkfifo((folder_ / "7.Honor").c_str(), 0600), 0);
+  fs::remove(folder_ / "10.SteadyPro");
+  fs::create_symlink("/dev/zero", folder_ / "10.SteadyPro");
+  fs::remove(folder_ / "1.dailylv1");
+  fs::create_directory(folder_ / "1.dailylv1");
+  const CheckReport report = CheckLevelFolder(folder_, {2});
+  const std::vector<std::string> expected = {"7.Honor: not a regular file", "10.SteadyPro: not a regular file",
+                                             "1.dailylv1: a folder, not a chapter file"};
+  EXPECT_EQ(report.errors, expected);
+  EXPECT_EQ(report.summary.size(), 21u);
 }
 
 TEST(LevelCheck, AFolderThatDoesNotExistIsReported) {
