@@ -26,7 +26,11 @@ HeadlessRenderer::~HeadlessRenderer() {
   SDL_FreeSurface(surface_);
 }
 
-bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) { return Picture::SavePng(surface_, file); }
+bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) {
+  if (Picture::SavePng(surface_, file)) return true;
+  spdlog::error("frame not saved to {}", file.string());
+  return false;
+}
 
 Color HeadlessRenderer::PixelAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,8 +14,11 @@
 #include "engine/uigfx/Text.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/rules/LevelText.h"
+#include "game/ui/UIHome.h"
 #include "game/ui/UILevel.h"
 #include "game/ui/UILevelItem.h"
+#include "game/ui/UIMenu.h"
+#include "game/ui/UITipDailyLogin.h"
 
 namespace {
 
@@ -28,12 +32,13 @@ std::vector<std::string> Lines(const fs::path& file) {
   std::ostringstream s;
   s << in.rdbuf();
   std::vector<std::string> lines;
-  for (std::string_view l : tessera::SplitLevelText(s.str())) lines.emplace_back(l);
+  const std::string text = s.str();
+  for (std::string_view l : tessera::SplitLevelText(text)) lines.emplace_back(l);
   return lines;
 }
 
-// The build's assets, but Beginner level 1 does not decode and level 2 numbers its pieces 1 and 2
-// as 2147483647 and 100000000 (a vector indexed by piece number took 2.4 GB for the smaller one).
+// The build's assets, but Beginner level 1 does not decode and level 2 numbers its first two pieces
+// 2147483647 and 100000000 (a vector indexed by piece number took 2.4 GB for the smaller one).
 struct BrokenAssets {
   fs::path root = fs::temp_directory_path() / ("tessera-broken-assets-" + std::to_string(::getpid()) + "-" +
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,8 +56,15 @@ struct BrokenAssets {
     }
     std::vector<std::string> lines = Lines(build / "Level" / "1.Beginner");
     tessera::LevelGrid grid = tessera::DecodeLevelLine(lines[1]);
+    std::set<std::int32_t> numbers;
+    for (const auto& column : grid) {
+      for (std::int32_t v : column) {
+        if (v > 0) numbers.insert(v);
+      }
+    }
+    const std::int32_t first = *numbers.begin(), second = *std::next(numbers.begin());
     for (auto& column : grid) {
-      for (std::int32_t& v : column) v = v == 1 ? 2147483647 : v == 2 ? 100000000 : v;
+      for (std::int32_t& v : column) v = v == first ? 2147483647 : v == second ? 100000000 : v;
     }
     lines[0] = "1;1;x";
     lines[1] = level2 = tessera::EncodeLevelLine(grid);
@@ -67,7 +79,7 @@ struct BrokenAssets {
 
 struct BrokenLevels : ::testing::Test {
   BrokenAssets assets;
-  GameDriver d{7, assets.root};
+  GameDriver d{7, std::nullopt, "Game", assets.root};
   tessera::UIControl& c = d.Control();
   tessera::DataGameProgress& progress = *tessera::DataGameProgress::Instance(d.World());
 
@@ -126,6 +138,25 @@ TEST_F(BrokenLevels, PieceNumbersAsLargeAs32BitsPlayAndWinLikeAnyOther) {
   ASSERT_TRUE(tessera::e2e::SolveOpenLevel(d));
   ASSERT_TRUE(tessera::e2e::FinishWin(d));
   EXPECT_EQ(progress.GetGameLevelData("Beginner", 2)->levelState, LevelState::isFinish);
+}
+
+// The result dialog's Next starts the following level without the level select: a line that does not
+// decode leaves an empty board that cannot be won, not the previous level's board.
+TEST_F(BrokenLevels, StartingABrokenLineFromTheGameScreenShowsNoBoardOfAnotherLevel) {
+  TapLevel(2);
+  d.Frames(45);
+  ASSERT_TRUE(Visible(c.uigame));
+  ASSERT_FALSE(d.Pieces().empty());
+  c.mPresentLevelId = 1;
+  d.Game().StartNewGame();
+  d.Frames(2);
+  EXPECT_TRUE(d.Pieces().empty());
+  EXPECT_TRUE(d.Game().blockCombinationInBoardList.empty());
+  for (int column = 1; column <= 10; ++column) {
+    for (int row = 1; row <= 10; ++row) EXPECT_FALSE(d.BoardCell(column, row)->Object().ActiveInHierarchy());
+  }
+  d.Frames(60);
+  EXPECT_FALSE(d.Game().mWin);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ struct BadEntry {
   bool kept;         // the sprite stays (without its border)
 };
 
+void PrintTo(const BadEntry& c, std::ostream* os) { *os << c.name; }
+
 class AssetStoreBadAtlasEntry : public ::testing::TestWithParam<BadEntry> {};
 
 TEST_P(AssetStoreBadAtlasEntry, IsSkippedWithAWarningNamingFileAndPlace) {
@@ -80,7 +82,10 @@ TEST_P(AssetStoreBadAtlasEntry, IsSkippedWithAWarningNamingFileAndPlace) {
   EXPECT_NE(atlas->Find("red"), nullptr);
   EXPECT_TRUE(log.Has("warning", "Test.json, sprite 3")) << (log.Lines().empty() ? "" : log.Lines().back());
   EXPECT_TRUE(log.Has("warning", c.says)) << (log.Lines().empty() ? "" : log.Lines().back());
-  if (c.kept) EXPECT_TRUE(atlas->Find("odd")->border.IsZero());
+  if (c.kept) {
+    ASSERT_NE(atlas->Find("odd"), nullptr);
+    EXPECT_TRUE(atlas->Find("odd")->border.IsZero());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

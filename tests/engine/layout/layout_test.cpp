@@ -139,8 +139,11 @@ struct Malformed {
   const char* name;
   std::map<std::string, std::string> files;  // "Root" is loaded
   bool builds;
-  const char* says;  // in an error line
+  const char* says;           // in an error line
+  const char* file = "Root";  // the file at fault, named in an error line
 };
+
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
 
 class LayoutMalformed : public ::testing::TestWithParam<Malformed> {};
 
@@ -152,7 +155,7 @@ TEST_P(LayoutMalformed, FailsWithTheFileNamedOrDefaultsThePart) {
   SceneObject* root = f.loader.Load("Root");
   EXPECT_EQ(root != nullptr, c.builds);
   EXPECT_TRUE(log.Has("error", c.says)) << (log.Lines().empty() ? "(no log)" : log.Lines().back());
-  EXPECT_TRUE(log.Has("error", "Root")) << "the file is named";
+  EXPECT_TRUE(log.Has("error", std::string("Layout '") + c.file)) << "the file is named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"A", R"({"children": [{"template": "B"}]})"},
                    {"B", R"({"children": [{"template": "A"}]})"}},
                   true,
-                  "Layout 'A': the template includes itself"},
+                  "the template includes itself",
+                  "A"},
         Malformed{"GridOfAMillionColumns",
                   {{"Root", R"({"grid": {"columns": 1000000, "rows": 1, "node": {}}})"}},
                   true,
@@ -202,7 +206,7 @@ TEST(Layout, NumbersThatDoNotFitAreTheirDefaults) {
   EXPECT_EQ(root->Name(), "Object");
   EXPECT_EQ(root->LocalScale(), (engine::Vec2{1, 1}));
   EXPECT_EQ(root->LocalRotation(), 0);
-  EXPECT_EQ(root->Rect().sizeDelta, (engine::Vec2{0, 0}));
+  EXPECT_EQ(root->Rect().sizeDelta, engine::RectLayout{}.sizeDelta);
   EXPECT_EQ(engine::LayoutNumber<int>(LayoutJson(3e9)), std::nullopt);
   EXPECT_EQ(engine::LayoutNumber<int>(LayoutJson(2.5)), std::nullopt);
   EXPECT_EQ(engine::LayoutNumber<int>(LayoutJson(-7)), -7);

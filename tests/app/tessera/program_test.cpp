@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int exitCode = -1;
   std::string out;
   std::string err;
@@ -47,7 +47,7 @@ struct Sandbox {
     return dir / name;
   }
 
-  Run Start(std::vector<std::string> args) const {
+  RunResult Start(std::vector<std::string> args) const {
     args.insert(args.begin(), {TESSERA_PROGRAM, "--data-dir", (dir / "data").string()});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -57,7 +57,7 @@ struct Sandbox {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Run run;
+    RunResult run;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
       int status = 0;
@@ -93,7 +93,7 @@ TEST_P(Program, EndsWithItsCodeAndSaysWhy) {
     return text;
   };
   for (std::string& a : args) a = a == "$SCRIPT" ? box.Write("script.txt", expand(k.script)).string() : expand(a);
-  const Run run = box.Start(args);
+  const RunResult run = box.Start(args);
   EXPECT_EQ(run.exitCode, k.exitCode) << run.out << run.err;
   EXPECT_NE((run.out + run.err).find(k.says), std::string::npos) << "stdout:\n" << run.out << "\nstderr:\n" << run.err;
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;  // the sanitizers' reports
@@ -123,7 +123,7 @@ const Case kOptions[] = {
     {"OpensAnExistingLevel", {"--headless", "--level", "daily", "3", "200", "--frames", "3"}, "", 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Options, Program, ::testing::ValuesIn(kOptions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 const Case kScripts[] = {
     {"ScriptIsAFolder", {"--headless", "--script", "$DIR"}, "", 2, "is a folder, not a script"},
@@ -141,13 +141,13 @@ const Case kScripts[] = {
     {"FinalScreenshotOnAFullDisk", {"--headless", "--frames", "1", "--screenshot", "/dev/full"}, "", 1, "/dev/full"},
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, Program, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The runs above that fail are only worth something if the same program succeeds when nothing is wrong.
 TEST(ProgramRun, WritesTheScreenshotsItWasAskedFor) {
   Sandbox box;
   const fs::path script = box.Write("script.txt", "frames 2\nscreenshot " + (box.dir / "mid.png").string() + "\n");
-  const Run run =
+  const RunResult run =
       box.Start({"--headless", "--script", script.string(), "--screenshot", (box.dir / "end.png").string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   for (const char* name : {"mid.png", "end.png"}) {
