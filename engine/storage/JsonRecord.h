@@ -7,6 +7,8 @@
 //    gave it; a member of the wrong kind throws nlohmann's exception, naming the member.
 // Reading is stricter than nlohmann's defaults: a boolean never reads as a number and a number never as a
 // boolean, integers must be whole and fit their field, enumerations are their integer values.
+// While a MemberByMember lives on the thread, a member that does not read keeps the value it had and is
+// listed instead of failing the whole record, and a list element that does not read is left out.
 // std::optional and std::shared_ptr fields are written as null when empty and read null back as empty.
 // Nested records and std::vector of records or values work as fields.
 
@@ -47,6 +49,21 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
   throw Json::type_error::create(302, std::string("type must be ") + wanted + ", but is " + v.type_name(), &v);
 }
 
+struct ReadIssue {
+  std::string where;  // "Diamonds", "[3].levels[0].levelState"
+  std::string error;
+};
+
+// The reading mode of one thread; see MemberByMember.
+struct Leniency {
+  std::vector<ReadIssue>* issues = nullptr;
+  std::string path;
+  static Leniency& Current() {
+    thread_local Leniency current;
+    return current;
+  }
+};
+
 template <class I>
 I ReadInteger(const Json& v) {
   if (v.is_number_unsigned()) {
@@ -65,6 +82,30 @@ I ReadInteger(const Json& v) {
     ThrowType(v, "an integer");
   }
   throw Json::out_of_range::create(406, "integer " + v.dump() + " does not fit its field", &v);
+}
+
+template <class T>
+void ReadValue(const Json& v, T& out);
+
+// Reads `v` into `out` under the path step `step`; on failure lists the issue and leaves `out` alone.
+template <class T>
+bool ReadLeniently(const Json& v, T& out, const std::string& step) {
+  Leniency& lenient = Leniency::Current();
+  const std::size_t mark = lenient.path.size();
+  lenient.path += step;
+  bool ok = true;
+  try {
+    T value = out;
+    ReadValue(v, value);
+    out = std::move(value);
+  } catch (const Json::exception& e) {
+    const std::string what = e.what();
+    const auto end = what.find("] ");
+    lenient.issues->push_back({lenient.path, end == std::string::npos ? what : what.substr(end + 2)});
+    ok = false;
+  }
+  lenient.path.resize(mark);
+  return ok;
 }
 
 template <class T>
@@ -99,9 +140,14 @@ void ReadValue(const Json& v, T& out) {
     if (!v.is_array()) ThrowType(v, "array");
     T result;
     result.reserve(v.size());
-    for (const Json& element : v) {
+    Leniency& lenient = Leniency::Current();
+    for (std::size_t i = 0; i < v.size(); ++i) {
       typename T::value_type item{};
-      ReadValue(element, item);
+      if (lenient.issues == nullptr) {
+        ReadValue(v[i], item);
+      } else if (!ReadLeniently(v[i], item, "[" + std::to_string(i) + "]")) {
+        continue;
+      }
       result.push_back(std::move(item));
     }
     out = std::move(result);
@@ -126,6 +172,11 @@ template <class T>
 void ReadMember(const Json& j, const char* name, T& field) {
   const auto it = j.find(name);
   if (it == j.end()) return;
+  Leniency& lenient = Leniency::Current();
+  if (lenient.issues != nullptr) {
+    ReadLeniently(*it, field, lenient.path.empty() ? std::string(name) : "." + std::string(name));
+    return;
+  }
   try {
     ReadValue(*it, field);
   } catch (const Json::type_error& e) {
@@ -203,6 +254,8 @@ void WriteValue(std::string& out, const T& value) {
 
 }  // namespace json_detail
 
+using ReadIssue = json_detail::ReadIssue;
+
 // Compact text; invalid UTF-8 inside strings is replaced rather than refusing to save.
 template <class T>
 std::string ToJsonText(const T& value) {
@@ -222,6 +275,78 @@ T JsonToRecord(const Json& j) {
 template <class T>
 T ParseJsonRecord(std::string_view text) {
   return JsonToRecord<T>(Json::parse(text));
+}
+
+// Reading member by member for as long as it lives (see the top of this file); nests.
+class MemberByMember {
+ public:
+  MemberByMember() : _saved(json_detail::Leniency::Current()) {
+    json_detail::Leniency::Current() = json_detail::Leniency{&issues, {}};
+  }
+  ~MemberByMember() { json_detail::Leniency::Current() = std::move(_saved); }
+  MemberByMember(const MemberByMember&) = delete;
+  MemberByMember& operator=(const MemberByMember&) = delete;
+
+  std::vector<ReadIssue> issues;
+
+ private:
+  json_detail::Leniency _saved;
+};
+
+// Reads `j` over `value`: what reads replaces what `value` held, what does not is listed in `issues`.
+// Throws only when `j` is not the kind of thing a T is at all (an array for a record, say).
+template <class T>
+void ReadRecordInto(const Json& j, T& value, std::vector<ReadIssue>& issues) {
+  MemberByMember lenient;
+  T result = value;
+  json_detail::ReadValue(j, result);
+  value = std::move(result);
+  issues.insert(issues.end(), lenient.issues.begin(), lenient.issues.end());
+}
+
+// Replaces each invalid UTF-8 sequence by U+FFFD, so that one bad byte costs one character, not the
+// text it sits in. Returns how many were replaced.
+inline int RepairUtf8(std::string& text) {
+  std::string out;
+  int replaced = 0;
+  std::size_t i = 0;
+  const auto n = text.size();
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  while (i < n) {
+    const unsigned char c = at(i);
+    std::size_t len = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (c < 0x80) {
+      len = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    }
+    bool ok = len > 0 && i + len <= n;
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      const unsigned char b = at(i + k);
+      ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
+    }
+    if (ok) {
+      if (replaced > 0) out.append(text, i, len);
+      i += len;
+      continue;
+    }
+    if (replaced == 0) out.assign(text, 0, i);
+    out += "\xEF\xBF\xBD";
+    ++replaced;
+    ++i;
+  }
+  if (replaced > 0) text = std::move(out);
+  return replaced;
 }
 
 }  // namespace engine

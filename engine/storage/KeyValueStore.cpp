@@ -1,11 +1,17 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <map>
 #include <string_view>
 #include <system_error>
 
@@ -102,27 +108,140 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
   return r;
 }
 
+enum class Probe { Missing, Usable, Unusable, Unreadable };
+
 // Rejects what is plainly not an SQLite database before SQLite opens it, so that SQLite never gets to
-// rewrite any part of it (or of its WAL). An empty file is a database that was never written.
-bool LooksUnusable(const fs::path& file, std::string& why) {
+// rewrite any part of it (or of its WAL). An empty file is a database that was never written. A file
+// that cannot be read says nothing about its contents: it is Unreadable, not Unusable.
+Probe ProbeFile(const fs::path& file, std::string& why) {
   std::error_code ec;
   const auto status = fs::status(file, ec);
-  if (ec || status.type() == fs::file_type::not_found) return false;
+  if (status.type() == fs::file_type::not_found) return Probe::Missing;
+  if (ec) {
+    why = ec.message();
+    return Probe::Unreadable;
+  }
   if (status.type() != fs::file_type::regular) {
     why = "not a regular file";
-    return true;
+    return Probe::Unusable;
   }
-  const auto size = fs::file_size(file, ec);
-  if (ec || size == 0) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return Probe::Unreadable;
+  }
   static constexpr std::string_view kMagic{"SQLite format 3\0", 16};
-  std::array<char, 16> head{};
-  std::ifstream in(file, std::ios::binary);
-  in.read(head.data(), head.size());
-  if (size < 100 || !in || std::string_view(head.data(), head.size()) != kMagic) {
-    why = "not an SQLite database (" + std::to_string(size) + " bytes)";
-    return true;
+  std::array<char, 100> head{};
+  ssize_t got = 0;
+  while (got < static_cast<ssize_t>(head.size())) {
+    const ssize_t n = ::read(fd, head.data() + got, head.size() - static_cast<std::size_t>(got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return Probe::Unreadable;
+    }
+    got += n;
   }
+  ::close(fd);
+  if (got == 0) return Probe::Usable;
+  if (got < static_cast<ssize_t>(head.size()) || std::string_view(head.data(), kMagic.size()) != kMagic) {
+    why = "not an SQLite database (" + std::to_string(got) + (got < 100 ? " bytes)" : "+ bytes)");
+    return Probe::Unusable;
+  }
+  return Probe::Usable;
+}
+
+// Whether this process may write the file and create its -wal and -shm beside it.
+bool CanWrite(const fs::path& file) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return false;
+  std::error_code ec;
+  return !fs::exists(file, ec) || ::access(file.c_str(), W_OK) == 0;
+}
+
+// One process per save file: an advisory lock on `file`.lock, held while the store lives and dropped by
+// the kernel when the process dies, so a killed game never locks the next one out.
+enum class Lock { Taken, HeldElsewhere, Unavailable };
+
+Lock TakeLock(const fs::path& file, int& fd) {
+  const fs::path lockFile = file.string() + ".lock";
+  fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return Lock::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+  const int error = errno;
+  ::close(fd);
+  fd = -1;
+  return error == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unavailable;
+}
+
+using Rows = std::map<std::string, std::string>;
+
+// Every row of kv that still reads. A damaged page ends a table scan; the key index may still reach the
+// rows behind it, one lookup each, so a bad row costs only itself.
+bool ScanRows(sqlite3* db, Rows& rows) {
+  const auto step = [db](const char* sql, auto&& onRow) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) onRow(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+  };
+  const auto text = [](sqlite3_stmt* stmt, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  };
+  const bool whole = step("SELECT key, value FROM kv NOT INDEXED", [&](sqlite3_stmt* stmt) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_NULL) rows[text(stmt, 0)] = text(stmt, 1);
+  });
+  if (whole) return true;
+  std::vector<std::string> keys;
+  step("SELECT key FROM kv INDEXED BY sqlite_autoindex_kv_1",
+       [&](sqlite3_stmt* stmt) { keys.push_back(text(stmt, 0)); });
+  sqlite3_stmt* get = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &get, nullptr) == SQLITE_OK) {
+    for (const std::string& key : keys) {
+      if (rows.count(key) != 0) continue;
+      sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(get) == SQLITE_ROW) rows[key] = text(get, 0);
+      sqlite3_reset(get);
+    }
+  }
+  sqlite3_finalize(get);
   return false;
+}
+
+bool ReadRowsFrom(const fs::path& file, int flags, Rows& rows) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    CloseQuietly(db);
+    return false;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db, 2000);
+  ScanRows(db, rows);
+  CloseQuietly(db);
+  return true;
+}
+
+// Reads the rows of `file` without writing a byte of it or of its WAL: straight from the file when
+// SQLite can do that read-only, otherwise from a private copy of the file and its WAL.
+bool ReadRowsWithoutWriting(const fs::path& file, Rows& rows) {
+  if (ReadRowsFrom(file, SQLITE_OPEN_READONLY, rows) && !rows.empty()) return true;
+  static std::atomic<int> counter{0};
+  std::error_code ec;
+  const fs::path scratch = fs::temp_directory_path(ec) / ("tessera-rescue-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(counter.fetch_add(1)));
+  if (ec || !fs::create_directories(scratch, ec)) return false;
+  const fs::path copy = scratch / "copy.db";
+  bool ok = fs::copy_file(file, copy, ec) && !ec;
+  const fs::path wal = file.string() + "-wal";
+  if (ok && fs::exists(wal, ec)) fs::copy_file(wal, copy.string() + "-wal", ec);
+  ok = ok && ReadRowsFrom(copy, SQLITE_OPEN_READWRITE, rows);
+  fs::remove_all(scratch, ec);
+  return ok;
 }
 
 // Errors that say the file itself is unusable. Others (busy, I/O, permissions) may pass; moving a good
@@ -186,19 +305,50 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
+  // Everything below may move or rewrite the file, so nothing happens before the lock is ours.
+  int lockFd = -1;
+  const Lock lock = TakeLock(file, lockFd);
+  std::string why;
+  const Probe probe = ProbeFile(file, why);
+  if (probe == Probe::Unreadable) {
+    spdlog::error(
+        "The save store '{}' cannot be read ({}); it is left as it is, and this run starts from nothing and "
+        "saves nothing",
+        file.string(), why);
+    auto store = OpenInMemory();
+    store->_reason = Reason::NotReadable;
+    if (lockFd >= 0) ::close(lockFd);
+    return store;
+  }
+  if (lock == Lock::HeldElsewhere || (probe == Probe::Usable && (lock == Lock::Unavailable || !CanWrite(file)))) {
+    const bool other = lock == Lock::HeldElsewhere;
+    auto store = ReadIntoMemory(file, other ? Reason::HeldByAnotherProcess : Reason::NotWritable);
+    if (lockFd >= 0) ::close(lockFd);
+    return store;
+  }
+
   OpenResult r;
-  if (LooksUnusable(file, r.error)) {
+  if (probe == Probe::Unusable) {
     r.code = SQLITE_NOTADB;
+    r.error = why;
   } else {
     r = OpenDatabase(file.string(), false, busyTimeout);
   }
+  if (r.db != nullptr && sqlite3_db_readonly(r.db, "main") == 1) {
+    CloseQuietly(r.db);
+    auto store = ReadIntoMemory(file, Reason::NotWritable);
+    if (lockFd >= 0) ::close(lockFd);
+    return store;
+  }
   fs::path movedAside;
+  Rows salvaged;
   if (r.db == nullptr && Exists(file) && FileIsUnusable(r.code)) {
     spdlog::error("The save store '{}' cannot be used ({}); moving it aside and starting a fresh one", file.string(),
                   r.error);
     movedAside = MoveAside(file);
     if (!movedAside.empty()) {
       spdlog::warn("The unusable save store is kept as '{}'", movedAside.string());
+      if (fs::is_regular_file(movedAside, ec)) ReadRowsWithoutWriting(movedAside, salvaged);
       r = OpenDatabase(file.string(), false, busyTimeout);
     }
   }
@@ -207,16 +357,50 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
                   r.error);
     auto store = OpenInMemory();
     store->_movedAside = movedAside;
+    if (lockFd >= 0) ::close(lockFd);
     return store;
   }
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
   store->_db = r.db;
   store->_file = file;
   store->_movedAside = movedAside;
+  store->_lockFd = lockFd;
   if (!store->Prepare()) {
     spdlog::error("Cannot prepare the save store '{}'; progress is kept in memory for this run only", file.string());
     return OpenInMemory();
   }
+  store->_mode = Mode::Saving;
+  store->_reason = Reason::None;
+  for (const auto& [key, value] : salvaged) {
+    if (store->Set(key, value)) ++store->_recoveredRows;
+  }
+  if (!movedAside.empty()) {
+    spdlog::warn("{} rows of the unusable save store still read and were copied into the fresh one",
+                 store->_recoveredRows);
+  }
+  return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::ReadIntoMemory(const std::filesystem::path& file, Reason reason) {
+  auto store = OpenInMemory();
+  store->_reason = reason;
+  Rows rows;
+  if (!ReadRowsWithoutWriting(file, rows)) {
+    spdlog::error(
+        "The save store '{}' can be neither written nor read; it is left as it is, and this run starts from "
+        "nothing and saves nothing",
+        file.string());
+    store->_reason = Reason::NotReadable;
+    return store;
+  }
+  for (const auto& [key, value] : rows) {
+    if (store->Set(key, value)) ++store->_recoveredRows;
+  }
+  store->_mode = Mode::ReadOnly;
+  spdlog::error("The save store '{}' {}; its {} rows were read, and nothing of this run will be saved",
+                file.string(),
+                reason == Reason::HeldByAnotherProcess ? "is in use by another copy of the game" : "cannot be written",
+                store->_recoveredRows);
   return store;
 }
 
@@ -264,6 +448,7 @@ KeyValueStore::~KeyValueStore() {
   sqlite3_finalize(_set);
   sqlite3_finalize(_remove);
   CloseQuietly(_db);
+  if (_lockFd >= 0) ::close(_lockFd);  // after the database is closed, so the next process finds it at rest
 }
 
 KeyValueStore::ReadStatus KeyValueStore::Read(std::string_view key, std::string& value) const {

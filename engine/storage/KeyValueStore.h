@@ -26,9 +26,13 @@ namespace engine {
 // throws.
 class KeyValueStore {
  public:
-  // Opens or creates the store at `file`. A file that SQLite cannot use (garbage, truncated, a directory in
-  // its place) is renamed aside with its -wal and -shm files, never deleted, and a fresh store is made in
-  // its place. If even that fails, the store lives in memory for this run. Never returns null.
+  // Opens or creates the store at `file`, holding `file`.lock for as long as the store lives, so that one
+  // process at a time writes it. Never returns null; what came of the file is in Mode():
+  //  - a file that SQLite cannot use (garbage, truncated, a directory in its place) is renamed aside with
+  //    its -wal and -shm files, never deleted; the rows that still read are copied into the fresh store;
+  //  - a file held by another process, or one that can be read but not written, is read into memory:
+  //    the player's progress is all there, and nothing written this run reaches the disk;
+  //  - a file that cannot be read (permissions, I/O) is left as it is and the store starts empty in memory.
   // `busyTimeout` is how long a call waits for another connection's lock before it fails.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file,
                                              std::chrono::milliseconds busyTimeout = std::chrono::seconds(2));
@@ -60,12 +64,24 @@ class KeyValueStore {
   // Changes not yet known to be on disk.
   std::size_t UnwrittenCount() const;
 
-  // False when the store fell back to memory: nothing written this run will outlive it.
-  bool IsPersistent() const { return !_file.empty(); }
+  enum class Mode {
+    Saving,      // on disk: every Set is durable
+    ReadOnly,    // the file's rows, read into memory; Sets change this run only
+    MemoryOnly,  // nothing could be read; Sets change this run only
+  };
+  enum class Reason { None, HeldByAnotherProcess, NotWritable, NotReadable, CannotCreate };
+  Mode GetMode() const { return _mode; }
+  // Why the store is not saving; None while it is.
+  Reason GetReason() const { return _reason; }
+
+  // False when the store lives in memory: nothing written this run will outlive it.
+  bool IsPersistent() const { return _mode == Mode::Saving; }
   // The database file; empty for an in-memory store.
   const std::filesystem::path& File() const { return _file; }
   // Where an unusable file found at Open was moved to; empty when nothing was moved.
   const std::filesystem::path& MovedAside() const { return _movedAside; }
+  // Rows copied out of the file moved aside, or into memory for a ReadOnly store.
+  int RecoveredRows() const { return _recoveredRows; }
 
  private:
   struct Pending {
@@ -79,6 +95,7 @@ class KeyValueStore {
   bool Change(std::string_view key, std::optional<std::string_view> value);
   void WriterLoop();
   bool Commit(const Changes& changes);
+  static std::unique_ptr<KeyValueStore> ReadIntoMemory(const std::filesystem::path& file, Reason reason);
 
   sqlite3* _db = nullptr;
   sqlite3_stmt* _get = nullptr;
@@ -103,6 +120,10 @@ class KeyValueStore {
   bool _retry = true;  // false after a failure until something new asks for another attempt
   bool _stop = false;
   std::thread _writer;
+  Mode _mode = Mode::MemoryOnly;
+  Reason _reason = Reason::CannotCreate;
+  int _recoveredRows = 0;
+  int _lockFd = -1;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@
 #include "game/ui/UITipScore.h"
 #include "game/ui/UITipScore_Rotate.h"
 #include "game/ui/UITipShareUnlock.h"
+#include "game/ui/UITipNoSave.h"
 #include "game/ui/UITipTop.h"
 #include "game/ui/UITipUnlock.h"
 #include "game/ui/UITipVideoAddHints.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   r.Register<UITipScore>("UITipScore");
   r.Register<UITipScore_Rotate>("UITipScore_Rotate");
   r.Register<UITipTop>("UITipTop");
+  r.Register<UITipNoSave>("UITipNoSave");
   r.Register<UIDaily>("UIDaily");
   r.Register<UIQuitWindow>("UIQuitWindow");
   r.Register<UITipLock>("UITipLock");

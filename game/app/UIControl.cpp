@@ -29,6 +29,7 @@
 #include "game/ui/UITipDragGuide.h"
 #include "game/ui/UITipGetGift.h"
 #include "game/ui/UITipLock.h"
+#include "game/ui/UITipNoSave.h"
 #include "game/ui/UITipNoDiamond.h"
 #include "game/ui/UITipQuit.h"
 #include "game/ui/UITipRotateGuide.h"
@@ -115,6 +116,7 @@ void UIControl::Awake() {
   uiTipDragGuide = FindScreen<UITipDragGuide>("UITipDragGuide");
   uiTipDailyLogin = FindScreen<UITipDailyLogin>("UITipDailyLogin");
   uiTipShareUnlock = FindScreen<UITipShareUnlock>("UITipShareUnlock");
+  uiTipNoSave = FindScreen<UITipNoSave>("UITipNoSave");
 }
 
 void UIControl::Start() {

@@ -36,6 +36,7 @@ class SelfAdQuitDialog;
 class UITipLock;
 class UITipUnlock;
 class UITipVideoUnavailable;
+class UITipNoSave;
 class UITipVideoOpen;
 class UITipVideoAddHints;
 class UITipNoDiamond;
@@ -86,6 +87,7 @@ class UIControl : public engine::Component {
   UITipDragGuide* uiTipDragGuide = nullptr;
   UITipDailyLogin* uiTipDailyLogin = nullptr;
   UITipShareUnlock* uiTipShareUnlock = nullptr;
+  UITipNoSave* uiTipNoSave = nullptr;  // held hidden by the scene
   bool mAlphaRise = true;
   engine::AudioSource* showAudio = nullptr;
 

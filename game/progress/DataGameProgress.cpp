@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "game/progress/GameSaveData.h"
 
@@ -54,7 +56,94 @@ auto LevelOf(Chapter& chapter, int levelid) -> decltype(&chapter.levels.front())
   return &chapter.levels[static_cast<std::size_t>(levelid) - 1];
 }
 
+std::string Where(std::size_t index, const std::string& rest) {
+  return "[" + std::to_string(index) + "]" + (rest.empty() ? "" : "." + rest);
+}
+
+// The stored levels of a chapter laid over the table's: a level keeps its stored state when its id is
+// one of the chapter's and the state is known; a missing level is locked, or open when the level before
+// it is finished, so that no chapter is cut short behind a damaged level.
+void RepairLevels(std::size_t index, DataGameModeSave& chapter, const DataGameModeSave& row,
+                  std::vector<engine::ReadIssue>& issues) {
+  std::vector<DataGameLevelSave> levels = row.levels;
+  std::vector<bool> found(levels.size(), false);
+  for (const DataGameLevelSave& level : chapter.levels) {
+    if (level.id < 1 || static_cast<std::size_t>(level.id) > levels.size()) {
+      issues.push_back({Where(index, "levels"), "level id " + std::to_string(level.id) + " is not one of the chapter's; ignored"});
+      continue;
+    }
+    const auto k = static_cast<std::size_t>(level.id - 1);
+    if (found[k]) continue;
+    found[k] = true;
+    if (!IsKnownLevelState(level.levelState)) {
+      issues.push_back({Where(index, "levels"), "level " + std::to_string(level.id) + " has the unknown state " +
+                                                    std::to_string(static_cast<int>(level.levelState)) +
+                                                    "; it counts as locked"});
+      continue;
+    }
+    levels[k].levelState = level.levelState;
+  }
+  int missing = 0;
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    if (found[k]) continue;
+    ++missing;
+    if (k > 0 && levels[k - 1].levelState == LevelState::isFinish && levels[k].levelState == LevelState::isLock)
+      levels[k].levelState = LevelState::unLock;
+  }
+  if (missing > 0) {
+    issues.push_back(
+        {Where(index, "levels"), std::to_string(missing) + " levels of '" + chapter.gameModeName + "' were missing; added"});
+  }
+  chapter.levels = std::move(levels);
+  chapter.levelNum = row.levelNum;
+}
+
 }  // namespace
+
+std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& stored,
+                                                           const std::vector<DataGameModeSave>& table,
+                                                           std::vector<engine::ReadIssue>& issues) {
+  std::vector<DataGameModeSave> list = table;
+  std::vector<bool> seen(table.size(), false);
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const engine::Json& element = stored[i];
+    const auto id = element.is_object() ? element.find("id") : element.end();
+    if (id == element.end() || !id->is_number_integer()) {
+      issues.push_back({Where(i, ""), "a chapter without a readable id; ignored"});
+      continue;
+    }
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [&](const DataGameModeSave& c) { return c.id == id->get<std::int64_t>(); });
+    if (row == table.end()) {
+      issues.push_back({Where(i, ""), "chapter id " + id->dump() + " is not one of this build's; ignored"});
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(row - table.begin());
+    if (seen[index]) {
+      issues.push_back({Where(i, ""), "a second chapter with id " + id->dump() + "; ignored"});
+      continue;
+    }
+    seen[index] = true;
+    // What reads is the player's; a member that does not read takes the table's value, never a bare 0
+    // (a price of 0 would give a rotate chapter away).
+    DataGameModeSave chapter = *row;
+    std::vector<engine::ReadIssue> chapterIssues;
+    engine::ReadRecordInto(element, chapter, chapterIssues);
+    for (engine::ReadIssue& issue : chapterIssues) issues.push_back({Where(i, issue.where), std::move(issue.error)});
+    if (chapter.gameModeName.empty()) {
+      issues.push_back({Where(i, "gameModeName"), "empty; the chapter takes its own name again"});
+      chapter.gameModeName = row->gameModeName;
+    }
+    RepairLevels(i, chapter, *row, issues);
+    list[index] = std::move(chapter);
+  }
+  std::string added;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    if (!seen[k]) added += (added.empty() ? "'" : ", '") + table[k].gameModeName + "'";
+  }
+  if (!added.empty()) issues.push_back({"chapters", added + " were missing; added as on a first run"});
+  return list;
+}
 
 std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(kNormalChapters); }
 
@@ -79,27 +168,23 @@ std::vector<DataGameModeSave> DataGameProgress::LoadList(const char* key, std::v
                                                          bool& saveNow, bool& pendingAside) {
   GameSaveData* store = GameSaveData::Instance(GetWorld());
   if (store == nullptr) return table();  // quitting: nothing can be read or written any more
-  LoadResult<std::vector<DataGameModeSave>> loaded = store->Load<std::vector<DataGameModeSave>>(key);
+  LoadResult<engine::Json> loaded = store->LoadJson(key);
+  if (loaded.status == LoadStatus::Loaded && !loaded.value->is_array()) {
+    loaded.status = LoadStatus::Unreadable;
+    loaded.error = std::string("a chapter list is an array, not ") + loaded.value->type_name();
+  }
   if (loaded.status == LoadStatus::Absent) {
     saveNow = true;
     return table();
   }
   if (loaded.status == LoadStatus::Loaded) {
-    std::vector<DataGameModeSave> list = std::move(*loaded.value);
-    int repaired = 0;
-    for (DataGameModeSave& chapter : list) {
-      for (DataGameLevelSave& level : chapter.levels) {
-        if (IsKnownLevelState(level.levelState)) continue;
-        spdlog::warn("[DataGameProgress] '{}': level {} of '{}' has the unknown state {}; it counts as locked", key,
-                     level.id, chapter.gameModeName, static_cast<int>(level.levelState));
-        level.levelState = LevelState::isLock;
-        ++repaired;
-      }
-    }
-    if (repaired > 0) {
-      // The next save writes the repaired list; keep the text as it was found.
-      const std::string kept = store->KeepAside(key);
-      pendingAside = kept.empty();
+    std::vector<engine::ReadIssue> issues;
+    std::vector<DataGameModeSave> list = RepairList(*loaded.value, table(), issues);
+    if (!issues.empty()) {
+      GameSaveData::ReportIssues(key, issues);
+      // The repaired list is saved now; the text as found stays readable beside it.
+      pendingAside = store->KeepAside(key).empty();
+      saveNow = true;
     }
     return list;
   }

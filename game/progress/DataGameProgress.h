@@ -26,9 +26,11 @@ class DataGameProgress : public Singleton<DataGameProgress> {
 
   void Awake() override { InitData(); }
 
-  // Loads both lists; a list that is not stored starts from its table and is saved. A list whose text
-  // cannot be read is kept aside under a recovery key first and then replaced by its table; the other
-  // list is not affected.
+  // Loads both lists; a list that is not stored starts from its table and is saved. A stored list is laid
+  // over the table chapter by chapter: what reads is kept, a bad member takes the table's value, missing
+  // chapters and levels are added and unknown ids ignored; the text as found is kept aside under a
+  // recovery key and the repaired list saved. A list that is no JSON array is kept aside and replaced by
+  // its table; the other list is not affected.
   void InitData();
 
   // False when the list did not reach the disk.
@@ -65,6 +67,9 @@ class DataGameProgress : public Singleton<DataGameProgress> {
   };
 
   DataGameModeSave* FindChapter(std::string_view modename);
+  // The stored list laid over the table, chapter by chapter (see the .cpp); every repair is listed.
+  static std::vector<DataGameModeSave> RepairList(const engine::Json& stored, const std::vector<DataGameModeSave>& table,
+                                                  std::vector<engine::ReadIssue>& issues);
   std::vector<DataGameModeSave> LoadList(const char* key, std::vector<DataGameModeSave> (*table)(), bool& saveNow,
                                          bool& pendingAside);
   bool SaveList(const char* key, const std::vector<DataGameModeSave>& list, bool& pendingAside);

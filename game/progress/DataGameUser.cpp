@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <limits>
 
 #include "engine/platform/LocalClock.h"
@@ -13,7 +14,27 @@ namespace tessera {
 namespace {
 
 constexpr int kFirstRunHints = 5;
-constexpr int kStreakDays = 7;
+constexpr int kStreakDays = DataGameUser::kStreakDays;
+
+std::string DateText(const engine::LocalDateTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return buf;
+}
+
+// The day number of a stored "YYYY-MM-DD"; nullopt for anything that is not a real calendar date.
+std::optional<std::int64_t> DayNumber(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char end = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3) return std::nullopt;
+  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+  const std::int64_t days = engine::DaysFromCivil(y, m, d);
+  const engine::LocalDateTime back = engine::CivilFromSeconds(days * 86400);
+  if (back.year != y || back.month != m || back.day != d) return std::nullopt;
+  return days;
+}
+
+std::int64_t DayNumber(const engine::LocalDateTime& t) { return engine::DaysFromCivil(t.year, t.month, t.day); }
 
 // Stored amounts come from outside; a sum past the range of int stays at its end instead of wrapping.
 int SaturatingAdd(int a, int b) {
@@ -43,13 +64,26 @@ void DataGameUser::InitData() {
   _save = DataGameUserSave(Today() - 1, kFirstRunHints, 0);
   GameSaveData* store = GameSaveData::Instance(GetWorld());
   if (store == nullptr) return;  // quitting: nothing can be read or written any more
-  LoadResult<DataGameUserSave> loaded = store->Load<DataGameUserSave>(DataGameUserSaveName);
+  // A member that does not read takes its first-run value; the others are the player's.
+  LoadResult<DataGameUserSave> loaded = store->LoadOver<DataGameUserSave>(DataGameUserSaveName, _save);
   if (loaded.status == LoadStatus::Loaded) {
     _save = std::move(*loaded.value);
-    bool repaired = false;
+    bool repaired = !loaded.issues.empty();
     RepairTask(_save.dailyEasyTask, "dailyEasyTask", repaired);
     RepairTask(_save.dailyNormalTask, "dailyNormalTask", repaired);
     RepairTask(_save.dailyHardTask, "dailyHardTask", repaired);
+    if (_save.continuousLoginTimes < 0 || _save.continuousLoginTimes > kStreakDays) {
+      spdlog::warn("[DataGameUser] continuousLoginTimes {} is no streak day; the streak starts again",
+                   _save.continuousLoginTimes);
+      _save.continuousLoginTimes = 0;
+      repaired = true;
+    }
+    for (std::string* date : {&_save.loginDate, &_save.shareDate}) {
+      if (date->empty() || DayNumber(*date)) continue;
+      spdlog::warn("[DataGameUser] '{}' is no date; the day of the month decides once", *date);
+      date->clear();
+      repaired = true;
+    }
     if (repaired) _pendingAside = store->KeepAside(DataGameUserSaveName).empty();
   } else if (loaded.status == LoadStatus::Unreadable) {
     const std::string kept = store->KeepAside(DataGameUserSaveName);
@@ -82,7 +116,7 @@ bool DataGameUser::Save() {
   return store->Save(DataGameUserSaveName, _save);
 }
 
-int DataGameUser::Today() const {
+engine::LocalDateTime DataGameUser::Now() const {
   const engine::LocalClock* clock = GetWorld().Service<engine::LocalClock>();
   if (clock == nullptr) {
     if (!_fallbackClock) {
@@ -91,41 +125,80 @@ int DataGameUser::Today() const {
     }
     clock = _fallbackClock.get();
   }
-  return clock->Now().day;
+  return clock->Now();
 }
 
-bool DataGameUser::IsNewDay() const { return _save.loginTime != Today(); }
+int DataGameUser::Today() const { return Now().day; }
 
-void DataGameUser::RunDailyRollover() {
-  SetUserLoginTime();
-  FinishDailyTimesPlus();
+bool DataGameUser::IsNewDay() const {
+  const engine::LocalDateTime now = Now();
+  if (const auto last = DayNumber(_save.loginDate)) {
+    if (DayNumber(now) < *last) {
+      spdlog::info("[DataGameUser] The clock reads {}, before the last login on {}; not a new day", DateText(now),
+                   _save.loginDate);
+    }
+    return DayNumber(now) > *last;
+  }
+  return _save.loginTime != now.day;
+}
+
+int DataGameUser::RunDailyRollover() {
+  UpdateLoginStreak();
+  const int next = SaturatingAdd(_save.finishDailyTimes, 1);
+  _save.finishDailyTimes = (next > kDailyLevelCount || next < 1) ? 1 : next;
   const DataGameLevelSave level(_save.finishDailyTimes, LevelState::unLock);
-  SetUserEasyDailyTask(level);
-  SetUserNormalDailyTask(level);
-  SetUserHardDailyTask(level);
+  _save.dailyEasyTask = level;
+  _save.dailyNormalTask = level;
+  _save.dailyHardTask = level;
+  GrantLoginReward(_save.continuousLoginTimes);
+  Save();
+  return _save.continuousLoginTimes;
+}
+
+void DataGameUser::GrantLoginReward(int streakDay) {
+  if (streakDay < 1 || streakDay > kStreakDays) {
+    spdlog::warn("[DataGameUser] Streak day {} has no reward", streakDay);
+    return;
+  }
+  const LoginReward& reward = kLoginRewards[static_cast<std::size_t>(streakDay - 1)];
+  int& purse = reward.type == GiftType::diamond ? _save.Diamonds : _save.Hints;
+  purse = SaturatingAdd(purse, reward.amount);
+}
+
+void DataGameUser::UpdateLoginStreak() {
+  const engine::LocalDateTime now = Now();
+  const int d = now.day;
+  int& streak = _save.continuousLoginTimes;
+  bool continues = false;
+  if (const auto last = DayNumber(_save.loginDate)) {
+    continues = DayNumber(now) == *last + 1;
+  } else {
+    // Yesterday, or the last day of a month of 28, 30 or 31 days when today is the 1st.
+    const int l = _save.loginTime;
+    continues = l == d - 1 || l == d + 27 || l == d + 29 || l == d + 30;
+  }
+  // Day 7 is followed by day 1; a stored streak outside 1..7 comes from a damaged record and starts
+  // again rather than overflow.
+  streak = continues && streak >= 1 && streak < kStreakDays ? streak + 1 : 1;
+  _save.loginTime = d;
+  _save.loginDate = DateText(now);
 }
 
 void DataGameUser::SetUserLoginTime() {
-  const int d = Today();
-  const int last = _save.loginTime;
-  int& streak = _save.continuousLoginTimes;
-  if (streak == 0) {
-    streak = 1;
-  } else if (last == d - 1 || last == d + 27 || last == d + 29 || last == d + 30) {
-    // Yesterday, or the last day of a month of 28, 30 or 31 days when today is the 1st.
-    // Compared before adding: a stored INT_MAX must start a new week, not overflow.
-    streak = streak >= 1 && streak < kStreakDays ? streak + 1 : 1;
-  } else {
-    streak = 1;
-  }
-  _save.loginTime = d;
+  UpdateLoginStreak();
   Save();
 }
 
-bool DataGameUser::CanShare() const { return Today() != _save.shareTime; }
+bool DataGameUser::CanShare() const {
+  const engine::LocalDateTime now = Now();
+  if (const auto last = DayNumber(_save.shareDate)) return DayNumber(now) > *last;
+  return now.day != _save.shareTime;
+}
 
 void DataGameUser::SetUserShareTime() {
-  _save.shareTime = Today();
+  const engine::LocalDateTime now = Now();
+  _save.shareTime = now.day;
+  _save.shareDate = DateText(now);
   _save.shareTimes = SaturatingAdd(_save.shareTimes, 1);
   Save();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "engine/platform/LocalClock.h"
 #include "game/progress/DataGameUserSave.h"
 #include "game/progress/Singleton.h"
-
-namespace engine {
-class LocalClock;
-}
 
 namespace tessera {
 
@@ -21,6 +22,19 @@ class DataGameUser : public Singleton<DataGameUser> {
  public:
   static constexpr const char* DataGameUserSaveName = "DataGameUserSave";
   static constexpr int kDailyLevelCount = 200;
+  static constexpr int kStreakDays = 7;
+  struct LoginReward {
+    GiftType type;
+    int amount;
+  };
+  // What streak day 1 to 7 brings.
+  static constexpr std::array<LoginReward, kStreakDays> kLoginRewards{{{GiftType::diamond, 10},
+                                                                       {GiftType::hint, 5},
+                                                                       {GiftType::diamond, 50},
+                                                                       {GiftType::hint, 10},
+                                                                       {GiftType::diamond, 100},
+                                                                       {GiftType::hint, 20},
+                                                                       {GiftType::diamond, 150}}};
 
   void Awake() override { InitData(); }
 
@@ -31,14 +45,16 @@ class DataGameUser : public Singleton<DataGameUser> {
 
   const DataGameUserSave& GetDataGameUser() const { return _save; }
 
-  // Today's day of the month differs from the last new-day login.
+  // Today comes after the last new-day login: by the full date when the record has it, otherwise (an
+  // older save, once) by the day of the month differing.
   bool IsNewDay() const;
-  // The home screen's new-day steps, in order: streak and login day, daily counter, three new daily
-  // levels numbered by the counter.
-  void RunDailyRollover();
+  // The home screen's new-day steps: streak and login day, daily counter, three new daily levels
+  // numbered by the counter, and the reward of the streak day, all in one save, so that a kill or a full
+  // disk leaves the day with its reward or neither. Returns the streak day.
+  int RunDailyRollover();
 
   void SetUserLoginTime();
-  // No share has been rewarded today.
+  // No share has been rewarded today (or on a later date, when the clock was moved back).
   bool CanShare() const;
   void SetUserShareTime();
   // Negative amounts spend; callers check the balance first.
@@ -54,6 +70,9 @@ class DataGameUser : public Singleton<DataGameUser> {
 
  private:
   int Today() const;
+  engine::LocalDateTime Now() const;
+  void UpdateLoginStreak();
+  void GrantLoginReward(int streakDay);
   void FinishTask(std::optional<DataGameLevelSave>& task, const char* which);
 
   DataGameUserSave _save;

@@ -13,6 +13,8 @@ void DataSetting::InitData() {
   LoadResult<DataSettingSave> loaded = store->Load<DataSettingSave>(SaveName);
   if (loaded.status == LoadStatus::Loaded) {
     save = *loaded.value;
+    // The next switch rewrites the record; the text as found stays readable beside it.
+    if (!loaded.issues.empty()) store->KeepAside(SaveName);
     return;
   }
   if (loaded.status == LoadStatus::Unreadable) {

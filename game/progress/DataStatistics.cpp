@@ -24,6 +24,7 @@ void DataStatistics::InitData() {
   LoadResult<DataStatisticsSave> loaded = store->Load<DataStatisticsSave>(keyData);
   if (loaded.status == LoadStatus::Loaded) {
     dataSave = *loaded.value;
+    if (!loaded.issues.empty()) store->KeepAside(keyData);
     return;
   }
   if (loaded.status == LoadStatus::Unreadable) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/KeyValueStore.h"
@@ -18,8 +19,9 @@ enum class LoadStatus { Absent, Loaded, Unreadable };
 template <class T>
 struct LoadResult {
   LoadStatus status = LoadStatus::Absent;
-  std::optional<T> value;  // set only when Loaded
-  std::string error;       // set only when Unreadable
+  std::optional<T> value;               // set only when Loaded
+  std::string error;                    // set only when Unreadable
+  std::vector<engine::ReadIssue> issues;  // members that did not read and kept their defaults
 };
 
 // The save store: records as JSON text under string keys in the world's key-value store. Nothing else in
@@ -45,33 +47,47 @@ class GameSaveData : public Singleton<GameSaveData> {
   }
 
   // Absent when the key is missing, its text is empty or JSON null (an empty reference was saved).
-  // Unreadable, with the reason, when the text is not a T or the store could not be read; that is logged
-  // as an error. Never throws.
+  // Unreadable, with the reason, when the text is no JSON or the store could not be read; that is logged
+  // as an error. Otherwise the record is read member by member: a member that does not read keeps its
+  // default, is listed in `issues` and logged as a warning naming it. Never throws.
   template <class T>
   LoadResult<T> Load(const std::string& name) {
+    return LoadOver<T>(name, T{});
+  }
+
+  // As Load, with the members that do not read (or are missing) keeping the values of `base`.
+  template <class T>
+  LoadResult<T> LoadOver(const std::string& name, T base) {
     LoadResult<T> result;
-    std::string text;
-    const auto read = Store().Read(name, text);
-    if (read == engine::KeyValueStore::ReadStatus::Failed) {
-      // Not Absent: callers build and save defaults for an absent key, which would bury the real record.
-      result.status = LoadStatus::Unreadable;
-      result.error = "the save store could not be read";
-      spdlog::error("[GameSaveData] Load '{}': {}", name, result.error);
+    LoadResult<engine::Json> json = LoadJson(name);
+    result.status = json.status;
+    result.error = std::move(json.error);
+    result.issues = std::move(json.issues);
+    if (json.status != LoadStatus::Loaded) {
+      result.status = json.status;
       return result;
     }
-    if (text.empty()) return result;
     try {
-      const engine::Json json = engine::Json::parse(text);
-      if (json.is_null()) return result;
-      result.value = engine::JsonToRecord<T>(json);
-      result.status = LoadStatus::Loaded;
+      engine::ReadRecordInto(*json.value, base, result.issues);
+      result.value = std::move(base);
     } catch (const std::exception& e) {
       result.status = LoadStatus::Unreadable;
       result.error = e.what();
       spdlog::error("[GameSaveData] Load '{}': the stored text cannot be read: {}", name, result.error);
+      return result;
     }
+    ReportIssues(name, result.issues);
     return result;
   }
+
+  // The stored text parsed, invalid UTF-8 replaced first (listed as an issue, not yet logged).
+  LoadResult<engine::Json> LoadJson(const std::string& name);
+  // One warning per member that did not read.
+  static void ReportIssues(const std::string& name, const std::vector<engine::ReadIssue>& issues);
+
+  // False when nothing of this run reaches the disk (see KeyValueStore::Mode), and why.
+  bool IsSaving() { return Store().GetMode() == engine::KeyValueStore::Mode::Saving; }
+  engine::KeyValueStore::Reason NotSavingReason() { return Store().GetReason(); }
 
   // The raw text under `name`; empty when absent.
   std::string GetData(const std::string& name);

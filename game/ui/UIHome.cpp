@@ -8,6 +8,7 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/UITipDailyLogin.h"
+#include "game/ui/UITipNoSave.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
 
@@ -59,6 +60,7 @@ void UIHome::AfterShow() {
   UIDialog::AfterShow();
   engine::World& world = GetWorld();
   DataGameUser* user = DataGameUser::Instance(world);
+  if (UIControl* c = UIControl::gUIControl(world); c && c->uiTipNoSave) c->uiTipNoSave->ShowOnceIfNotSaving();
   if (loginPending_) {
     StartCoroutine(ShowDailyLogin());
     return;
@@ -69,7 +71,8 @@ void UIHome::AfterShow() {
   }
   mCanClick = false;
   loginPending_ = true;
-  // Streak and login day, daily counter, and today's three daily levels, all before the pause.
+  // Streak and login day, daily counter, today's three daily levels and the streak reward, in one save
+  // before the pause: the dialog only shows what was granted.
   user->RunDailyRollover();
   StartCoroutine(ShowDailyLogin());
 }
@@ -83,7 +86,7 @@ engine::Routine UIHome::ShowDailyLogin() {
   loginPending_ = false;
   if (c && c->uiTipDailyLogin && user) {
     c->ShowTipDailyLogin(true, nullptr, nullptr);
-    c->uiTipDailyLogin->SetDate(user->GetDataGameUser().continuousLoginTimes);
+    c->uiTipDailyLogin->ShowDate(user->GetDataGameUser().continuousLoginTimes);
   }
   mCanClick = true;
 }

@@ -18,19 +18,23 @@ void UITipDailyLogin::Awake() {
   }
 }
 
-void UITipDailyLogin::SetDate(int date) {
+void UITipDailyLogin::ShowDate(int date) {
   for (int k = 1; k <= kDays; ++k) {
     const bool reached = k <= date;
     if (engine::SceneObject* t = mText[std::size_t(k - 1)]) t->SetActive(!reached);
     if (engine::SceneObject* g = mGot[std::size_t(k - 1)]) g->SetActive(reached);
   }
+}
+
+void UITipDailyLogin::SetDate(int date) {
+  ShowDate(date);
   if (date < 1 || date > kDays) {
     spdlog::warn("UITipDailyLogin: streak day {} has no reward", date);
     return;
   }
   DataGameUser* user = DataGameUser::Instance(GetWorld());
   if (!user) return;
-  const Reward& reward = kRewards[std::size_t(date - 1)];
+  const DataGameUser::LoginReward& reward = DataGameUser::kLoginRewards[std::size_t(date - 1)];
   if (reward.type == GiftType::diamond) {
     user->AddUserDiamonds(reward.amount);
   } else {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/app/UIDialog.h"
-#include "game/progress/Define.h"
+#include "game/progress/DataGameUser.h"
 
 namespace tessera {
 
@@ -13,25 +13,16 @@ class UITipDailyLogin : public UIDialog {
   ENGINE_COMPONENT(UITipDailyLogin)
 
  public:
-  static constexpr int kDays = 7;
-  struct Reward {
-    GiftType type;
-    int amount;
-  };
-  static constexpr std::array<Reward, kDays> kRewards{{{GiftType::diamond, 10},
-                                                       {GiftType::hint, 5},
-                                                       {GiftType::diamond, 50},
-                                                       {GiftType::hint, 10},
-                                                       {GiftType::diamond, 100},
-                                                       {GiftType::hint, 20},
-                                                       {GiftType::diamond, 150}}};
+  static constexpr int kDays = DataGameUser::kStreakDays;
 
   std::array<engine::SceneObject*, kDays> mText{};
   std::array<engine::SceneObject*, kDays> mGot{};
 
   void Awake() override;
-  // Streak day 1 to 7; a value outside that range is logged and grants nothing.
+  // Shows streak day 1 to 7 and grants its reward; a value outside that range is logged and grants nothing.
   void SetDate(int date);
+  // Shows the day only: the home screen's rollover has granted its reward in the same save as the day.
+  void ShowDate(int date);
 };
 
 }  // namespace tessera

@@ -131,6 +131,14 @@ def top():
     ], (600, 440))
 
 
+def no_save():
+    return dialog("UITipNoSave", [
+        label("Title", "Progress not saved", at(0, 150, 540, 80), 44, INK),
+        label("Desc", "", at(0, 20, 520, 170), 32, "#1b2140d0", bold=False, wrap=True, shrinkToFit=True),
+        button("BtnOK", at(0, -140, 280, 96), "btn_green", "OK"),
+    ], (600, 460), active=False)
+
+
 def rate():
     stars = node("Stars", at(0, 10, 520, 100), children=[
         node(f"Star{i + 1}", at(-200 + 100 * i, 0, 90, 90), [image("rate_star_off")]) for i in range(5)])
@@ -204,6 +212,7 @@ SCREENS = [  # (class, title, kind, initially active)
     ("UIQuitWindow", "Quit Tessera?", "dialog", False),
     ("UITipRotateGuide", "Tap to turn a piece", "dialog", False),
     ("UITipDragGuide", "Drag a piece onto the board", "dialog", False),
+    ("UITipNoSave", "Progress not saved", "dialog", False),
 ]
 
 PROMO = [("SelfAdInterstitial", "Our games"), ("SelfAdQuitDialog", "More games")]
@@ -212,7 +221,7 @@ PROMO = [("SelfAdInterstitial", "Our games"), ("SelfAdQuitDialog", "More games")
 def game_scene():
     # Sibling order is draw order: full screens first, then the dialogs that open over them.
     screens = [home()]
-    built = {"UIGame": None, "UITipGetGift": gift, "UITipTop": top, "UITipRate": rate}
+    built = {"UIGame": None, "UITipGetGift": gift, "UITipTop": top, "UITipRate": rate, "UITipNoSave": no_save}
     try:
         import game_screen  # the game screen's own layout
         built["UIGame"] = lambda: game_screen.layout(globals())

@@ -43,7 +43,7 @@ TEST(DataSetting, LoadedRecordIsUsedAndNotWrittenAgain) {
 
 TEST(DataSetting, UnreadableTextIsKeptAsideAndDefaultsAreUsed) {
   Game game;
-  const std::string bad = "{\"sound\":\"off\",\"music\":false}";
+  const std::string bad = "{\"sound\":false,\"music\":false";
   game.kv->Set("DataSettingSave", bad);
   test::LogCapture log;
   DataSetting& settings = *DataSetting::Instance(game.world);
@@ -52,6 +52,20 @@ TEST(DataSetting, UnreadableTextIsKeptAsideAndDefaultsAreUsed) {
   EXPECT_EQ(game.kv->Get("DataSettingSave.unreadable"), bad);
   EXPECT_EQ(game.kv->Get("DataSettingSave"), "{\"sound\":true,\"music\":true}");
   EXPECT_GE(log.Count(spdlog::level::err, "[DataSetting]"), 1U);
+}
+
+TEST(DataSetting, ABadSwitchTakesItsDefaultAndTheOtherIsKept) {
+  Game game;
+  const std::string bad = "{\"sound\":\"off\",\"music\":false}";
+  game.kv->Set("DataSettingSave", bad);
+  test::LogCapture log;
+  DataSetting& settings = *DataSetting::Instance(game.world);
+  EXPECT_TRUE(settings.GetGameSound());
+  EXPECT_FALSE(settings.GetGameMusic());
+  EXPECT_EQ(log.Count(spdlog::level::warn, "'DataSettingSave', sound:"), 1U);
+  EXPECT_EQ(game.kv->Get("DataSettingSave.unreadable"), bad);
+  settings.SetGameSound(false);
+  EXPECT_EQ(game.kv->Get("DataSettingSave"), "{\"sound\":false,\"music\":false}");
 }
 
 TEST(DataSetting, SoundSwitchedOffSurvivesANewProcess) {
@@ -95,18 +109,31 @@ TEST(DataStatistics, CountsStartsWinsAndRating) {
   EXPECT_EQ(game.kv->Get("DataStatistics"), "{\"isRated\":true,\"playtimes\":3,\"wintimes\":2}");
 }
 
-TEST(DataStatistics, UnreadableTextGivesZeros) {
-  const char* bad[] = {"{\"playtimes\":", "{\"playtimes\":\"7\",\"wintimes\":2}", "[1,2,3]", "\x01\x02"};
-  for (const char* text : bad) {
-    SCOPED_TRACE(text);
+TEST(DataStatistics, UnreadableTextGivesZerosAndABadMemberOnlyItsOwn) {
+  struct Case {
+    const char* text;
+    DataStatisticsSave expected;
+    bool wholeUnreadable;
+  };
+  const Case cases[] = {
+      {"{\"playtimes\":", {}, true},
+      {"[1,2,3]", {}, true},
+      {"\x01\x02", {}, true},
+      {"{\"isRated\":true,\"playtimes\":\"7\",\"wintimes\":2}", {true, 0, 2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     Game game;
-    game.kv->Set("DataStatistics", text);
+    game.kv->Set("DataStatistics", c.text);
     test::LogCapture log;
     DataStatistics& stats = *DataStatistics::Instance(game.world);
-    EXPECT_EQ(stats.dataSave, DataStatisticsSave{});
-    EXPECT_EQ(log.Count(spdlog::level::err, "InitData exception = "), 1U);
-    EXPECT_EQ(game.kv->Get("DataStatistics"), "{\"isRated\":false,\"playtimes\":0,\"wintimes\":0}");
-    EXPECT_EQ(game.kv->Get("DataStatistics.unreadable"), text);
+    EXPECT_EQ(stats.dataSave, c.expected);
+    EXPECT_EQ(log.Count(spdlog::level::err, "InitData exception = "), c.wholeUnreadable ? 1U : 0U);
+    EXPECT_EQ(log.Count(spdlog::level::warn, "'DataStatistics', playtimes:"), c.wholeUnreadable ? 0U : 1U);
+    EXPECT_EQ(game.kv->Get("DataStatistics.unreadable"), c.text);
+    if (c.wholeUnreadable) {
+      EXPECT_EQ(game.kv->Get("DataStatistics"), "{\"isRated\":false,\"playtimes\":0,\"wintimes\":0}");
+    }
   }
 }
 

@@ -92,21 +92,26 @@ TEST(GameSaveData, NeverWrittenKeyIsAbsent) {
   EXPECT_EQ(save.KeepAside("NormalDataGameModeSaveName"), "");
 }
 
-TEST(GameSaveData, UnreadableTextIsReportedNotThrown) {
+TEST(GameSaveData, BadTextIsReportedNotThrownAndReadMemberByMember) {
   struct Case {
     const char* text;
     LoadStatus status;
+    const char* badPart;  // where the one issue of a Loaded record lies; null for none
   };
   const Case cases[] = {
-      {"", LoadStatus::Absent},
-      {"null", LoadStatus::Absent},  // what saving an empty reference writes
-      {"{\"name\":\"n\"", LoadStatus::Unreadable},
-      {"garbage", LoadStatus::Unreadable},
-      {"{\"name\":\"n\"}", LoadStatus::Unreadable},  // an object where a list is stored
-      {"[{\"starNum\":\"2\"}]", LoadStatus::Unreadable},
-      {"[{\"levels\":[{\"state\":\"isLock\"}]}]", LoadStatus::Unreadable},
-      {"[{\"starNum\":1e400}]", LoadStatus::Unreadable},
-      {"[{\"name\":\"ok\"}]", LoadStatus::Loaded},
+      {"", LoadStatus::Absent, nullptr},
+      {"null", LoadStatus::Absent, nullptr},  // what saving an empty reference writes
+      {"{\"name\":\"n\"", LoadStatus::Unreadable, nullptr},
+      {"garbage", LoadStatus::Unreadable, nullptr},
+      {"{\"name\":\"n\"}", LoadStatus::Unreadable, nullptr},  // an object where a list is stored
+      {"[{\"starNum\":1e400}]", LoadStatus::Unreadable, nullptr},
+      {"[{\"name\":\"ok\"}]", LoadStatus::Loaded, nullptr},
+      {"[{\"name\":\"ok\",\"starNum\":\"2\"}]", LoadStatus::Loaded, "[0].starNum"},
+      {"[{\"name\":\"ok\",\"starNum\":4294967296}]", LoadStatus::Loaded, "[0].starNum"},
+      {"[{\"name\":\"ok\",\"levels\":[{\"level\":1},{\"state\":\"isLock\"}]}]", LoadStatus::Loaded,
+       "[0].levels[1].state"},
+      {"[{\"name\":\"ok\",\"news\":\"caf\xe9\"}]", LoadStatus::Loaded, "text"},  // one bad byte, unknown member
+      {"[7,{\"name\":\"ok\"}]", LoadStatus::Loaded, "[0]"},
   };
   engine::World world;
   world.Provide(engine::KeyValueStore::OpenInMemory());
@@ -122,6 +127,16 @@ TEST(GameSaveData, UnreadableTextIsReportedNotThrown) {
     if (c.status == LoadStatus::Unreadable) {
       EXPECT_FALSE(result.error.empty());
       EXPECT_EQ(log.Count(spdlog::level::err, "Chapters"), 1U);
+    }
+    if (c.status == LoadStatus::Loaded) {
+      // Everything else of the record is there: the chapter named "ok" survives its bad member.
+      ASSERT_EQ(result.value->size(), 1U);
+      EXPECT_EQ(result.value->front().name, "ok");
+      ASSERT_EQ(result.issues.size(), c.badPart ? 1U : 0U);
+      if (c.badPart) {
+        EXPECT_EQ(result.issues[0].where, c.badPart);
+        EXPECT_EQ(log.Count(spdlog::level::warn, std::string("'Chapters', ") + c.badPart + ":"), 1U);
+      }
     }
     EXPECT_EQ(save.GetData("Chapters"), c.text);  // a failed read leaves the text alone
   }

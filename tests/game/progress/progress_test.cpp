@@ -86,8 +86,7 @@ TEST_F(ProgressTest, StoredNormalListStaysAndAMissingRotateListIsBuilt) {
   normal[0].levels[0].levelState = LevelState::isFinish;
   normal[0].levels[1].levelState = LevelState::unLock;
   normal[3].isLock = false;
-  normal[5].gameModeName = "Renamed";  // a stored list is used as stored, never merged with the table
-  normal.pop_back();
+  normal[5].gameModeName = "Renamed";  // what a stored chapter says wins over the table
   const std::string storedText = engine::ToJsonText(normal);
   {
     test::GameOnDisk game(file);
@@ -218,10 +217,8 @@ TEST_F(ProgressTest, UnreadableListIsKeptAsideAndOnlyThatListStartsOver) {
   };
   const Case cases[] = {
       {kNormalKey, engine::ToJsonText(played).substr(0, 500)},  // cut short
-      {kNormalKey, "[{\"id\":1,\"gameModeName\":\"Beginner\",\"isLock\":\"no\"}]"},
       {kNormalKey, "{\"id\":1}"},
-      {kNormalKey, "[null]"},
-      {kRotateKey, "[{\"id\":1,\"levels\":[{\"id\":1,\"levelState\":true}]}]"},
+      {kRotateKey, "\"a string\""},
       {kRotateKey, "\xff\xfe garbage"},
   };
   for (const Case& c : cases) {
@@ -252,6 +249,73 @@ TEST_F(ProgressTest, UnreadableListIsKeptAsideAndOnlyThatListStartsOver) {
   }
 }
 
+// A damaged list is repaired chapter by chapter against the table: the player keeps every chapter and
+// level that reads, and nothing is granted that was not won or bought.
+TEST_F(ProgressTest, ADamagedListIsRepairedChapterByChapter) {
+  std::vector<DataGameModeSave> played = DataGameProgress::RotateChapterTable();
+  for (int k = 0; k < 30; ++k) played[0].levels[std::size_t(k)].levelState = LevelState::isFinish;
+  played[0].levels[30].levelState = LevelState::unLock;
+  played[1].isLock = false;  // bought
+  played[2].levels[0].levelState = LevelState::isFinish;
+  const engine::Json good = engine::Json::parse(engine::ToJsonText(played));
+  const auto text = [&](const std::function<void(engine::Json&)>& damage) {
+    engine::Json j = good;
+    damage(j);
+    return j.dump();
+  };
+
+  struct Case {
+    const char* what;
+    std::string stored;
+    const char* warning;
+    std::function<void(std::vector<DataGameModeSave>&)> expect;  // how the result differs from `played`
+  };
+  const Case cases[] = {
+      {"the empty list", "[]", "were missing; added as on a first run",
+       [](std::vector<DataGameModeSave>& l) { l = DataGameProgress::RotateChapterTable(); }},
+      {"a chapter lost", text([](engine::Json& j) { j.erase(3); }), "'R Rainbow' were missing",
+       [](std::vector<DataGameModeSave>&) {}},
+      {"a price that is a string", text([](engine::Json& j) { j[2]["gameToUnLock"] = "free"; }), "[2].gameToUnLock:",
+       [](std::vector<DataGameModeSave>&) {}},  // the table's 60 diamonds, not 0
+      {"a lock that is a number", text([](engine::Json& j) { j[1]["isLock"] = 0; }), "[1].isLock:",
+       [](std::vector<DataGameModeSave>& l) { l[1].isLock = true; }},
+      {"one level's state damaged", text([](engine::Json& j) { j[0]["levels"][4]["levelState"] = "won"; }),
+       "[0].levels[4].levelState:", [](std::vector<DataGameModeSave>& l) { l[0].levels[4].levelState = LevelState::isLock; }},
+      {"the levels cut short", text([](engine::Json& j) {
+         engine::Json& levels = j[0]["levels"];
+         levels.erase(levels.begin() + 30, levels.end());
+       }),
+       "30 levels of 'R Novice' were missing", [](std::vector<DataGameModeSave>&) {}},  // 31 opens after 30
+      {"a chapter that is not an object", text([](engine::Json& j) { j[5] = 5; }), "[5]: a chapter without",
+       [](std::vector<DataGameModeSave>&) {}},
+      {"an id of a newer build", text([](engine::Json& j) { j.push_back({{"id", 11}, {"gameModeName", "R Next"}}); }),
+       "chapter id 11 is not one of this build's", [](std::vector<DataGameModeSave>&) {}},
+      {"a chapter twice", text([](engine::Json& j) { j.push_back(j[0]); j.back()["isLock"] = true; }),
+       "a second chapter with id 1", [](std::vector<DataGameModeSave>&) {}},
+      {"an empty name", text([](engine::Json& j) { j[2]["gameModeName"] = ""; }), "[2].gameModeName:",
+       [](std::vector<DataGameModeSave>&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::test::TempDirectory caseDir;
+    {
+      test::GameOnDisk before(caseDir / "save.db");
+      before.kv->Set(kRotateKey, c.stored);
+    }
+    test::GameOnDisk game(caseDir / "save.db");
+    test::LogCapture log;
+    DataGameProgress& progress = *DataGameProgress::Instance(game.world);
+    std::vector<DataGameModeSave> expected = played;
+    c.expect(expected);
+    EXPECT_EQ(progress.rotateDataGameModeSave(), expected);
+    EXPECT_EQ(log.Count(spdlog::level::warn, c.warning), 1U);
+    // The text as found stays beside the repaired list, which is saved at once.
+    EXPECT_EQ(game.kv->Get(std::string(kRotateKey) + ".unreadable"), c.stored);
+    EXPECT_EQ(game.kv->Get(kRotateKey), engine::ToJsonText(expected));
+    EXPECT_EQ(progress.normalDataGameModeSave(), DataGameProgress::NormalChapterTable());
+  }
+}
+
 TEST_F(ProgressTest, UnknownLevelStateCountsAsLockedAndTheOriginalTextIsKept) {
   std::vector<DataGameModeSave> normal = DataGameProgress::NormalChapterTable();
   normal[0].levels[0].levelState = LevelState::isFinish;
@@ -266,7 +330,7 @@ TEST_F(ProgressTest, UnknownLevelStateCountsAsLockedAndTheOriginalTextIsKept) {
   DataGameProgress& progress = *DataGameProgress::Instance(game.world);
   EXPECT_EQ(progress.GetGameLevelData("Beginner", 1)->levelState, LevelState::isFinish);
   EXPECT_EQ(progress.GetGameLevelData("Beginner", 2)->levelState, LevelState::isLock);
-  EXPECT_EQ(log.Count(spdlog::level::warn, "unknown state 7"), 1U);
+  EXPECT_EQ(log.Count(spdlog::level::warn, "level 2 has the unknown state 7"), 1U);
   progress.OpenNextLevel("Beginner", 1);
   EXPECT_EQ(progress.GetGameLevelData("Beginner", 2)->levelState, LevelState::unLock);
   EXPECT_EQ(game.kv->Get(std::string(kNormalKey) + ".unreadable"), text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 
 #include "game/progress/DataGameUser.h"
@@ -40,7 +42,7 @@ TEST_F(WalletTest, FirstRunOnTheFirstIsANewDayAndTheRolloverHandsOutLevelOne) {
   EXPECT_EQ(first.kv->Get(kUserKey),
             "{\"loginTime\":0,\"shareTime\":0,\"continuousLoginTimes\":0,\"shareTimes\":0,\"Hints\":5,"
             "\"Diamonds\":0,\"finishDailyTimes\":0,\"dailyEasyTask\":null,\"dailyNormalTask\":null,"
-            "\"dailyHardTask\":null}");
+            "\"dailyHardTask\":null,\"loginDate\":\"\",\"shareDate\":\"\"}");
   EXPECT_TRUE(user.IsNewDay());
   EXPECT_TRUE(user.CanShare());
 
@@ -54,9 +56,12 @@ TEST_F(WalletTest, FirstRunOnTheFirstIsANewDayAndTheRolloverHandsOutLevelOne) {
   EXPECT_EQ(record.dailyNormalTask, levelOne);
   EXPECT_EQ(record.dailyHardTask, levelOne);
   EXPECT_FALSE(user.IsNewDay());
+  EXPECT_EQ(record.Diamonds, 10) << "streak day 1's reward comes with the day";
+  EXPECT_EQ(record.loginDate, "2024-04-01");
   EXPECT_TRUE(first.kv->Get(kUserKey)->ends_with(
-      "\"finishDailyTimes\":1,\"dailyEasyTask\":{\"id\":1,\"levelState\":1},\"dailyNormalTask\":{\"id\":1,"
-      "\"levelState\":1},\"dailyHardTask\":{\"id\":1,\"levelState\":1}}"));
+      "\"Diamonds\":10,\"finishDailyTimes\":1,\"dailyEasyTask\":{\"id\":1,\"levelState\":1},\"dailyNormalTask\":{"
+      "\"id\":1,\"levelState\":1},\"dailyHardTask\":{\"id\":1,\"levelState\":1},\"loginDate\":\"2024-04-01\","
+      "\"shareDate\":\"\"}"));
 }
 
 TEST_F(WalletTest, LoginStreak) {
@@ -95,9 +100,79 @@ TEST_F(WalletTest, LoginStreak) {
   }
 }
 
-TEST_F(WalletTest, SameDayOfALaterMonthIsNotANewDay) {
+TEST_F(WalletTest, FullDatesDecideNewDaysAndTheStreak) {
+  struct Case {
+    const char* lastDate;
+    int streak;
+    engine::LocalDateTime today;
+    bool newDay;
+    int expected;  // the streak after the rollover of a new day
+  };
+  const Case cases[] = {
+      {"2024-02-28", 3, test::Day(2024, 2, 29), true, 4},   // into a leap day
+      {"2024-02-29", 3, test::Day(2024, 3, 1), true, 4},    // out of it
+      {"2024-05-30", 3, test::Day(2024, 6, 1), true, 1},    // the 31st was skipped
+      {"2023-12-31", 2, test::Day(2024, 1, 1), true, 3},    // into a new year
+      {"2023-12-31", 7, test::Day(2024, 1, 1), true, 1},    // the eighth day starts over
+      {"2024-08-15", 3, test::Day(2024, 9, 15), true, 1},   // the same day of the next month
+      {"2024-06-10", 3, test::Day(2024, 6, 10), false, 0},  // the same date
+      {"2024-06-10", 3, test::Day(2024, 6, 8), false, 0},   // the clock moved back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lastDate) + " -> " + std::to_string(c.today.month) + "/" + std::to_string(c.today.day));
+    const int lastDay = std::stoi(std::string(c.lastDate).substr(8));
+    test::GameOnDisk& g = StartWith("{\"loginTime\":" + std::to_string(lastDay) + ",\"continuousLoginTimes\":" +
+                                        std::to_string(c.streak) + ",\"loginDate\":\"" + c.lastDate + "\"}",
+                                    c.today);
+    DataGameUser& user = *DataGameUser::Instance(g.world);
+    ASSERT_EQ(user.IsNewDay(), c.newDay);
+    if (!c.newDay) continue;
+    user.RunDailyRollover();
+    EXPECT_EQ(user.GetDataGameUser().continuousLoginTimes, c.expected);
+    EXPECT_EQ(user.GetDataGameUser().loginTime, c.today.day) << "the old member keeps its meaning";
+  }
+}
+
+// The clock set back and forth between two dates, with a start on each: one new day, one reward.
+TEST_F(WalletTest, AClockMovedBackAndForthGrantsTheNewDayOnce) {
+  DataGameUserSave afterFirst;
+  {
+    test::GameOnDisk first(file, test::Day(2024, 6, 10));
+    DataGameUser::Instance(first.world)->RunDailyRollover();
+    afterFirst = DataGameUser::Instance(first.world)->GetDataGameUser();
+  }
+  int rollovers = 0;
+  for (int start = 0; start < 8; ++start) {
+    std::optional<test::GameOnDisk> g;
+    g.emplace(file, start % 2 == 0 ? test::Day(2024, 6, 11) : test::Day(2024, 6, 10));
+    DataGameUser& user = *DataGameUser::Instance(g->world);
+    if (user.IsNewDay()) {
+      user.RunDailyRollover();
+      ++rollovers;
+    }
+    if (user.CanShare()) user.SetUserShareTime();
+  }
+  EXPECT_EQ(rollovers, 1);
+  test::GameOnDisk last(file, test::Day(2024, 6, 10));
+  const DataGameUserSave& record = DataGameUser::Instance(last.world)->GetDataGameUser();
+  EXPECT_EQ(record.Hints, afterFirst.Hints + 5) << "streak day 2, once";
+  EXPECT_EQ(record.Diamonds, afterFirst.Diamonds);
+  EXPECT_EQ(record.finishDailyTimes, 2);
+  EXPECT_EQ(record.shareTimes, 1) << "a share on the 11th, then none on the 10th nor again on the 11th";
+}
+
+// A save from a build that knew only the day of the month: today's rule decides once, then the date.
+TEST_F(WalletTest, AnOldSaveKeepsTheDayOfTheMonthRuleOnce) {
   test::GameOnDisk& g = StartWith("{\"loginTime\":15,\"continuousLoginTimes\":4}", test::Day(2024, 9, 15));
-  EXPECT_FALSE(DataGameUser::Instance(g.world)->IsNewDay());
+  DataGameUser& user = *DataGameUser::Instance(g.world);
+  EXPECT_FALSE(user.IsNewDay()) << "the same day of a later month is the same day by the old rule";
+  g.clock->Set(test::Day(2024, 9, 16));
+  ASSERT_TRUE(user.IsNewDay());
+  user.RunDailyRollover();
+  EXPECT_EQ(user.GetDataGameUser().continuousLoginTimes, 5);
+  EXPECT_EQ(user.GetDataGameUser().loginDate, "2024-09-16");
+  g.clock->Set(test::Day(2024, 10, 16));
+  EXPECT_TRUE(user.IsNewDay()) << "from now on the full date decides";
 }
 
 TEST_F(WalletTest, EightConsecutiveDaysRunTheStreakOneToSevenThenOne) {
@@ -151,7 +226,7 @@ TEST_F(WalletTest, SpendingAndDailyWinsAreSavedAtOnceAndSeenThroughHeldRecords) 
   user.FinishEasyDailyTaskState();
   EXPECT_EQ(easy->levelState, LevelState::isFinish);
   const std::string saved = g.kv->Get(kUserKey).value_or("");
-  EXPECT_NE(saved.find("\"Hints\":4,\"Diamonds\":10,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"Hints\":4,\"Diamonds\":20,"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"dailyEasyTask\":{\"id\":1,\"levelState\":2}"), std::string::npos) << saved;
 
   g.clock->Advance(24 * 3600);
@@ -159,11 +234,9 @@ TEST_F(WalletTest, SpendingAndDailyWinsAreSavedAtOnceAndSeenThroughHeldRecords) 
   EXPECT_EQ(*easy, DataGameLevelSave(2, LevelState::unLock));
 }
 
-TEST_F(WalletTest, BadStoredRecords) {
+TEST_F(WalletTest, UnreadableRecordsStartOverAndKeepTheirText) {
   const std::string cases[] = {
       "{\"loginTime\":3,\"Hints\":",
-      "{\"Hints\":\"lots\",\"Diamonds\":90}",
-      "{\"Diamonds\":90,\"dailyEasyTask\":[1]}",
       "[]",
   };
   for (const std::string& text : cases) {
@@ -175,6 +248,45 @@ TEST_F(WalletTest, BadStoredRecords) {
     EXPECT_EQ(g.kv->Get("DataGameUserSave.unreadable"), text);
     EXPECT_EQ(log.Count(spdlog::level::err, "kept it as 'DataGameUserSave.unreadable'"), 1U);
     EXPECT_EQ(g.kv->Get(kUserKey), engine::ToJsonText(DataGameUserSave(9, 5, 0)));
+  }
+}
+
+// One bad member costs only itself: it takes its first-run value, with a warning naming it, and the
+// text as found is kept beside the repaired record.
+TEST_F(WalletTest, ABadMemberTakesItsFirstRunValueAndTheRestIsKept) {
+  const std::string played =
+      "\"loginTime\":9,\"shareTime\":8,\"shareTimes\":3,\"Hints\":12,\"Diamonds\":90,\"finishDailyTimes\":40";
+  struct Case {
+    std::string text;
+    const char* warning;  // names the bad member
+    std::function<void(DataGameUserSave&)> expect;  // what differs from the played record
+  };
+  const Case cases[] = {
+      {"{" + played + ",\"Diamonds\":\"lots\"}", "Diamonds:", [](DataGameUserSave& r) { r.Diamonds = 0; }},
+      {"{" + played + ",\"Hints\":1e12}", "Hints:", [](DataGameUserSave& r) { r.Hints = 5; }},
+      {"{" + played + ",\"dailyEasyTask\":[1]}", "dailyEasyTask:", [](DataGameUserSave&) {}},
+      {"{" + played + ",\"fromANewerBuild\":\"\xc3\x28\"}", "text:", [](DataGameUserSave&) {}},
+      {"{" + played + ",\"continuousLoginTimes\":" + std::to_string(INT_MAX) + "}", "continuousLoginTimes",
+       [](DataGameUserSave&) {}},
+      {"{" + played + ",\"loginDate\":\"2024-02-30\"}", "2024-02-30", [](DataGameUserSave&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::GameOnDisk& g = StartWith(c.text, test::Day(2024, 6, 10));
+    test::LogCapture log;
+    DataGameUser& user = *DataGameUser::Instance(g.world);
+    DataGameUserSave expected(9, 12, 90);
+    expected.shareTime = 8;
+    expected.shareTimes = 3;
+    expected.finishDailyTimes = 40;
+    c.expect(expected);
+    EXPECT_EQ(user.GetDataGameUser(), expected);
+    EXPECT_EQ(log.Count(spdlog::level::warn, c.warning), 1U);
+    EXPECT_EQ(g.kv->Get("DataGameUserSave.unreadable"), c.text);
+    EXPECT_EQ(g.kv->Get(kUserKey), engine::ToJsonText(expected));
+    // The streak that was INT_MAX starts again at the next login instead of overflowing.
+    user.RunDailyRollover();
+    EXPECT_EQ(user.GetDataGameUser().continuousLoginTimes, 1);
   }
 }
 

@@ -109,7 +109,7 @@ TEST_F(Home, HiddenDuringThePauseItStillOwesTheDialogAndItsButtonsWorkAgain) {
   c.uihome->Close(false, false, nullptr);  // something else took the screen during the pause
   game.Frames(60);
   EXPECT_FALSE(Visible(c.uiTipDailyLogin));
-  EXPECT_EQ(save().Diamonds, 0);
+  EXPECT_EQ(save().Diamonds, 10) << "the reward is saved with the day, before the dialog shows it";
   c.uihome->Show(false, nullptr, nullptr);
   game.Frames(30);
   EXPECT_TRUE(Visible(c.uiTipDailyLogin));

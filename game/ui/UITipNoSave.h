@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/app/UIDialog.h"
+
+namespace engine {
+class Text;
+}
+
+namespace tessera {
+
+// Tells the player, once a run, that this run's progress will not reach the disk: another copy of the
+// game holds the save, or the save can be read but not written, or it cannot be read at all.
+class UITipNoSave : public UIDialog {
+  ENGINE_COMPONENT(UITipNoSave)
+
+ public:
+  engine::Text* mDesc = nullptr;
+
+  void Awake() override;
+  // Shows the notice when the save store is not saving and it has not been shown this run; true when
+  // it was shown now.
+  bool ShowOnceIfNotSaving();
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace tessera
