@@ -221,6 +221,8 @@ bool ReadRowsFrom(const fs::path& file, int flags, Rows& rows) {
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, 2000);
+  // Lets SQLite read a file shorter than its header says, up to where it ends; nothing is written.
+  sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
   ScanRows(db, rows);
   CloseQuietly(db);
   return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -121,6 +123,7 @@ struct BrokenCase {
   const char* what;
   std::string mainBytes;  // written as the store file
   std::string walBytes;   // written as its -wal file when not empty
+  bool rowsSurvive;       // some rows still read and must be salvaged
 };
 
 TEST(KeyValueStore, UnusableFileIsMovedAsideAndReplaced) {
@@ -135,13 +138,13 @@ TEST(KeyValueStore, UnusableFileIsMovedAsideAndReplaced) {
   wrongHeader.replace(0, 16, "not a database!!");
 
   const BrokenCase cases[] = {
-      {"garbage bytes", garbage, ""},
-      {"real file truncated to half", real.substr(0, real.size() / 2), ""},
-      {"real file truncated inside its header", real.substr(0, 60), ""},
-      {"overwritten header", wrongHeader, ""},
-      {"garbage with a garbage wal", garbage, std::string(5000, 'w')},
+      {"garbage bytes", garbage, "", false},
+      {"real file truncated to half", real.substr(0, real.size() / 2), "", true},
+      {"real file truncated inside its header", real.substr(0, 60), "", false},
+      {"overwritten header", wrongHeader, "", false},
+      {"garbage with a garbage wal", garbage, std::string(5000, 'w'), false},
       // SQLite itself must not get to checkpoint or drop a WAL that belongs to a file being moved aside.
-      {"truncated file with a live wal", walMain.substr(0, walMain.size() / 2), wal},
+      {"truncated file with a live wal", walMain.substr(0, walMain.size() / 2), wal, true},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,7 +157,22 @@ TEST(KeyValueStore, UnusableFileIsMovedAsideAndReplaced) {
     ASSERT_TRUE(store->IsPersistent());
     EXPECT_TRUE(store->Set("after", "works"));
     EXPECT_EQ(store->Get("after"), "works");
-    EXPECT_FALSE(store->Has("key1"));
+    // What still reads is carried over exactly; nothing is made up.
+    EXPECT_EQ(store->RecoveredRows() > 0, c.rowsSurvive) << store->RecoveredRows();
+    int checked = 0;
+    for (int i = 0; i < 200; ++i) {
+      for (const std::string& key : {"key" + std::to_string(i), "wal" + std::to_string(i)}) {
+        if (const auto value = store->Get(key)) {
+          const bool walCase = !c.walBytes.empty();
+          EXPECT_EQ(*value, key.starts_with("wal") ? std::string(900, 'c')
+                            : walCase           ? std::string(900, 'b')
+                                                : std::string(500, static_cast<char>('a' + i % 26)))
+              << key;
+          ++checked;
+        }
+      }
+    }
+    EXPECT_EQ(checked, store->RecoveredRows());
 
     // The old bytes are kept, byte for byte, and the wal went with them.
     ASSERT_FALSE(store->MovedAside().empty());
@@ -214,6 +232,93 @@ TEST(KeyValueStore, FallsBackToMemoryWhenNoFileCanBeMade) {
   EXPECT_TRUE(store->Set("k", "v"));
   EXPECT_EQ(store->Get("k"), "v");
   EXPECT_EQ(ReadFile(dir / "plain"), "a file, not a folder");
+}
+
+// One process at a time writes a save file. A second store on it, while the first lives, holds the
+// file's rows in memory and writes nothing to disk, so it can never bury the first one's saves.
+TEST(KeyValueStore, ASecondStoreOnALockedFileReadsItAndWritesNothing) {
+  TempDirectory dir;
+  const fs::path file = dir / "save.db";
+  auto first = KeyValueStore::Open(file);
+  ASSERT_EQ(first->GetMode(), KeyValueStore::Mode::Saving);
+  ASSERT_TRUE(first->Set("wins", "180"));
+
+  auto second = KeyValueStore::Open(file);
+  EXPECT_EQ(second->GetMode(), KeyValueStore::Mode::ReadOnly);
+  EXPECT_EQ(second->GetReason(), KeyValueStore::Reason::HeldByAnotherProcess);
+  EXPECT_FALSE(second->IsPersistent());
+  EXPECT_EQ(second->Get("wins"), "180");
+  EXPECT_TRUE(second->Set("wins", "1"));  // this run only
+  EXPECT_EQ(second->Get("wins"), "1");
+  EXPECT_TRUE(first->Set("wins", "181"));
+  second.reset();
+  first.reset();
+
+  auto later = KeyValueStore::Open(file);
+  EXPECT_EQ(later->GetMode(), KeyValueStore::Mode::Saving) << "the lock ends with its store";
+  EXPECT_EQ(later->Get("wins"), "181");
+}
+
+// Permission bits do not stop root, so the child drops to an ordinary user first.
+template <class Body>
+int RunAsOrdinaryUser(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(KeyValueStore, AFileThatCannotBeWrittenOrReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    fs::perms filePerms;
+    fs::perms dirPerms;
+    KeyValueStore::Mode mode;
+    KeyValueStore::Reason reason;
+    bool rowsThere;
+  };
+  const auto all = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto openDir = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  const Case cases[] = {
+      {"a file that can be read, in a folder that cannot be written", readOnly, openDir, KeyValueStore::Mode::ReadOnly,
+       KeyValueStore::Reason::NotWritable, true},
+      {"a file that cannot be read", fs::perms::none, all, KeyValueStore::Mode::MemoryOnly,
+       KeyValueStore::Reason::NotReadable, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    const fs::path folder = dir / "data";
+    const fs::path file = folder / "save.db";
+    {
+      auto store = KeyValueStore::Open(file);
+      ASSERT_TRUE(store->Set("progress", "the player's own"));
+    }
+    const std::string before = ReadFile(file);
+    fs::permissions(dir.Path(), all);
+    fs::permissions(file, c.filePerms);
+    fs::permissions(folder, c.dirPerms);
+    const int result = RunAsOrdinaryUser([&] {
+      auto store = KeyValueStore::Open(file);
+      if (store->GetMode() != c.mode) return 1;
+      if (store->GetReason() != c.reason) return 2;
+      if (store->Has("progress") != c.rowsThere) return 3;
+      if (c.rowsThere && store->Get("progress") != "the player's own") return 4;
+      if (!store->Set("progress", "changed this run") || store->Get("progress") != "changed this run") return 5;
+      return 0;
+    });
+    fs::permissions(folder, all);
+    fs::permissions(file, all);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(file), before) << "not a byte of the save changes";
+    EXPECT_TRUE(MovedAsideFiles(folder).empty()) << "a file that cannot be read is not a broken file";
+    EXPECT_EQ(KeyValueStore::Open(file)->Get("progress"), "the player's own");
+  }
 }
 
 }  // namespace
