@@ -72,13 +72,15 @@ TEST(ProgressKill, EveryRecordIsOldOrNewAfterAKillMidSave) {
       PlayForever(file, stored, fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(3000 + random() % 25000));
+    std::int64_t acked = stored;
+    std::int64_t n = 0;
+    // Half the kills land anywhere from start-up on, half in the middle of play.
+    if (round % 2 == 1 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (round % 2 == 1 ? 8000 : 25000)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status;
-    std::int64_t acked = stored;
-    std::int64_t n = 0;
     while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
     close(fds[0]);
 
