@@ -36,12 +36,16 @@ void UITipNoSave::Awake() {
   }
 }
 
+void UITipNoSave::BeforeShow() {
+  if (mDesc) mDesc->SetText(desc_);
+}
+
 bool UITipNoSave::ShowOnceIfNotSaving() {
   if (shown_) return false;
   GameSaveData* save = GameSaveData::Instance(GetWorld());
   if (save == nullptr || save->IsSaving()) return false;
   shown_ = true;
-  if (mDesc) mDesc->SetText(Description(save->NotSavingReason()));
+  desc_ = Description(save->NotSavingReason());
   Show(true, nullptr, nullptr);
   return true;
 }

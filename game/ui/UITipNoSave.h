@@ -17,12 +17,14 @@ class UITipNoSave : public UIDialog {
   engine::Text* mDesc = nullptr;
 
   void Awake() override;
+  void BeforeShow() override;
   // Shows the notice when the save store is not saving and it has not been shown this run; true when
   // it was shown now.
   bool ShowOnceIfNotSaving();
 
  private:
   bool shown_ = false;
+  const char* desc_ = "";
 };
 
 }  // namespace tessera

@@ -31,7 +31,7 @@ struct Game {
   bool ownsDir;
 
   explicit Game(std::filesystem::path dir = {}, engine::LocalDateTime today = {2026, 12, 23, 12, 0, 0})
-      : dataDir(dir.empty() ? TempDataDir("game") : std::move(dir)), ownsDir(dir.empty()) {
+      : dataDir(dir.empty() ? TempDataDir("game") : dir), ownsDir(dir.empty()) {
     std::filesystem::create_directories(dataDir);
     Start(today);
   }

@@ -1,0 +1,62 @@
+#include "game/ui/UITipNoSave.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../app/GameFixture.h"
+#include "engine/uigfx/Text.h"
+#include "game/progress/DataGameProgress.h"
+#include "game/ui/UIHome.h"
+#include "game/ui/UITipDailyLogin.h"
+
+namespace {
+
+using tessera::LevelState;
+using tessera::test::Game;
+
+bool Visible(const tessera::UIDialog* d) { return d && d->Object().ActiveInHierarchy(); }
+
+tessera::DataGameProgress& Progress(Game& g) { return *tessera::DataGameProgress::Instance(*g.world); }
+
+// A second start on a data folder in use shows the player's real progress, says once that nothing will
+// be saved, and leaves the first game's saves alone.
+TEST(NoSaveNotice, ASecondGameOnTheSameFolderShowsTheRealProgressAndSavesNothing) {
+  const auto dir = tessera::test::TempDataDir("nosave");
+  std::optional<Game> first(std::in_place, dir);
+  Progress(*first).SetGameModeLevelState("Beginner", 1, LevelState::isFinish);
+  Progress(*first).OpenNextLevel("Beginner", 1);
+  first->Frames(60);
+  EXPECT_FALSE(Visible(first->Control().uiTipNoSave)) << "the first game saves as usual";
+
+  std::optional<Game> second(std::in_place, dir);
+  tessera::UIControl& c = second->Control();
+  second->Frames(60);
+  ASSERT_TRUE(Visible(c.uiTipNoSave));
+  EXPECT_EQ(c.uiTipNoSave->mDesc->GetText(),
+            "Tessera is already running. You can play here, but nothing you do here will be saved.");
+  EXPECT_EQ(Progress(*second).GetGameLevelData("Beginner", 1)->levelState, LevelState::isFinish);
+  EXPECT_EQ(Progress(*second).GetGameLevelData("Beginner", 2)->levelState, LevelState::unLock);
+
+  // Once a run: after the notice is closed, the home screen comes back without it.
+  c.uiTipNoSave->Close(false, false, nullptr);
+  c.uiTipDailyLogin->Close(false, false, nullptr);
+  c.uihome->Show(false, nullptr, nullptr);
+  second->Frames(30);
+  EXPECT_FALSE(Visible(c.uiTipNoSave));
+
+  Progress(*second).SetGameModeLevelState("Beginner", 2, LevelState::isFinish);
+  Progress(*first).SetGameModeLevelState("Beginner", 3, LevelState::isFinish);
+  second.reset();
+  first.reset();
+  Game later(dir);
+  EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 2)->levelState, LevelState::unLock)
+      << "the second game's win stayed in its own run";
+  EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 3)->levelState, LevelState::isFinish)
+      << "the first game's later win is kept";
+  later.Frames(60);
+  EXPECT_FALSE(Visible(later.Control().uiTipNoSave));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
