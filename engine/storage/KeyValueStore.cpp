@@ -80,8 +80,15 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
   // Another process of ours (a second window, a test child) may hold the write lock for a moment.
   sqlite3_busy_timeout(r.db, static_cast<int>(busyTimeout.count()));
   std::string text;
-  bool ok = true;
-  if (!inMemory) {
+  // A truncated file can open cleanly and only fail on the page that is missing; find that out now, while
+  // the file can still be moved aside as it was found, before anything below writes to it.
+  bool ok = QueryText(r.db, "PRAGMA quick_check", text, r.code, r.error);
+  if (ok && text != "ok") {
+    r.code = SQLITE_CORRUPT;
+    r.error = "quick_check: " + text;
+    ok = false;
+  }
+  if (ok && !inMemory) {
     ok = QueryText(r.db, "PRAGMA journal_mode=WAL", text, r.code, r.error);
     if (ok && text != "wal") {
       r.code = SQLITE_CANTOPEN;
@@ -91,14 +98,6 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
   }
   ok = ok && Exec(r.db, "PRAGMA synchronous=FULL", r.code, r.error);
   ok = ok && Exec(r.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", r.code, r.error);
-  // A truncated file can open cleanly and only fail on the page that is missing; find that out now, while
-  // the file can still be moved aside, not in the middle of a game.
-  ok = ok && QueryText(r.db, "PRAGMA quick_check", text, r.code, r.error);
-  if (ok && text != "ok") {
-    r.code = SQLITE_CORRUPT;
-    r.error = "quick_check: " + text;
-    ok = false;
-  }
   if (!ok) {
     CloseQuietly(r.db);
     r.db = nullptr;
@@ -399,8 +398,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::ReadIntoMemory(const std::filesyst
     if (store->Set(key, value)) ++store->_recoveredRows;
   }
   store->_mode = Mode::ReadOnly;
-  spdlog::error("The save store '{}' {}; its {} rows were read, and nothing of this run will be saved",
-                file.string(),
+  spdlog::error("The save store '{}' {}; its {} rows were read, and nothing of this run will be saved", file.string(),
                 reason == Reason::HeldByAnotherProcess ? "is in use by another copy of the game" : "cannot be written",
                 store->_recoveredRows);
   return store;

@@ -69,7 +69,8 @@ void RepairLevels(std::size_t index, DataGameModeSave& chapter, const DataGameMo
   std::vector<bool> found(levels.size(), false);
   for (const DataGameLevelSave& level : chapter.levels) {
     if (level.id < 1 || static_cast<std::size_t>(level.id) > levels.size()) {
-      issues.push_back({Where(index, "levels"), "level id " + std::to_string(level.id) + " is not one of the chapter's; ignored"});
+      issues.push_back(
+          {Where(index, "levels"), "level id " + std::to_string(level.id) + " is not one of the chapter's; ignored"});
       continue;
     }
     const auto k = static_cast<std::size_t>(level.id - 1);
@@ -91,8 +92,8 @@ void RepairLevels(std::size_t index, DataGameModeSave& chapter, const DataGameMo
       levels[k].levelState = LevelState::unLock;
   }
   if (missing > 0) {
-    issues.push_back(
-        {Where(index, "levels"), std::to_string(missing) + " levels of '" + chapter.gameModeName + "' were missing; added"});
+    issues.push_back({Where(index, "levels"),
+                      std::to_string(missing) + " levels of '" + chapter.gameModeName + "' were missing; added"});
   }
   chapter.levels = std::move(levels);
   chapter.levelNum = row.levelNum;

@@ -68,7 +68,8 @@ class DataGameProgress : public Singleton<DataGameProgress> {
 
   DataGameModeSave* FindChapter(std::string_view modename);
   // The stored list laid over the table, chapter by chapter (see the .cpp); every repair is listed.
-  static std::vector<DataGameModeSave> RepairList(const engine::Json& stored, const std::vector<DataGameModeSave>& table,
+  static std::vector<DataGameModeSave> RepairList(const engine::Json& stored,
+                                                  const std::vector<DataGameModeSave>& table,
                                                   std::vector<engine::ReadIssue>& issues);
   std::vector<DataGameModeSave> LoadList(const char* key, std::vector<DataGameModeSave> (*table)(), bool& saveNow,
                                          bool& pendingAside);

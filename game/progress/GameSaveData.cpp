@@ -44,8 +44,8 @@ LoadResult<engine::Json> GameSaveData::LoadJson(const std::string& name) {
 
 void GameSaveData::ReportIssues(const std::string& name, const std::vector<engine::ReadIssue>& issues) {
   for (const engine::ReadIssue& issue : issues) {
-    spdlog::warn("[GameSaveData] '{}', {}: {}; only that part takes its default, the rest of the record is kept",
-                 name, issue.where, issue.error);
+    spdlog::warn("[GameSaveData] '{}', {}: {}; only that part takes its default, the rest of the record is kept", name,
+                 issue.where, issue.error);
   }
 }
 

@@ -19,8 +19,8 @@ enum class LoadStatus { Absent, Loaded, Unreadable };
 template <class T>
 struct LoadResult {
   LoadStatus status = LoadStatus::Absent;
-  std::optional<T> value;               // set only when Loaded
-  std::string error;                    // set only when Unreadable
+  std::optional<T> value;                 // set only when Loaded
+  std::string error;                      // set only when Unreadable
   std::vector<engine::ReadIssue> issues;  // members that did not read and kept their defaults
 };
 

@@ -32,7 +32,8 @@ void UITipNoSave::Awake() {
   UIDialog::Awake();
   if (engine::SceneObject* o = Object().FindDeep("Desc")) mDesc = o->GetComponent<engine::Text>();
   if (engine::SceneObject* o = Object().FindDeep("BtnOK")) {
-    if (auto* button = o->GetComponent<engine::Button>()) button->onClick.push_back([this] { Close(true, false, nullptr); });
+    if (auto* button = o->GetComponent<engine::Button>())
+      button->onClick.push_back([this] { Close(true, false, nullptr); });
   }
 }
 

@@ -136,12 +136,27 @@ TEST(KeyValueStore, UnusableFileIsMovedAsideAndReplaced) {
   ASSERT_GT(wal.size(), 40000U);
   std::string wrongHeader = real;
   wrongHeader.replace(0, 16, "not a database!!");
+  // Only the key index damaged: SQLite's check fails, yet every row still reads.
+  std::string badIndex = real;
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((scratch / "real.db").c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'", -1, &stmt,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const auto page = static_cast<std::size_t>(sqlite3_column_int(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    badIndex.replace((page - 1) * 4096 + 8, 200, std::string(200, '\x5a'));
+  }
 
   const BrokenCase cases[] = {
       {"garbage bytes", garbage, "", false},
       {"real file truncated to half", real.substr(0, real.size() / 2), "", true},
       {"real file truncated inside its header", real.substr(0, 60), "", false},
       {"overwritten header", wrongHeader, "", false},
+      {"a damaged index", badIndex, "", true},
       {"garbage with a garbage wal", garbage, std::string(5000, 'w'), false},
       // SQLite itself must not get to checkpoint or drop a WAL that belongs to a file being moved aside.
       {"truncated file with a live wal", walMain.substr(0, walMain.size() / 2), wal, true},
@@ -165,14 +180,17 @@ TEST(KeyValueStore, UnusableFileIsMovedAsideAndReplaced) {
         if (const auto value = store->Get(key)) {
           const bool walCase = !c.walBytes.empty();
           EXPECT_EQ(*value, key.starts_with("wal") ? std::string(900, 'c')
-                            : walCase           ? std::string(900, 'b')
-                                                : std::string(500, static_cast<char>('a' + i % 26)))
+                            : walCase              ? std::string(900, 'b')
+                                                   : std::string(500, static_cast<char>('a' + i % 26)))
               << key;
           ++checked;
         }
       }
     }
     EXPECT_EQ(checked, store->RecoveredRows());
+    if (c.mainBytes == badIndex) {
+      EXPECT_EQ(checked, 200) << "every row of the table reads";
+    }
 
     // The old bytes are kept, byte for byte, and the wal went with them.
     ASSERT_FALSE(store->MovedAside().empty());

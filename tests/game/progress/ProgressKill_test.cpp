@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
+#include "tests/engine/storage/KillLoop.h"
 #include "tests/engine/storage/TempDirectory.h"
 #include "tests/game/progress/StoreFixture.h"
 
@@ -63,26 +61,13 @@ TEST(ProgressKill, EveryRecordIsOldOrNewAfterAKillMidSave) {
 
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      PlayForever(file, stored, fds[1]);
-    }
-    close(fds[1]);
-    std::int64_t acked = stored;
-    std::int64_t n = 0;
     // Half the kills land anywhere from start-up on, half in the middle of play.
-    if (round % 2 == 1 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % (round % 2 == 1 ? 8000 : 25000)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status;
-    while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) acked = n;
-    close(fds[0]);
+    const bool midPlay = round % 2 == 1;
+    const engine::test::KillResult run =
+        engine::test::KillMidSave([&](int ackFd) { PlayForever(file, stored, ackFd); }, stored,
+                                  std::chrono::microseconds(random() % (midPlay ? 8000 : 25000)), midPlay);
+    ASSERT_TRUE(run.killed) << "the game stopped by itself";
+    const std::int64_t acked = run.acked;
 
     test::GameOnDisk game(file);
     ASSERT_TRUE(game.kv->IsPersistent());

@@ -275,12 +275,13 @@ TEST_F(ProgressTest, ADamagedListIsRepairedChapterByChapter) {
        [](std::vector<DataGameModeSave>& l) { l = DataGameProgress::RotateChapterTable(); }},
       {"a chapter lost", text([](engine::Json& j) { j.erase(3); }), "'R Rainbow' were missing",
        [](std::vector<DataGameModeSave>&) {}},
-      {"a price that is a string", text([](engine::Json& j) { j[2]["gameToUnLock"] = "free"; }), "[2].gameToUnLock:",
-       [](std::vector<DataGameModeSave>&) {}},  // the table's 60 diamonds, not 0
-      {"a lock that is a number", text([](engine::Json& j) { j[1]["isLock"] = 0; }), "[1].isLock:",
-       [](std::vector<DataGameModeSave>& l) { l[1].isLock = true; }},
+      {"a price that is a string", text([](engine::Json& j) { j[2]["gameToUnLock"] = "free"; }),
+       "[2].gameToUnLock:", [](std::vector<DataGameModeSave>&) {}},  // the table's 60 diamonds, not 0
+      {"a lock that is a number", text([](engine::Json& j) { j[1]["isLock"] = 0; }),
+       "[1].isLock:", [](std::vector<DataGameModeSave>& l) { l[1].isLock = true; }},
       {"one level's state damaged", text([](engine::Json& j) { j[0]["levels"][4]["levelState"] = "won"; }),
-       "[0].levels[4].levelState:", [](std::vector<DataGameModeSave>& l) { l[0].levels[4].levelState = LevelState::isLock; }},
+       "[0].levels[4].levelState:",
+       [](std::vector<DataGameModeSave>& l) { l[0].levels[4].levelState = LevelState::isLock; }},
       {"the levels cut short", text([](engine::Json& j) {
          engine::Json& levels = j[0]["levels"];
          levels.erase(levels.begin() + 30, levels.end());
@@ -288,12 +289,17 @@ TEST_F(ProgressTest, ADamagedListIsRepairedChapterByChapter) {
        "30 levels of 'R Novice' were missing", [](std::vector<DataGameModeSave>&) {}},  // 31 opens after 30
       {"a chapter that is not an object", text([](engine::Json& j) { j[5] = 5; }), "[5]: a chapter without",
        [](std::vector<DataGameModeSave>&) {}},
-      {"an id of a newer build", text([](engine::Json& j) { j.push_back({{"id", 11}, {"gameModeName", "R Next"}}); }),
+      {"an id of a newer build", text([](engine::Json& j) {
+         j.push_back({{"id", 11}, {"gameModeName", "R Next"}});
+       }),
        "chapter id 11 is not one of this build's", [](std::vector<DataGameModeSave>&) {}},
-      {"a chapter twice", text([](engine::Json& j) { j.push_back(j[0]); j.back()["isLock"] = true; }),
+      {"a chapter twice", text([](engine::Json& j) {
+         j.push_back(j[0]);
+         j.back()["isLock"] = true;
+       }),
        "a second chapter with id 1", [](std::vector<DataGameModeSave>&) {}},
-      {"an empty name", text([](engine::Json& j) { j[2]["gameModeName"] = ""; }), "[2].gameModeName:",
-       [](std::vector<DataGameModeSave>&) {}},
+      {"an empty name", text([](engine::Json& j) { j[2]["gameModeName"] = ""; }),
+       "[2].gameModeName:", [](std::vector<DataGameModeSave>&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

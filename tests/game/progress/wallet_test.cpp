@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -258,7 +262,7 @@ TEST_F(WalletTest, ABadMemberTakesItsFirstRunValueAndTheRestIsKept) {
       "\"loginTime\":9,\"shareTime\":8,\"shareTimes\":3,\"Hints\":12,\"Diamonds\":90,\"finishDailyTimes\":40";
   struct Case {
     std::string text;
-    const char* warning;  // names the bad member
+    const char* warning;                            // names the bad member
     std::function<void(DataGameUserSave&)> expect;  // what differs from the played record
   };
   const Case cases[] = {
@@ -303,6 +307,43 @@ TEST_F(WalletTest, UnknownDailyStateCountsAsOpenAndFinishingAMissingTaskChangesN
   EXPECT_FALSE(user.GetDataGameUser().dailyHardTask.has_value());
   EXPECT_EQ(g.kv->Get(kUserKey), before);
   EXPECT_EQ(log.Count(spdlog::level::err, "dailyHardTask"), 1U);
+}
+
+// The disk fills up at the rollover: the day, its daily levels and its reward are one save, so the player
+// gets all of them at the next start, once, and never a day without its reward.
+TEST_F(WalletTest, ADiskFullAtTheRolloverLosesTheDayAndItsRewardTogether) {
+  {
+    test::GameOnDisk g(file, test::Day(2024, 6, 10));
+    DataGameUser::Instance(g.world)->RunDailyRollover();
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as on a full disk
+    test::GameOnDisk g(file, test::Day(2024, 6, 11));
+    DataGameUser& user = *DataGameUser::Instance(g.world);
+    std::error_code ec;
+    const auto wal = std::filesystem::file_size(file.string() + "-wal", ec);
+    const rlimit limit{ec ? 0 : wal, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    if (!user.IsNewDay()) _exit(3);
+    user.RunDailyRollover();
+    _exit(user.GetDataGameUser().Hints == 10 ? 0 : 4);  // the run itself goes on with its reward
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  test::GameOnDisk g(file, test::Day(2024, 6, 11));
+  DataGameUser& user = *DataGameUser::Instance(g.world);
+  EXPECT_EQ(user.GetDataGameUser().loginDate, "2024-06-10") << "the day did not reach the disk";
+  EXPECT_EQ(user.GetDataGameUser().Hints, 5) << "nor did its reward";
+  ASSERT_TRUE(user.IsNewDay());
+  user.RunDailyRollover();
+  EXPECT_EQ(user.GetDataGameUser().continuousLoginTimes, 2);
+  EXPECT_EQ(user.GetDataGameUser().Hints, 10);
+  EXPECT_EQ(user.GetDataGameUser().finishDailyTimes, 2);
 }
 
 TEST(WalletWithoutClock, FallsBackToTheSystemClockWithAWarning) {
