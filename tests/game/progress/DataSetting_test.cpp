@@ -41,31 +41,35 @@ TEST(DataSetting, LoadedRecordIsUsedAndNotWrittenAgain) {
   EXPECT_EQ(game.kv->Get("DataSettingSave"), stored);
 }
 
-TEST(DataSetting, UnreadableTextIsKeptAsideAndDefaultsAreUsed) {
-  Game game;
-  const std::string bad = "{\"sound\":false,\"music\":false";
-  game.kv->Set("DataSettingSave", bad);
-  test::LogCapture log;
-  DataSetting& settings = *DataSetting::Instance(game.world);
-  EXPECT_TRUE(settings.GetGameSound());
-  EXPECT_TRUE(settings.GetGameMusic());
-  EXPECT_EQ(game.kv->Get("DataSettingSave.unreadable"), bad);
-  EXPECT_EQ(game.kv->Get("DataSettingSave"), "{\"sound\":true,\"music\":true}");
-  EXPECT_GE(log.Count(spdlog::level::err, "[DataSetting]"), 1U);
-}
-
-TEST(DataSetting, ABadSwitchTakesItsDefaultAndTheOtherIsKept) {
-  Game game;
-  const std::string bad = "{\"sound\":\"off\",\"music\":false}";
-  game.kv->Set("DataSettingSave", bad);
-  test::LogCapture log;
-  DataSetting& settings = *DataSetting::Instance(game.world);
-  EXPECT_TRUE(settings.GetGameSound());
-  EXPECT_FALSE(settings.GetGameMusic());
-  EXPECT_EQ(log.Count(spdlog::level::warn, "'DataSettingSave', sound:"), 1U);
-  EXPECT_EQ(game.kv->Get("DataSettingSave.unreadable"), bad);
-  settings.SetGameSound(false);
-  EXPECT_EQ(game.kv->Get("DataSettingSave"), "{\"sound\":false,\"music\":false}");
+// Text that is no record starts over with both switches on; one bad switch takes only its own default.
+// Either way the text as found is kept aside.
+TEST(DataSetting, BadTextIsKeptAsideAndOnlyWhatDoesNotReadTakesItsDefault) {
+  struct Case {
+    std::string text;
+    bool sound, music;
+    const char* logged;  // the line that says what happened
+    const char* storedAfterLoad;
+  };
+  const Case cases[] = {
+      {"{\"sound\":false,\"music\":false", true, true, "[DataSetting]", "{\"sound\":true,\"music\":true}"},
+      {"{\"sound\":\"off\",\"music\":false}", true, false,
+       "'DataSettingSave', sound:", "{\"sound\":\"off\",\"music\":false}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Game game;
+    game.kv->Set("DataSettingSave", c.text);
+    test::LogCapture log;
+    DataSetting& settings = *DataSetting::Instance(game.world);
+    EXPECT_EQ(settings.GetGameSound(), c.sound);
+    EXPECT_EQ(settings.GetGameMusic(), c.music);
+    EXPECT_EQ(log.Count(c.logged), 1U);
+    EXPECT_EQ(game.kv->Get("DataSettingSave.unreadable"), c.text);
+    EXPECT_EQ(game.kv->Get("DataSettingSave"), c.storedAfterLoad);
+    settings.SetGameSound(false);
+    EXPECT_EQ(game.kv->Get("DataSettingSave"),
+              std::string("{\"sound\":false,\"music\":") + (c.music ? "true}" : "false}"));
+  }
 }
 
 TEST(DataSetting, SoundSwitchedOffSurvivesANewProcess) {
