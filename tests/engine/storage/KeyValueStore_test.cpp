@@ -260,6 +260,7 @@ TEST(KeyValueStore, ASecondStoreOnALockedFileReadsItAndWritesNothing) {
   auto first = KeyValueStore::Open(file);
   ASSERT_EQ(first->GetMode(), KeyValueStore::Mode::Saving);
   ASSERT_TRUE(first->Set("wins", "180"));
+  ASSERT_TRUE(first->Flush());
 
   auto second = KeyValueStore::Open(file);
   EXPECT_EQ(second->GetMode(), KeyValueStore::Mode::ReadOnly);

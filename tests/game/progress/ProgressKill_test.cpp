@@ -38,7 +38,7 @@ std::vector<DataGameModeSave> NormalAfter(std::int64_t n) {
   return list;
 }
 
-// Saves forever and reports each finished step through the pipe; touches only what it made after fork.
+// Saves forever and reports each durable step through the pipe; touches only what it made after fork.
 [[noreturn]] void PlayForever(const std::filesystem::path& file, std::int64_t from, int ackFd) {
   test::GameOnDisk game(file);
   DataGameProgress& progress = *DataGameProgress::Instance(game.world);
@@ -46,6 +46,8 @@ std::vector<DataGameModeSave> NormalAfter(std::int64_t n) {
   if (!game.kv->IsPersistent()) _exit(3);
   for (std::int64_t n = from + 1;; ++n) {
     PlayStep(progress, user, n);
+    // Saves reach the disk on a writer thread; a step counts as done once it is durable.
+    if (!game.kv->Flush()) _exit(5);
     if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
   }
 }
