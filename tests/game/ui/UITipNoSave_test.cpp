@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "../app/GameFixture.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/uigfx/Text.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/ui/UIHome.h"
@@ -28,6 +29,8 @@ TEST(NoSaveNotice, ASecondGameOnTheSameFolderShowsTheRealProgressAndSavesNothing
   Progress(*first).OpenNextLevel("Beginner", 1);
   first->Frames(60);
   EXPECT_FALSE(Visible(first->Control().uiTipNoSave)) << "the first game saves as usual";
+  // Saves reach the disk on a writer thread; the second start must find them there.
+  ASSERT_TRUE(first->world->Service<engine::KeyValueStore>()->Flush());
 
   std::optional<Game> second(std::in_place, dir);
   tessera::UIControl& c = second->Control();
