@@ -70,6 +70,13 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   Renderer::Install(world);
 }
 
+namespace {
+bool AppQuitRequested(const World& world) {
+  const auto* lifecycle = world.Service<AppLifecycle>();
+  return lifecycle && lifecycle->QuitRequested();
+}
+}  // namespace
+
 int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem::path>& screenshot) {
   auto* window = dynamic_cast<WindowRenderer*>(world.Service<Renderer>());
   Input* input = world.Service<Input>();
@@ -100,7 +107,7 @@ int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem:
     const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameStep);
     last = now;
     world.Step(dt);
-    if (!running) break;
+    if (!running || AppQuitRequested(world)) break;
     stillFrames = anyEvent || !window->LastFrameStats().skipped ? 0 : stillFrames + 1;
     // A still screen (the home screen after its opening, a dialog waiting for a tap) needs no 60 frames a
     // second: it wakes for the next event, or a few times a second for timers and polled work.
@@ -134,13 +141,13 @@ Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas) const {
 }
 
 void ScriptPlayer::Frames(int n) {
-  for (int i = 0; i < n; ++i) world_.Step(step_);
+  for (int i = 0; i < n && !AppQuitRequested(world_); ++i) world_.Step(step_);
 }
 
 bool ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& c : commands) {
     if (!Play(c)) return false;
-    if (quit_) break;
+    if (quit_ || AppQuitRequested(world_)) break;
   }
   return true;
 }

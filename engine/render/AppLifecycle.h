@@ -20,10 +20,15 @@ class AppLifecycle {
   void SetPaused(bool paused);
   bool IsPaused() const { return paused_; }
 
+  // The app asks to end (a desktop has no background to go to); the frame loops stop after the frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
  private:
   std::vector<std::pair<Id, Listener>> listeners_;
   Id nextId_ = 1;
   bool paused_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -94,4 +94,15 @@ bool Picture::SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
   return true;
 }
 
+std::shared_ptr<Picture> Picture::Decode(std::string_view bytes) {
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = source ? IMG_Load_RW(source, 1) : nullptr;
+  if (!surface) {
+    spdlog::warn("{} bytes are not a picture: {}", bytes.size(), IMG_GetError());
+    return nullptr;
+  }
+  auto picture = std::make_shared<Picture>(surface);
+  return picture->Surface() ? picture : nullptr;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 struct SDL_Surface;
 
@@ -20,6 +21,8 @@ class Picture {
 
   // Null, with an error logged, when the file is missing or not a picture.
   static std::shared_ptr<Picture> Load(const std::filesystem::path& file);
+  // Null, with a warning logged, when the bytes are not a picture SDL_image reads.
+  static std::shared_ptr<Picture> Decode(std::string_view bytes);
 
   // Writes `surface` as a PNG file. False, with an error logged, when anything fails, the final flush
   // and close included, so a full disk is not taken for a saved picture.

@@ -8,11 +8,13 @@
 
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/PlatformInfo.h"
+#include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdAdmob.h"
 #include "game/ads/AdFacebook.h"
 #include "game/ads/AdVideoNetwork.h"
 #include "game/ads/AdVungle.h"
+#include "game/ads/SelfAdWrapper.h"
 #include "game/ads/Utils.h"
 #include "game/app/UIControl.h"
 #include "game/progress/DataStatistics.h"
@@ -29,6 +31,10 @@ namespace {
 template <class T>
 std::unique_ptr<AdBase> Make(engine::World& world) {
   return std::make_unique<T>(world);
+}
+
+bool ShowOwnQuit(engine::SceneObject* canvas) {
+  return canvas && SelfAdWrapper::ShowSelfAdQuit(canvas->GetWorld(), canvas);
 }
 
 template <class S>
@@ -66,10 +72,13 @@ AdSdk::AdSdk() {
   providerFactories["fb"] = {&Make<AdFacebook>, false};
   providerFactories["vg"] = {&Make<AdVungle>, true};
   providerFactories["u3d"] = {&Make<AdVideoNetwork>, true};
+  providerFactories["own"] = {&Make<SelfAdWrapper>, false};
+  showSelfAdQuit = &ShowOwnQuit;
 }
 
 // A copy is a new, uninitialised mediator.
-AdSdk::AdSdk(const AdSdk& other) : Singleton<AdSdk>(other), providerFactories(other.providerFactories) {}
+AdSdk::AdSdk(const AdSdk& other)
+    : Singleton<AdSdk>(other), providerFactories(other.providerFactories), showSelfAdQuit(other.showSelfAdQuit) {}
 
 void AdSdk::Init(engine::SceneObject* go) {
   if (isInited) {
@@ -315,6 +324,8 @@ void AdSdk::ShowRate() {
 
 void AdSdk::SentToBack() {
   if (activity) activity->MoveTaskToBack();
+  // A desktop window has no background to go to: leaving ends the program there.
+  if (auto* lifecycle = GetWorld().Service<engine::AppLifecycle>()) lifecycle->RequestQuit();
 }
 
 std::string AdSdk::GetFbShareUrl() {

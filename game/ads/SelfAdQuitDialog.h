@@ -1,13 +1,26 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/ads/SelfAdDialog.h"
 
 namespace tessera {
 
-// The cross-promotion quit dialog: held hidden by the scene until the ad mediator shows it. Its pictures and links come
-// with the cross-promotion work.
-class SelfAdQuitDialog : public engine::Component {
+// The quit dialog with a promotion picture: stay closes it, leave closes it and sends the app away.
+// It ignores the back key.
+class SelfAdQuitDialog : public SelfAdDialog {
   ENGINE_COMPONENT(SelfAdQuitDialog)
+
+ public:
+  engine::Button* uiExitBtn = nullptr;
+  engine::SceneObject* uiChild = nullptr;
+
+  void ShowQuitDialog();
+  void OnExitBtn();
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Routine PictureRoutine();
 };
 
 }  // namespace tessera

@@ -1,8 +1,21 @@
 #include "game/ads/Utils.h"
 
-#include <cstdint>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/AppDataDirectory.h"
 #include "engine/scene/World.h"
+#include "sdk/bridge/Activity.h"
 
 namespace tessera {
 
@@ -46,5 +59,97 @@ std::optional<std::vector<std::string>> Utils::SplitStr(const std::string& str) 
 }
 
 int Utils::GetRandomInt(engine::World& world, int max) { return max <= 0 ? 0 : world.GetRandom().Range(0, max); }
+
+
+std::string Utils::Md5Sum(std::string_view strToEncrypt) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
+      EVP_DigestUpdate(context.get(), strToEncrypt.data(), strToEncrypt.size()) != 1 ||
+      EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
+    spdlog::error("MD5 digest failed");
+    return {};
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0xf];
+  }
+  return hex;
+}
+
+bool Utils::isFileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool Utils::CreateFolder(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return true;
+  std::filesystem::create_directories(path, ec);
+  if (ec) {
+    spdlog::error("Cannot create the folder {}: {}", path, ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool Utils::CreateFile(const std::string& filePath, std::string_view content) {
+  spdlog::info("CreateFile {}", filePath);
+  const auto slash = filePath.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = filePath.substr(0, slash);
+    spdlog::info("CreateFile folder {}", folder);
+    if (!CreateFolder(folder)) return false;
+  }
+  // A name of its own per writer, so two writers never share a half-written file.
+  static std::atomic<unsigned> counter{0};
+  const std::string temporary =
+      filePath + std::string(kPartialMark) + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    spdlog::error("Cannot write {}: {}", temporary, std::strerror(errno));
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t written = 0; ok && written < content.size();) {
+    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) written += static_cast<std::size_t>(n);
+  }
+  // On disk before it gets its name: a power cut after the rename still finds the whole file.
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || std::rename(temporary.c_str(), filePath.c_str()) != 0) {
+    spdlog::error("Cannot write {}: {}", filePath, std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Utils::DeleteFile(const std::string& fileName) {
+  std::error_code ec;
+  if (isFileExists(fileName)) std::filesystem::remove(fileName, ec);
+}
+
+std::string Utils::GetDataPath(engine::World& world) {
+  if (const auto* data = world.Service<engine::AppDataDirectory>()) return data->path.string();
+  const auto fallback = std::filesystem::temp_directory_path() / "tessera";
+  spdlog::warn("No data directory was given; files go to {}", fallback.string());
+  return fallback.string();
+}
+
+std::int64_t Utils::GetUnixTime() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool Utils::IsPackageInstalled(engine::World& world, const std::string& packageName) {
+  auto* activity = world.Service<sdk::Activity>();
+  return activity && !packageName.empty() && activity->IsPackageInstalled(packageName);
+}
 
 }  // namespace tessera

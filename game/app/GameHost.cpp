@@ -5,20 +5,26 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/catalog/EngineCatalog.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/AppDataDirectory.h"
 #include "engine/platform/SystemLocalClock.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/ads/SelfAdDefine.h"
 #include "game/app/GameCatalog.h"
 #include "game/app/UIControl.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/ui/UIGame.h"
 #include "sdk/device/DeviceServices.h"
+#include "sdk/device/SimulatedDevice.h"
 
 namespace tessera {
 
 bool StartGame(engine::World& world, GameOptions options) {
   if (options.seed) world.GetRandom().Seed(*options.seed);
   world.Provide(engine::KeyValueStore::Open(options.dataDir / "save.db"));
+  world.Provide(std::make_unique<engine::AppDataDirectory>(engine::AppDataDirectory{options.dataDir}));
+  engine::HttpClient::Install(world);
   auto* assets = world.Provide(std::make_unique<engine::AssetStore>(options.assets));
   if (options.clock) {
     world.Provide<engine::LocalClock>(std::move(options.clock));
@@ -27,6 +33,10 @@ bool StartGame(engine::World& world, GameOptions options) {
   }
   engine::InstallRuntime(world, options.runtime);
   sdk::InstallDeviceServices(world, options.deviceFile, options.dataDir);
+  if (const auto* device = world.Service<sdk::SimulatedDevice>()) {
+    const std::string& promo = device->Config().promo;
+    if (!promo.empty() && SelfAdDefine::IsUsableBase(promo)) world.Global<SelfAdDefine>() = SelfAdDefine(promo);
+  }
 
   auto* layouts = world.Provide(std::make_unique<engine::LayoutLoader>(
       world, [assets](const std::string& path) { return assets->LoadText("layouts/" + path + ".json"); }));

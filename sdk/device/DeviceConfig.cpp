@@ -113,6 +113,7 @@ std::optional<DeviceConfig> DeviceConfig::Parse(const std::string& text, const s
   }
   std::string journal;
   Read(j, "journal", journal, source);
+  Read(j, "promo", c.promo, source);
   c.journal = journal;
   return c;
 }

@@ -20,7 +20,8 @@ struct NetworkBehaviour {
 // The device file: what the simulated phone answers. Every member is optional in the file.
 //   {"online": {"params": {"ad_provider": "admob=1"}} | {"url": "http://..."},
 //    "networks": {"admob": {"fills": true, "loadDelay": 1, "loadErrors": 0}, "vg": {"video": "complete"}},
-//    "share": "success" | "cancel" | "error", "installed": ["com.example.app"], "journal": "path"}
+//    "share": "success" | "cancel" | "error", "installed": ["com.example.app"], "journal": "path",
+//    "promo": "http://127.0.0.1:8080/"}
 struct DeviceConfig {
   std::map<std::string, std::string> onlineParams;
   std::string onlineUrl;                             // fetched at start-up instead of the inline parameters when set
@@ -28,6 +29,7 @@ struct DeviceConfig {
   std::string share = "success";
   std::vector<std::string> installed;
   std::filesystem::path journal;  // empty: <data-dir>/device-journal.jsonl
+  std::string promo;              // another cross-promotion server than the build's; empty: the build's
 
   // Members of the wrong type or value are logged and keep their defaults. Nullopt (logged) when the text
   // is not a JSON object at all.

@@ -215,7 +215,41 @@ SCREENS = [  # (class, title, kind, initially active)
     ("UITipNoSave", "Progress not saved", "dialog", False),
 ]
 
-PROMO = [("SelfAdInterstitial", "Our games"), ("SelfAdQuitDialog", "More games")]
+def promo_opening():
+    """The cross-promotion dialogs' one opening tween (played backwards when they close)."""
+    return {"type": "TweenScale", "from": [0.6, 0.6], "to": [1, 1], "duration": 0.25, "ease": "easeOut",
+            "enabled": False}
+
+
+def promo_picture(w, h, y=0):
+    # Until a promotion picture arrives the area is a plain dark card; tapping it opens the store.
+    return node("AdImage", at(0, y, w, h), [image("white", "#10162cff", preserveAspect=True), {"type": "Button"}])
+
+
+def ad_interstitial(active=False):
+    """Full-screen promotion: the picture, its tag in the top-left corner, a close button top-right."""
+    content = node("Content", at(0, 0, 660, 1180), [promo_opening()], [
+        promo_picture(660, 1180),
+        node("AdTag", at(-270, 530, 120, 120), [image("white", raycast=False, preserveAspect=True)]),
+        button("BtnClose", at(270, 530, 96, 96), "btn_round", icon="icon_close"),
+    ])
+    return node("SelfAdInterstitial", STRETCH, [{"type": "SelfAdInterstitial"}], [
+        node("Shade", STRETCH, [image("white", "#000000e0"), {"type": "Button"}]),
+        content], active=active)
+
+
+def ad_quit(active=False):
+    """Leaving the game: a promotion picture on a panel, with stay and leave buttons."""
+    content = node("Content", at(0, 0, 640, 1000), [promo_opening(), image("panel", sliced=True, borderScale=0.5)], [
+        label("Title", "Leaving already?", at(0, 430, 560, 80), 44, INK),
+        label("Note", "Try another of our games!", at(0, 370, 560, 50), 30, "#1b2140b0", bold=False),
+        promo_picture(560, 640, 20),
+        button("BtnClose", at(-140, -400, 250, 100), "btn_green", "Stay", size=40),
+        button("BtnExit", at(140, -400, 250, 100), "btn_grey", "Leave", size=40),
+    ])
+    return node("SelfAdQuitDialog", STRETCH, [{"type": "SelfAdQuitDialog"}], [
+        node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}]),
+        content], active=active)
 
 
 def game_scene():
@@ -237,10 +271,8 @@ def game_scene():
             if kind != wanted:
                 continue
             screens.append(built[cls]() if cls in built else temporary(cls, title, kind, active))
-    for cls, title in PROMO:
-        screens.append(node(cls, STRETCH, [{"type": cls}], [
-            node("Shade", STRETCH, [image("white", SHADE)]),
-            label("Title", title, at(0, 0, 600, 80), 44)], active=False))
+    # Held hidden by the scene; the ad mediator opens them over everything else.
+    screens += [ad_interstitial(), ad_quit()]
     canvas = node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, children=[control()] + screens,
                   scale=0.01)
     return canvas
@@ -290,6 +322,8 @@ if __name__ == "__main__":
     write(ROOT / "Demo.json", demo())
     import editor  # the level editor, loaded over the game's canvas
     write(ROOT / "Editor.json", editor.layout(globals()))
+    # The interstitial built when a scene holds none.
+    write(ROOT / "Prefabs" / "UIAdsWindow.json", ad_interstitial(active=True))
     try:
         import game_screen
         for name, data in game_screen.prefabs(globals()).items():
