@@ -222,8 +222,9 @@ def promo_opening():
 
 
 def promo_picture(w, h, y=0):
-    # Until a promotion picture arrives the area is a plain dark card; tapping it opens the store.
-    return node("AdImage", at(0, y, w, h), [image("white", "#10162cff", preserveAspect=True), {"type": "Button"}])
+    # Shown once the promotion picture is in it, over a dark card; tapping it opens the store.
+    return node("AdCard", at(0, y, w, h), [image("white", "#10162cff", raycast=False)], [
+        node("AdImage", STRETCH, [image("white", preserveAspect=True), {"type": "Button"}])])
 
 
 def ad_interstitial(active=False):
@@ -234,7 +235,7 @@ def ad_interstitial(active=False):
         button("BtnClose", at(270, 530, 96, 96), "btn_round", icon="icon_close"),
     ])
     return node("SelfAdInterstitial", STRETCH, [{"type": "SelfAdInterstitial"}], [
-        node("Shade", STRETCH, [image("white", "#000000e0"), {"type": "Button"}]),
+        node("Shade", STRETCH, [image("white", "#000000f0"), {"type": "Button"}]),
         content], active=active)
 
 
