@@ -7,6 +7,7 @@
 #include "game/ads/SelfAd.h"
 #include "game/ads/SelfAdDefine.h"
 #include "game/ads/SelfAdInterstitial.h"
+#include "game/ads/SelfAdQuitDialog.h"
 #include "game/app/UIDialog.h"
 
 namespace tessera {
@@ -46,9 +47,20 @@ void SelfAdWrapper::ShowInterstitial() {
   }
   uiInterstitial->SetAd(unit);
   uiInterstitial->ShowAdInterstitial([this] {
-    if (eventCallback) eventCallback(*this, AdEvent::interstitial_closed);
+    if (eventCallback) eventCallback(this, AdEvent::interstitial_closed);
   });
-  if (eventCallback) eventCallback(*this, AdEvent::interstitial_opened);
+  if (eventCallback) eventCallback(this, AdEvent::interstitial_opened);
+}
+
+bool SelfAdWrapper::ShowSelfAdQuit(engine::World& world, engine::SceneObject* canvas) {
+  SelfAd* selfAd = SelfAd::Instance(world);
+  std::shared_ptr<const SelfAdUnit> unit = selfAd ? selfAd->GetAvaiableAd("quit", true) : nullptr;
+  const auto dialogs =
+      canvas ? canvas->GetComponentsInChildren<SelfAdQuitDialog>(true) : std::vector<SelfAdQuitDialog*>{};
+  if (!unit || dialogs.empty()) return false;
+  dialogs.front()->SetAd(unit);
+  dialogs.front()->ShowQuitDialog();
+  return true;
 }
 
 }  // namespace tessera

@@ -31,6 +31,10 @@ class SelfAdWrapper : public AdBase {
   bool IsBannerLoaded() override { return false; }
   bool IsInterstitalLoaded() override;
 
+  // The mediator's quit flow: the quit dialog under `canvas` with a "quit" picture of the catalogue.
+  // False when there is no picture or no dialog, and the plain quit window is the answer.
+  static bool ShowSelfAdQuit(engine::World& world, engine::SceneObject* canvas);
+
  private:
   engine::World& world_;
 };

@@ -56,7 +56,7 @@ class PromoDialogs : public ::testing::Test {
     game.world->Provide<engine::LinkOpener>(std::move(recorded));
     player = std::make_unique<engine::ScriptPlayer>(*game.world, test::Game::kStep);
     wrapper = std::make_unique<SelfAdWrapper>(*game.world);
-    wrapper->Init(game.world->Find("Canvas"), nullptr, [this](AdBase&, Event e) { events.push_back(e); });
+    wrapper->Init(game.world->Find("Canvas"), nullptr, [this](AdBase*, Event e) { events.push_back(e); });
     EXPECT_TRUE(RealTimeUntil([&] { return wrapper->IsInterstitalLoaded() && !Downloader().isRunning; }));
   }
   AssetDownloader& Downloader() { return *AssetDownloader::Instance(*game.world); }
@@ -141,6 +141,24 @@ TEST_F(PromoDialogs, WithoutAPictureNoInterstitialOpensAndNoEventIsSent) {
   game.Frames(5);
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(Visible(&Interstitial()));
+}
+
+TEST_F(PromoDialogs, WithoutAnInterstitialInTheSceneOneIsBuiltFromTheTemplateAndKept) {
+  engine::SceneObject* bare = game.world->CreateObject("BareCanvas", game.world->Find("Canvas"));
+  SelfAdWrapper own(*game.world);
+  own.Init(bare, nullptr, nullptr);
+  ASSERT_EQ(own.uiInterstitial, nullptr);
+  own.ShowInterstitial();
+  ASSERT_NE(own.uiInterstitial, nullptr);
+  EXPECT_EQ(own.uiInterstitial->Object().Parent(), bare);
+  game.Frames(3);
+  EXPECT_TRUE(Visible(own.uiInterstitial->uiAdImage));
+  SelfAdInterstitial* built = own.uiInterstitial;
+  built->OnClose();
+  game.Frames(30);
+  own.ShowInterstitial();
+  EXPECT_EQ(own.uiInterstitial, built);
+  EXPECT_EQ(bare->GetComponentsInChildren<SelfAdInterstitial>(true).size(), 1u);
 }
 
 TEST_F(PromoDialogs, BackOnHomeShowsTheQuitDialogWhoseLeaveButtonEndsTheProgram) {
