@@ -37,6 +37,8 @@ class SelfAdDialog : public engine::Component {
 
  protected:
   void Awake() override;
+  // A close cut short by hiding the dialog from outside must not block the next one.
+  void OnDisable() override { closing_ = false; }
   // Puts the cached picture into uiAdImage; false (logged) when it cannot be read.
   bool ShowPicture();
   // Plays the tween backwards, waits for it, calls closeCb and hides the dialog.

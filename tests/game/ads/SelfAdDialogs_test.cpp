@@ -135,6 +135,18 @@ TEST_F(PromoDialogs, EveryTagIsDrawnAcrossShowings) {
   EXPECT_EQ(seen, (std::set<std::string>{"ad_tip_hot", "ad_tip_new", "ad_tip_free"}));
 }
 
+TEST_F(PromoDialogs, ACloseCutShortByHidingDoesNotKeepTheNextShowingOpen) {
+  wrapper->ShowInterstitial();
+  game.Frames(3);
+  Interstitial().OnClose();
+  game.Frames(2);
+  Interstitial().Object().SetActive(false);  // hidden from outside while its close animation runs
+  wrapper->ShowInterstitial();
+  game.Frames(3);
+  Play("back\nwait 0.5");
+  EXPECT_FALSE(Visible(&Interstitial()));
+}
+
 TEST_F(PromoDialogs, WithoutAPictureNoInterstitialOpensAndNoEventIsSent) {
   SelfAd::Instance(*game.world)->portraitSelfAdUnitList.clear();
   wrapper->ShowInterstitial();
