@@ -38,7 +38,8 @@ void SelfAdDialog::SetAd(std::shared_ptr<const SelfAdUnit> unit) {
 void SelfAdDialog::OnAdClick() {
   if (!adUnit) return;
   auto* activity = GetWorld().Service<sdk::Activity>();
-  if (!activity || !activity->OpenLink(adUnit->url)) spdlog::warn("{}: the link {} was not opened", TypeName(), adUnit->url);
+  if (!activity || !activity->OpenLink(adUnit->url))
+    spdlog::warn("{}: the link {} was not opened", TypeName(), adUnit->url);
 }
 
 void SelfAdDialog::OnClose() {

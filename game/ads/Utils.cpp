@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,7 +60,6 @@ std::optional<std::vector<std::string>> Utils::SplitStr(const std::string& str) 
 }
 
 int Utils::GetRandomInt(engine::World& world, int max) { return max <= 0 ? 0 : world.GetRandom().Range(0, max); }
-
 
 std::string Utils::Md5Sum(std::string_view strToEncrypt) {
   unsigned char digest[EVP_MAX_MD_SIZE];

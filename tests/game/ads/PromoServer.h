@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "engine/platform/InstalledPackages.h"
 #include "game/ads/SelfAdDefine.h"
 #include "tests/engine/net/LoopbackServer.h"
 
@@ -68,12 +67,6 @@ class PromoServer {
  private:
   std::mutex mutex_;
   std::vector<std::string> confQueries_;
-};
-
-// The device's installed packages as a test names them.
-struct FixedPackages : engine::InstalledPackages {
-  std::set<std::string> names;
-  bool IsInstalled(const std::string& packageName) const override { return names.count(packageName) > 0; }
 };
 
 // Two apps: A (weight 1) and B (weight 3), each with portrait and landscape pictures, and two icons.

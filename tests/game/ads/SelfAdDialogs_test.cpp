@@ -3,13 +3,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
 #include "engine/driver/Runtime.h"
 #include "engine/driver/Script.h"
 #include "engine/input/Input.h"
-#include "engine/platform/LinkOpener.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Image.h"
@@ -21,28 +21,26 @@
 #include "game/ads/SelfAdWrapper.h"
 #include "game/ads/Utils.h"
 #include "game/ui/UIQuitWindow.h"
-#include "tests/engine/storage/TempDirectory.h"
+#include "game/ui/UITipDailyLogin.h"
+#include "tests/e2e/LevelBot.h"
 #include "tests/game/ads/PromoServer.h"
-#include "tests/game/app/GameFixture.h"
 
 namespace tessera {
 namespace {
 
 using Event = AdBase::AdEvent;
 
-struct RecordedLinks : engine::LinkOpener {
-  std::vector<std::string> opened;
-  bool Open(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
 bool Visible(const engine::Component* c) { return c && c->Object().ActiveInHierarchy(); }
 bool Visible(const engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
-// The whole game with the cross-promotion provider started against a loopback server, played by taps
-// at screenshot coordinates.
+// The simulated phone with the online parameters that make the own cross-promotion a provider.
+nlohmann::json OwnPhone(const test::PromoServer& promo, const std::string& providers = "own=1") {
+  return {{"promo", promo.server.Url("/")},
+          {"online", {{"params", {{"ad_provider", providers}, {"ad_opts", "full_on=1"}, {"full_opts", "own_f=1"}}}}}};
+}
+
+// The whole game on the simulated phone, its mediator running the own provider against a loopback
+// server, played by taps at screenshot coordinates.
 class PromoDialogs : public ::testing::Test {
  protected:
   PromoDialogs() {
@@ -50,21 +48,41 @@ class PromoDialogs : public ::testing::Test {
       promo.pictures[name] = test::PngBytes();
     }
     promo.conf = test::TwoAppConf();
-    game.world->Global<SelfAdDefine>() = promo.Define();
-    auto recorded = std::make_unique<RecordedLinks>();
-    links = recorded.get();
-    game.world->Provide<engine::LinkOpener>(std::move(recorded));
-    player = std::make_unique<engine::ScriptPlayer>(*game.world, test::Game::kStep);
-    wrapper = std::make_unique<SelfAdWrapper>(*game.world);
-    wrapper->Init(game.world->Find("Canvas"), nullptr, [this](AdBase*, Event e) { events.push_back(e); });
-    EXPECT_TRUE(RealTimeUntil([&] { return wrapper->IsInterstitalLoaded() && !Downloader().isRunning; }));
+    Start(OwnPhone(promo));
+    for (AdBase* ad : AdSdk::Instance(d->World())->adList) {
+      if (auto* own = dynamic_cast<SelfAdWrapper*>(ad)) wrapper = own;
+    }
+    if (!wrapper) return;
+    // The mediator keeps getting the events; the test hears them too.
+    wrapper->eventCallback = [this, forward = wrapper->eventCallback](AdBase* ad, Event e) {
+      events.push_back(e);
+      if (forward) forward(ad, e);
+    };
   }
-  AssetDownloader& Downloader() { return *AssetDownloader::Instance(*game.world); }
+  ~PromoDialogs() override {
+    d.reset();
+    std::filesystem::remove(deviceFile);
+  }
+  // A new game on the phone `device`, run until its own provider is ready (or never is).
+  void Start(const nlohmann::json& device) {
+    d.reset();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    deviceFile = std::filesystem::temp_directory_path() /
+                 ("tessera-promo-" + std::to_string(::getpid()) + "-" + info->name() + ".json");
+    std::ofstream(deviceFile) << device.dump();
+    d = std::make_unique<e2e::GameDriver>(7, deviceFile);
+    RealTimeUntil([&] {
+      AdSdk& sdk = *AdSdk::Instance(d->World());
+      return !sdk.adList.empty() &&
+             (!dynamic_cast<SelfAdWrapper*>(sdk.adList.front()) || sdk.adList.front()->IsInterstitalLoaded()) &&
+             !AssetDownloader::Instance(d->World())->isRunning;
+    });
+  }
   // Frames with a little wall time between them, for the network.
   bool RealTimeUntil(const std::function<bool()>& done) {
     for (int frame = 0; frame < 3000; ++frame) {
       if (done()) return true;
-      game.Frames(1);
+      d->Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
@@ -72,25 +90,35 @@ class PromoDialogs : public ::testing::Test {
   void Play(const std::string& script) {
     const auto parsed = engine::ParseScript(script);
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    ASSERT_TRUE(player->Play(parsed.commands));
+    ASSERT_TRUE(d->Player().Play(parsed.commands));
   }
   // Where a designer wants to look at the dialogs: TESSERA_SHOTS=DIR.
   void Shot(const std::string& name) {
     if (const char* dir = std::getenv("TESSERA_SHOTS")) Play("screenshot " + std::string(dir) + "/" + name + ".png");
   }
+  // The links the phone was asked to open.
+  std::vector<std::string> OpenedLinks() {
+    std::vector<std::string> links;
+    std::ifstream in(d->DataDir() / "device-journal.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      const auto j = nlohmann::json::parse(line);
+      if (j["service"] == "activity" && j["call"] == "openLink") links.push_back(j["url"]);
+    }
+    return links;
+  }
   SelfAdInterstitial& Interstitial() { return *wrapper->uiInterstitial; }
-  SelfAdQuitDialog& QuitDialog() { return *game.Control().uiAdQuit; }
+  SelfAdQuitDialog& QuitDialog() { return *d->Control().uiAdQuit; }
+  engine::AppLifecycle& Lifecycle() { return *d->World().Service<engine::AppLifecycle>(); }
   // Home alone and clickable: past the new day's login dialog.
   void SettleOnHome() {
-    game.Frames(50);
+    if (!Visible(d->Control().uiTipDailyLogin)) d->Frames(50);
     Play("back\nwait 0.5");
   }
 
   test::PromoServer promo;
-  test::Game game;
-  RecordedLinks* links = nullptr;
-  std::unique_ptr<engine::ScriptPlayer> player;
-  std::unique_ptr<SelfAdWrapper> wrapper;
+  std::filesystem::path deviceFile;
+  std::unique_ptr<e2e::GameDriver> d;
+  SelfAdWrapper* wrapper = nullptr;
   std::vector<Event> events;
 };
 
@@ -109,7 +137,7 @@ TEST_F(PromoDialogs, TheInterstitialShowsATaggedPictureWhoseTapOpensTheStoreAndC
   EXPECT_EQ(tags.count(Interstitial().uiAdTag->SpriteName()), 1u) << Interstitial().uiAdTag->SpriteName();
 
   Play("tap 360 700\nwait 0.2");
-  EXPECT_EQ(links->opened, std::vector<std::string>{Interstitial().adUnit->url});
+  EXPECT_EQ(OpenedLinks(), std::vector<std::string>{Interstitial().adUnit->url});
   EXPECT_TRUE(Visible(&Interstitial())) << "the picture tap leaves the dialog open";
 
   Play("tap 630 110\nwait 0.5");  // the close button, top right
@@ -127,58 +155,58 @@ TEST_F(PromoDialogs, EveryTagIsDrawnAcrossShowings) {
   std::set<std::string> seen;
   for (int i = 0; i < 30; ++i) {
     wrapper->ShowInterstitial();
-    game.Frames(3);
+    d->Frames(3);
     seen.insert(Interstitial().uiAdTag->SpriteName());
     Interstitial().OnClose();
-    game.Frames(30);
+    d->Frames(30);
   }
   EXPECT_EQ(seen, (std::set<std::string>{"ad_tip_hot", "ad_tip_new", "ad_tip_free"}));
 }
 
 TEST_F(PromoDialogs, ACloseCutShortByHidingDoesNotKeepTheNextShowingOpen) {
   wrapper->ShowInterstitial();
-  game.Frames(3);
+  d->Frames(3);
   Interstitial().OnClose();
-  game.Frames(2);
+  d->Frames(2);
   Interstitial().Object().SetActive(false);  // hidden from outside while its close animation runs
   wrapper->ShowInterstitial();
-  game.Frames(3);
+  d->Frames(3);
   Play("back\nwait 0.5");
   EXPECT_FALSE(Visible(&Interstitial()));
 }
 
 TEST_F(PromoDialogs, WithoutAPictureNoInterstitialOpensAndNoEventIsSent) {
-  SelfAd::Instance(*game.world)->portraitSelfAdUnitList.clear();
+  SelfAd::Instance(d->World())->portraitSelfAdUnitList.clear();
   wrapper->ShowInterstitial();
-  game.Frames(5);
+  d->Frames(5);
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(Visible(&Interstitial()));
 }
 
 TEST_F(PromoDialogs, WithoutAnInterstitialInTheSceneOneIsBuiltFromTheTemplateAndKept) {
-  engine::SceneObject* bare = game.world->CreateObject("BareCanvas", game.world->Find("Canvas"));
-  SelfAdWrapper own(*game.world);
+  engine::SceneObject* bare = d->World().CreateObject("BareCanvas", d->World().Find("Canvas"));
+  SelfAdWrapper own(d->World());
   own.Init(bare, nullptr, nullptr);
   ASSERT_EQ(own.uiInterstitial, nullptr);
   own.ShowInterstitial();
   ASSERT_NE(own.uiInterstitial, nullptr);
   EXPECT_EQ(own.uiInterstitial->Object().Parent(), bare);
-  game.Frames(3);
+  d->Frames(3);
   EXPECT_TRUE(Visible(own.uiInterstitial->uiAdImage));
   SelfAdInterstitial* built = own.uiInterstitial;
   built->OnClose();
-  game.Frames(30);
+  d->Frames(30);
   own.ShowInterstitial();
   EXPECT_EQ(own.uiInterstitial, built);
   EXPECT_EQ(bare->GetComponentsInChildren<SelfAdInterstitial>(true).size(), 1u);
 }
 
 TEST_F(PromoDialogs, BackOnHomeShowsTheQuitDialogWhoseLeaveButtonEndsTheProgram) {
-  AdSdk::Instance(*game.world)->showSelfAd = true;
+  ASSERT_TRUE(AdSdk::Instance(d->World())->showSelfAd);
   SettleOnHome();
   Play("back\nwait 0.5");
   ASSERT_TRUE(Visible(&QuitDialog()));
-  EXPECT_FALSE(Visible(game.Control().uiQuitWindow));
+  EXPECT_FALSE(Visible(d->Control().uiQuitWindow));
   EXPECT_TRUE(Visible(QuitDialog().uiChild));
   EXPECT_EQ(QuitDialog().uiAdImage->SpriteName(), QuitDialog().adUnit->assetName);
   Shot("quit");
@@ -186,52 +214,66 @@ TEST_F(PromoDialogs, BackOnHomeShowsTheQuitDialogWhoseLeaveButtonEndsTheProgram)
   Play("back\nwait 0.5");
   EXPECT_TRUE(Visible(&QuitDialog())) << "the back key does not close it";
   Play("tap 360 620\nwait 0.2");
-  EXPECT_EQ(links->opened, std::vector<std::string>{QuitDialog().adUnit->url});
+  EXPECT_EQ(OpenedLinks(), std::vector<std::string>{QuitDialog().adUnit->url});
   Play("tap 220 1040\nwait 0.5");  // stay
   EXPECT_FALSE(Visible(&QuitDialog()));
-  EXPECT_FALSE(game.world->Service<engine::AppLifecycle>()->QuitRequested());
+  EXPECT_FALSE(Lifecycle().QuitRequested());
 
   Play("back\nwait 0.5\ntap 500 1040");  // leave
-  EXPECT_TRUE(game.world->Service<engine::AppLifecycle>()->QuitRequested());
-  const auto frame = game.world->Clock().FrameCount();
+  EXPECT_TRUE(Lifecycle().QuitRequested());
+  const auto frame = d->World().Clock().FrameCount();
   Play("frames 30");
-  EXPECT_EQ(game.world->Clock().FrameCount(), frame) << "the frame loop stops once the app asked to end";
+  EXPECT_EQ(d->World().Clock().FrameCount(), frame) << "the frame loop stops once the app asked to end";
 }
 
 TEST_F(PromoDialogs, ABrokenOrMissingQuitPictureGivesThePlainQuitWindow) {
   struct Case {
     std::string name;
-    bool ownProvider;
-    std::string pictureContent;  // written over every cached picture; empty: left alone
+    std::string providers;
+    bool breakPictures;  // the cached pictures are overwritten with text
   };
-  const Case cases[] = {{"without the own provider", false, ""}, {"with a broken cached picture", true, "garbage"}};
+  const Case cases[] = {{"without the own provider", "admob=1", false}, {"with broken cached pictures", "own=1", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::test::TempDirectory dir;
-    test::Game fresh(dir.Path());
-    fresh.world->Global<SelfAdDefine>() = promo.Define();
-    SelfAdWrapper own(*fresh.world);
-    own.Init(fresh.world->Find("Canvas"), nullptr, nullptr);
-    for (int i = 0; i < 3000 && !(own.IsInterstitalLoaded() && !AssetDownloader::Instance(*fresh.world)->isRunning);
-         ++i) {
-      fresh.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(own.IsInterstitalLoaded());
-    if (!c.pictureContent.empty()) {
-      for (const auto& unit : SelfAd::Instance(*fresh.world)->portraitSelfAdUnitList) {
-        for (const auto& asset : unit->assets) std::ofstream(asset->assetUrl, std::ios::binary) << c.pictureContent;
+    Start(OwnPhone(promo, c.providers));
+    if (c.breakPictures) {
+      for (const auto& unit : SelfAd::Instance(d->World())->portraitSelfAdUnitList) {
+        for (const auto& asset : unit->assets) std::ofstream(asset->assetUrl, std::ios::binary) << "garbage";
       }
     }
-    AdSdk::Instance(*fresh.world)->showSelfAd = c.ownProvider;
-    fresh.Frames(50);
-    fresh.world->Service<engine::Input>()->Back();
-    fresh.Frames(30);
-    fresh.world->Service<engine::Input>()->Back();
-    fresh.Frames(30);
-    EXPECT_TRUE(Visible(fresh.Control().uiQuitWindow)) << ::testing::PrintToString(fresh.VisibleDialogs());
-    EXPECT_FALSE(Visible(fresh.Control().uiAdQuit));
+    SettleOnHome();
+    Play("back\nwait 0.5");
+    EXPECT_TRUE(Visible(d->Control().uiQuitWindow));
+    EXPECT_FALSE(Visible(d->Control().uiAdQuit));
   }
+}
+
+// Winning levels through real input: with interstitials on every second play and only the own
+// provider, the second win brings the cross-promotion interstitial with its tag.
+TEST_F(PromoDialogs, TheSecondWonLevelBringsTheOwnInterstitial) {
+  Start({{"promo", promo.server.Url("/")},
+         {"online",
+          {{"params",
+            {{"ad_provider", "own=1"},
+             {"ad_opts", "full_on=1"},
+             {"full_opts_extra", "times=2;full_seq=f"},
+             {"full_opts", "own_f=100"}}}}}});
+  ASSERT_TRUE(d->Open("normal", 1, 1));
+  ASSERT_TRUE(e2e::SolveOpenLevel(*d));
+  d->Frames(60 * 4);
+  EXPECT_FALSE(Visible(d->Control().uiAdInterstitial));
+  ASSERT_TRUE(e2e::FinishWin(*d));
+
+  ASSERT_TRUE(d->Open("normal", 1, 2));
+  ASSERT_TRUE(e2e::SolveOpenLevel(*d));
+  for (int i = 0; i < 60 * 4 && !Visible(d->Control().uiAdInterstitial); ++i) d->Frames(1);
+  ASSERT_TRUE(Visible(d->Control().uiAdInterstitial));
+  d->Frames(30);
+  Shot("own-interstitial-after-win");
+  const std::set<std::string> tags{"ad_tip_hot", "ad_tip_new", "ad_tip_free"};
+  EXPECT_EQ(tags.count(d->Control().uiAdInterstitial->uiAdTag->SpriteName()), 1u);
+  Play("tap 360 700\nwait 0.2");
+  EXPECT_EQ(OpenedLinks(), std::vector<std::string>{d->Control().uiAdInterstitial->adUnit->url});
 }
 
 }  // namespace

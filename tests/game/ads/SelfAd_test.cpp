@@ -34,11 +34,8 @@ class SelfAdTest : public ::testing::Test {
   }
   // A new run on the same data directory.
   void StartRun(std::set<std::string> installed = {}) {
-    ads = std::make_unique<test::AdsWorld>(dir.Path());
+    ads = std::make_unique<test::AdsWorld>(dir.Path(), nlohmann::json{{"installed", installed}});
     ads->world->Global<SelfAdDefine>() = promo.Define();
-    auto packages = std::make_unique<test::FixedPackages>();
-    packages->names = std::move(installed);
-    ads->world->Provide<engine::InstalledPackages>(std::move(packages));
   }
   SelfAd& Ad() { return *SelfAd::Instance(*ads->world); }
   // Starts the fetch and runs until the configuration and every picture download are over.
