@@ -16,4 +16,15 @@ namespace tessera {
 void FetchPromotionPicture(engine::World& world, const std::string& address, std::weak_ptr<void> record,
                            std::function<void(const std::string& path)> onDisk);
 
+// The same for a catalogue record whose `address` becomes the local path and whose `loaded` turns true.
+template <class Record>
+void FetchPromotionPicture(engine::World& world, Record& record, std::string Record::*address, bool Record::*loaded) {
+  Record* self = &record;
+  FetchPromotionPicture(world, record.*address, record.weak_from_this(),
+                        [self, address, loaded](const std::string& path) {
+                          self->*address = path;
+                          self->*loaded = true;
+                        });
+}
+
 }  // namespace tessera

@@ -5,11 +5,7 @@
 namespace tessera {
 
 void SelfAdIconData::FetchPicture(engine::World& world) {
-  SelfAdIconData* self = this;
-  FetchPromotionPicture(world, iconUrl, weak_from_this(), [self](const std::string& path) {
-    self->iconUrl = path;
-    self->isLoaded = true;
-  });
+  FetchPromotionPicture(world, *this, &SelfAdIconData::iconUrl, &SelfAdIconData::isLoaded);
 }
 
 }  // namespace tessera

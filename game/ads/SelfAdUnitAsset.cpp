@@ -5,11 +5,7 @@
 namespace tessera {
 
 void SelfAdUnitAsset::FetchPicture(engine::World& world) {
-  SelfAdUnitAsset* self = this;
-  FetchPromotionPicture(world, assetUrl, weak_from_this(), [self](const std::string& path) {
-    self->assetUrl = path;
-    self->isLoaded = true;
-  });
+  FetchPromotionPicture(world, *this, &SelfAdUnitAsset::assetUrl, &SelfAdUnitAsset::isLoaded);
 }
 
 }  // namespace tessera
