@@ -12,6 +12,12 @@ void DataLevelCsv::Awake() {
   for (const std::string& name : dconf) InitData("daily", name);
 }
 
+std::vector<std::string> DataLevelCsv::Resources(ChapterMode mode) {
+  std::vector<std::string> names;
+  for (const ChapterEntry* c : ChapterCatalog::Of(mode)) names.emplace_back(c->resource);
+  return names;
+}
+
 std::vector<std::vector<std::string>>* DataLevelCsv::ListFor(const std::string& type) {
   if (type == "normal") return &normalLevelData;
   if (type == "rotate") return &rotateLevelData;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "game/progress/Singleton.h"
+#include "game/rules/ChapterCatalog.h"
 #include "game/rules/LevelText.h"
 
 namespace tessera {
@@ -15,13 +15,10 @@ class DataLevelCsv : public Singleton<DataLevelCsv> {
   ENGINE_COMPONENT(DataLevelCsv)
 
  public:
-  // Resource names; the number before the dot is the chapter number within its mode.
-  std::array<std::string, 11> nconf{"1.Beginner",   "2.Steady",     "3.Proceed",     "4.Colorful",
-                                    "5.Proficient", "6.Champion",   "7.Honor",       "8.Leader",
-                                    "9.knight",     "10.SteadyPro", "11.ColorfulPro"};
-  std::array<std::string, 10> rconf{"1.RNovice",   "2.RSteady", "3.RColorful", "4.RRainbow", "5.RProficient",
-                                    "6.RChampion", "7.RHonor",  "8.RLeader",   "9.Rknight",  "10.RKing"};
-  std::array<std::string, 3> dconf{"1.dailylv1", "2.dailylv2", "3.dailylv3"};
+  // Resource names of the chapter catalogue, in chapter order.
+  std::vector<std::string> nconf = Resources(ChapterMode::normal);
+  std::vector<std::string> rconf = Resources(ChapterMode::rotate);
+  std::vector<std::string> dconf = Resources(ChapterMode::daily);
 
   // Entry k - 1 holds the lines of chapter k; line n - 1 is level n.
   std::vector<std::vector<std::string>> normalLevelData;
@@ -41,6 +38,7 @@ class DataLevelCsv : public Singleton<DataLevelCsv> {
   std::string LevelProblem(const std::string& type, int chapter, int level);
 
  private:
+  static std::vector<std::string> Resources(ChapterMode mode);
   std::vector<std::vector<std::string>>* ListFor(const std::string& type);
 };
 

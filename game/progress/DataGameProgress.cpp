@@ -7,45 +7,17 @@
 #include <cstdint>
 
 #include "game/progress/GameSaveData.h"
+#include "game/rules/ChapterCatalog.h"
 
 namespace tessera {
 
 namespace {
 
-constexpr int kLevelsPerChapter = 60;
-
-struct ChapterRow {
-  int id;
-  const char* name;
-  const char* desc;
-  int toUnlock;
-  bool isLock;
-};
-
-constexpr ChapterRow kNormalChapters[] = {
-    {1, "Beginner", "block 3 to 5 levels", 0, false},        {2, "Steady", "block 5 to 6 levels", 0, false},
-    {3, "Proceed", "block 3 to 6 levels", 0, false},         {4, "Colorful", "block 3 to 6 levels", 60, true},
-    {5, "Proficient", "block 6 to 7 levels", 120, true},     {6, "Champion", "block 7 to 8 levels", 180, true},
-    {7, "Honor", "block 8 to 9 levels", 240, true},          {8, "Leader", "block 9 to 10 levels", 300, true},
-    {9, "knight", "block 6 to 10 levels", 360, true},        {10, "Steady Pro", "block 7 to 10 levels", 420, true},
-    {11, "Colorful Pro", "block 7 to 10 levels", 480, true},
-};
-
-// Prices are in diamonds.
-constexpr ChapterRow kRotateChapters[] = {
-    {1, "R Novice", "block 3 to 5 levels", 0, false},     {2, "R Steady", "block 5 to 6 levels", 50, true},
-    {3, "R Colorful", "block 3 to 6 levels", 60, true},   {4, "R Rainbow", "block 3 to 6 levels", 70, true},
-    {5, "R Proficient", "block 6 to 7 levels", 80, true}, {6, "R Champion", "block 7 to 8 levels", 90, true},
-    {7, "R Honor", "block 8 to 9 levels", 100, true},     {8, "R Leader", "block 9 to 10 levels", 110, true},
-    {9, "R knight", "block 6 to 10 levels", 120, true},   {10, "R King", "block 7 to 10 levels", 130, true},
-};
-
-template <std::size_t N>
-std::vector<DataGameModeSave> BuildChapters(const ChapterRow (&rows)[N]) {
+std::vector<DataGameModeSave> BuildChapters(ChapterMode mode) {
   std::vector<DataGameModeSave> list;
-  list.reserve(N);
-  for (const ChapterRow& row : rows)
-    list.emplace_back(row.id, row.name, row.desc, row.toUnlock, row.isLock, kLevelsPerChapter);
+  for (const ChapterEntry* c : ChapterCatalog::Of(mode)) {
+    list.emplace_back(c->number, std::string(c->name), c->Description(), c->toUnlock, c->locked, c->levels);
+  }
   return list;
 }
 
@@ -146,9 +118,9 @@ std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& s
   return list;
 }
 
-std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(kNormalChapters); }
+std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(ChapterMode::normal); }
 
-std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(kRotateChapters); }
+std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(ChapterMode::rotate); }
 
 void DataGameProgress::InitData() {
   if (_initialized) {

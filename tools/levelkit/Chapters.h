@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/ChapterCatalog.h"
 #include "game/rules/Shape.h"
 
 namespace tessera::levelkit {
 
-enum class ChapterMode { normal, rotate, daily };
+using tessera::ChapterMode;
 
 // One shipped level resource and what its levels must satisfy.
 struct ChapterSpec {
@@ -19,8 +20,7 @@ struct ChapterSpec {
   int levels = 60;
 };
 
-// The 24 resources in catalogue order: 11 normal, 10 rotate and 3 daily chapters. Piece ranges are the
-// chapters' descriptions ("block 3 to 5 levels").
+// The chapter catalogue's resources in its order, with what their levels must satisfy.
 const std::vector<ChapterSpec>& Chapters();
 
 const char* ModeName(ChapterMode mode);
