@@ -13,8 +13,7 @@
 #include "engine/tween/TweenPath.h"
 #include "engine/tween/TweenRotation.h"
 #include "engine/uigfx/Image.h"
-#include "game/app/UIControl.h"
-#include "game/progress/DataSetting.h"
+#include "game/puzzle/PlayContext.h"
 #include "game/puzzle/UIBlockContainer.h"
 
 namespace tessera {
@@ -29,18 +28,11 @@ constexpr std::array<std::string_view, 13> kColorSprites{
 
 }  // namespace
 
-bool IsRealPress(engine::World& world) {
-  const UIControl* control = UIControl::gUIControl(world);
+bool IsRealPress(engine::World& world, const PlayContext* play) {
   const engine::Input* input = world.Service<engine::Input>();
   if (!input) return false;
-  if (control && control->deviceType == DeviceType::editor) return input->GetMouseButton(0);
+  if (play && play->device == DeviceType::editor) return input->GetMouseButton(0);
   return input->TouchCount() > 0;
-}
-
-void PlayBlockSound(engine::World& world, const std::string& clip) {
-  DataSetting* settings = DataSetting::Instance(world);
-  UIControl* control = UIControl::gUIControl(world);
-  if (settings && settings->GetGameSound() && control) control->PlayAudio(clip);
 }
 
 void RemoveComponent(engine::Component* component) {
@@ -222,10 +214,7 @@ void UIBlock::RotateAndFall() {
 }
 
 void UIBlock::LateUpdate() {
-  if (mState != BlockState::isFilled && mTip) {
-    const UIControl* control = UIControl::gUIControl(GetWorld());
-    ShowColorImg(false, control ? control->mAlpha : 1.0f);
-  }
+  if (mState != BlockState::isFilled && mTip) ShowColorImg(false, play ? play->HintAlpha() : 1.0f);
   if (canRotate) RotateAndFall();
 }
 
@@ -245,24 +234,19 @@ void UIBlock::OnTriggerExit(engine::Collider& other) {
 }
 
 void UIBlock::OnTap() {
-  engine::World& world = GetWorld();
-  if (!IsRealPress(world) || !uiBlockContainer) return;
-  UIControl* control = UIControl::gUIControl(world);
+  if (!IsRealPress(GetWorld(), play.get()) || !uiBlockContainer) return;
   UIBlockContainer* piece = uiBlockContainer;
   piece->SetWhiteBg(true);
   if (mType == BlockType::container) {
-    if (control && control->gameMode == GameMode::rotate) {
+    if (play && play->mode == GameMode::rotate) {
       piece->canRotate = true;
     } else {
       piece->canMove = true;
     }
   } else {
-    // Lifted off the board; it cannot be turned while it lies there.
-    for (UIBlock* cell : piece->uiBlocksMatch) cell->mState = BlockState::unFilled;
-    piece->canMove = true;
-    piece->Object().SetActive(true);
+    piece->LiftOffBoard();
   }
-  PlayBlockSound(world, "se_blockup");
+  if (play) play->PlaySound("se_blockup");
 }
 
 }  // namespace tessera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class TweenRotation;
 namespace tessera {
 
 class UIBlockContainer;
+struct PlayContext;
 
 // One square cell: a cell of the board (placed by the game screen's layout) or a cell of a piece
 // (made from "Prefabs/UIBlock"). It carries its value, place and fill state, its picture, the links
@@ -64,6 +66,8 @@ class UIBlock : public engine::Component {
   bool mTip = false;
   bool canRotate = false;  // the fall is running
   int leftOrRight = 0;
+  // The level this cell belongs to; set by the game screen when it builds the board.
+  std::shared_ptr<PlayContext> play;
 
   // A piece cell from "Prefabs/UIBlock" under `parent`; null (logged) when the template is missing.
   static UIBlock* Create(engine::SceneObject* parent, const std::string& name, float localscale);
@@ -106,9 +110,7 @@ class UIBlock : public engine::Component {
 
 // Helpers the cells and the pieces share.
 // A press that counts: a touch down on a phone, the left mouse button held in the editor.
-bool IsRealPress(engine::World& world);
-// Plays a clip of "Sound" when the sound setting is on.
-void PlayBlockSound(engine::World& world, const std::string& clip);
+bool IsRealPress(engine::World& world, const PlayContext* play);
 // Takes a component out of play at once and destroys it (at the end of the frame inside one).
 void RemoveComponent(engine::Component* component);
 

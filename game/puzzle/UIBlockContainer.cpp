@@ -11,10 +11,9 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
-#include "game/app/UIControl.h"
+#include "game/puzzle/PlayContext.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/rules/TrayLayout.h"
-#include "game/ui/UIGame.h"
 
 namespace tessera {
 
@@ -112,7 +111,11 @@ UIBlockContainer* UIBlockContainer::Creat(engine::SceneObject* parent, const std
   piece->canMove = piece->canRotate = false;
   piece->rotateSum = 0;
   piece->perfectContainerWidth = piece->perfectContainerHeight = 0;
-  for (UIBlock* cell : piece->uiBlocksList) cell->uiBlockContainer = piece;
+  piece->play = blockList.front()->play;
+  for (UIBlock* cell : piece->uiBlocksList) {
+    cell->uiBlockContainer = piece;
+    cell->play = piece->play;
+  }
   return piece;
 }
 
@@ -132,12 +135,10 @@ void UIBlockContainer::SetWhiteBg(bool ison) {
 }
 
 void UIBlockContainer::OnTap() {
-  engine::World& world = GetWorld();
-  PlayBlockSound(world, "se_blockup");
-  if (!IsRealPress(world)) return;
+  if (play) play->PlaySound("se_blockup");
+  if (!IsRealPress(GetWorld(), play.get())) return;
   SetWhiteBg(true);
-  const UIControl* control = UIControl::gUIControl(world);
-  if (control && control->gameMode == GameMode::rotate) {
+  if (play && play->mode == GameMode::rotate) {
     canRotate = true;
   } else {
     canMove = true;
@@ -147,12 +148,11 @@ void UIBlockContainer::OnTap() {
 void UIBlockContainer::LateUpdate() {
   engine::World& world = GetWorld();
   const engine::Input* input = world.Service<engine::Input>();
-  const UIControl* control = UIControl::gUIControl(world);
-  if (!input || !control) return;
-  const bool editor = control->deviceType == DeviceType::editor;
+  if (!input || !play) return;
+  const bool editor = play->device == DeviceType::editor;
   const engine::Touch* touch = input->FirstTouch();
 
-  if (control->gameMode == GameMode::rotate && (input->GetMouseButton(0) || touch) && !canMove && canRotate) {
+  if (play->mode == GameMode::rotate && (input->GetMouseButton(0) || touch) && !canMove && canRotate) {
     const engine::Vec2 at = editor || !touch ? input->MousePosition() : touch->position;
     if (beginDragPosition == engine::Vec2{}) beginDragPosition = at;
     endDragPosition = at;
@@ -205,13 +205,24 @@ void UIBlockContainer::CheckMatch() {
   }
   uiBlocksMatch.clear();
   isMatch = false;
+  fit_.reset();
   for (UIBlock* cell : uiBlocksList) {
     UIBlock* under = cell->matchBlock;
     if (under && std::find(uiBlocksMatch.begin(), uiBlocksMatch.end(), under) == uiBlocksMatch.end()) {
       uiBlocksMatch.push_back(under);
     }
   }
-  if (uiBlocksList.empty() || uiBlocksMatch.size() != uiBlocksList.size()) return;
+  if (!play || uiBlocksList.empty() || uiBlocksMatch.size() != uiBlocksList.size()) return;
+  // Physics says which board cell lies under each cell; the board says whether the piece may lie there.
+  const UIBlock* first = uiBlocksList.front()->matchBlock;
+  const Move move = Move::Place(id, first->columnIndex, first->rowIndex, QuarterTurns());
+  const std::vector<GridCell> cells = play->board.Preview(move);
+  if (cells.size() != uiBlocksList.size()) return;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const UIBlock* under = uiBlocksList[k]->matchBlock;
+    if (cells[k].column != under->columnIndex || cells[k].row != under->rowIndex) return;
+  }
+  fit_ = move;
   isMatch = true;
   for (UIBlock* cell : uiBlocksMatch) {
     cell->ShowMatchShadowImg(uiBlocksList.front()->mSprit);
@@ -220,13 +231,12 @@ void UIBlockContainer::CheckMatch() {
 }
 
 void UIBlockContainer::MatchOrGoback() {
-  engine::World& world = GetWorld();
   SetWhiteBg(false);
-  if (isMatch) {
-    PlayBlockSound(world, "se_blockdown");
-    if (UIControl* control = UIControl::gUIControl(world); control && control->uigame) {
-      control->uigame->StopShakeTip();
-    }
+  const bool settled = isMatch && play && fit_ && play->board.Settle(*fit_) == PlayBoard::Refusal::none;
+  fit_.reset();
+  if (settled) {
+    play->PlaySound("se_blockdown");
+    if (play->pieceSettled) play->pieceSettled();
     for (UIBlock* cell : uiBlocksMatch) {
       cell->ShowMatchImg(uiBlocksList.front()->mSprit);
       cell->EnlargeCollider();
@@ -236,12 +246,21 @@ void UIBlockContainer::MatchOrGoback() {
     // Keeps its place, scale and turn while hidden.
     Object().SetActive(false);
   } else {
-    PlayBlockSound(world, "se_blockwrong");
+    if (play) play->PlaySound("se_blockwrong");
     GoBackOriginalPosition();
     uiBlocksMatch.clear();
   }
   for (UIBlock* cell : uiBlocksList) cell->matchBlock = nullptr;
 }
+
+void UIBlockContainer::LiftOffBoard() {
+  if (play) play->board.Lift(id);
+  for (UIBlock* cell : uiBlocksMatch) cell->mState = BlockState::unFilled;
+  canMove = true;
+  Object().SetActive(true);
+}
+
+int UIBlockContainer::QuarterTurns() const { return ((int(std::lround(rotateSum / 90.0f)) % 4) + 4) % 4; }
 
 void UIBlockContainer::GoBackOriginalPosition() {
   // The turn stays: a turned piece returns turned.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Vec2.h"
+#include "game/rules/PlayBoard.h"
 
 namespace engine {
 class BoxCollider;
@@ -13,6 +16,7 @@ class SceneObject;
 namespace tessera {
 
 class UIBlock;
+struct PlayContext;
 
 // One piece: the cells of one piece number cut out of a board group, on their own 30-unit grid. It
 // waits in the tray, follows the finger at scale 1.9 while held, previews where it fits and, on
@@ -50,12 +54,15 @@ class UIBlockContainer : public engine::Component {
   bool colBeginWithZero = false;
   float perfectContainerWidth = 0;
   float perfectContainerHeight = 0;
+  // The level the piece belongs to: the board group it was cut from tells it.
+  std::shared_ptr<PlayContext> play;
 
   // A piece from "Prefabs/UIBlockContainer" under `parent` (the tray), cut from one board group in
   // group order. Null (logged) for an empty group or a missing template.
   static UIBlockContainer* Creat(engine::SceneObject* parent, const std::vector<UIBlock*>& blockList);
 
   void ClickScaleAndMove(engine::Vec2 clickposition);
+  // Asks the board whether the piece fits where its cells lie and shows the cells it would cover.
   void CheckMatch();
   void MatchOrGoback();
   void GoBackOriginalPosition();
@@ -65,12 +72,20 @@ class UIBlockContainer : public engine::Component {
   void RotateBack();
   void PerfectBoxCollider(float wdiff, float hdiff);
   void AutoMatchCollider();
+  // A tap on its cells on the board takes it off the board and into the finger; it cannot be turned
+  // while it lies there.
+  void LiftOffBoard();
+  // Its turn in quarter turns counter-clockwise, 0 to 3.
+  int QuarterTurns() const;
 
   engine::BoxCollider* GetBox() const;
 
   void LateUpdate() override;
   void OnTap() override;
   void OnDestroy() override;
+
+ private:
+  std::optional<Move> fit_;  // the move the last preview showed
 };
 
 }  // namespace tessera

@@ -12,6 +12,7 @@ namespace tessera {
 struct GridCell {
   int column = 1;
   int row = 1;
+  friend bool operator==(const GridCell&, const GridCell&) = default;
 };
 
 // The bounding box of a piece cut from the board and how its cells are named inside it. Local columns
@@ -19,16 +20,16 @@ struct GridCell {
 struct PieceBox {
   static constexpr int kCellSize = 30;
 
-  int firstColumn = 1;  // c0: column of the first cell in group order (the leftmost)
-  int lastColumn = 1;   // c1: column of the last cell (the rightmost)
-  int topRow = 1;       // r0
-  int bottomRow = 1;    // r1
+  int firstColumn = 1;  // board column of the first cell in group order, the leftmost
+  int lastColumn = 1;   // board column of the last cell, the rightmost
+  int topRow = 1;       // the highest board row the piece covers
+  int bottomRow = 1;    // the lowest
   int columns = 1;
   int rows = 1;
   int width = kCellSize;   // containerWidth
   int height = kCellSize;  // containerHeight
   bool colBeginWithZero = false;
-  int columnOffset = 0;  // e: c0 rounded down to an even number
+  int columnOffset = 0;  // the first column rounded down to an even number
 
   int LocalColumn(int boardColumn) const { return boardColumn - columnOffset; }
   int LocalRow(int boardRow) const { return boardRow - topRow + 1; }
@@ -65,13 +66,13 @@ struct TrayLayout {
   static constexpr float kPairTopShare = 0.3f;
 
   bool oneRow = true;
-  int gap = 0;                  // d
-  int lastFreeHeight = 0;       // f of the last pair column (0 without pairs)
+  int gap = 0;                  // the free width between two columns of pieces
+  int lastFreeHeight = 0;       // height left free in the last column of two pieces (0 without such a column)
   std::vector<TraySlot> slots;  // per piece, in the given order
   std::vector<int> order;       // the game's piece list after layout: uppers, lowers, singles
-  std::vector<int> uppers;      // T
-  std::vector<int> lowers;      // B, lowers[i] shares a column with uppers[i]
-  std::vector<int> singles;     // S
+  std::vector<int> uppers;      // the upper piece of each column of two
+  std::vector<int> lowers;      // the lower one: lowers[i] shares a column with uppers[i]
+  std::vector<int> singles;     // pieces alone in their column
 };
 
 // Lays out pieces given in ascending piece-number order.

@@ -14,10 +14,12 @@
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
+#include "game/progress/DataSetting.h"
 #include "game/progress/DataStatistics.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
+#include "game/rules/ChapterCatalog.h"
 #include "game/rules/TrayLayout.h"
 #include "game/social/RateController.h"
 #include "game/social/UITipRate.h"
@@ -95,6 +97,22 @@ void UIGame::Awake() {
   bind("BtnRestart", [this] { ReStartGame(); });
   bind("BtnOption", [this] { Option(); });
   bind("BtnBack", [this] { TipQuit(); });
+  play->playSound = [this](const std::string& clip) {
+    engine::World& world = GetWorld();
+    DataSetting* settings = DataSetting::Instance(world);
+    UIControl* control = UIControl::gUIControl(world);
+    if (settings && settings->GetGameSound() && control) control->PlayAudio(clip);
+  };
+  play->hintAlpha = [this] {
+    const UIControl* control = UIControl::gUIControl(GetWorld());
+    return control ? control->mAlpha : 1.0f;
+  };
+  play->pieceSettled = [this] {
+    // Only the game screen the controller runs answers; a screen built on its own has no hint button
+    // being watched.
+    const UIControl* control = UIControl::gUIControl(GetWorld());
+    if (control && control->uigame == this) StopShakeTip();
+  };
 }
 
 void UIGame::Start() {
@@ -206,15 +224,7 @@ void UIGame::Update() {
   if (!mWin && !mFinish && CheckWin()) Win();
 }
 
-bool UIGame::CheckWin() const {
-  if (blockCombinationInBoardList.empty()) return false;
-  for (const auto& group : blockCombinationInBoardList) {
-    for (const UIBlock* cell : group) {
-      if (cell->mState == BlockState::unFilled) return false;
-    }
-  }
-  return true;
-}
+bool UIGame::CheckWin() const { return play->board.IsWon(); }
 
 void UIGame::Win() {
   engine::World& world = GetWorld();
@@ -298,19 +308,20 @@ void UIGame::RewardStep() {
     }
   } else if (c->uiTipGetGift) {
     DataGameUser* user = DataGameUser::Instance(world);
-    const std::string& name = c->mPresentMode->gameModeName;
+    const ChapterEntry* day = ChapterCatalog::FindByName(c->mPresentMode->gameModeName);
+    if (day && day->mode != ChapterMode::daily) day = nullptr;
     bool shown = true;
     if (c->mDailyLevel && c->mDailyLevel->levelState == LevelState::isFinish) {
       c->ShowTipGetGift(true, nullptr, nullptr);
       c->uiTipGetGift->SetGift(GiftType::hint, 0, "Congratulations!\nCompleted the Daily level!");
-    } else if (name == "DailyEasy" || name == "DailyNormal" || name == "DailyHard") {
+    } else if (day) {
       if (user) {
-        if (name == "DailyEasy") user->FinishEasyDailyTaskState();
-        if (name == "DailyNormal") user->FinishNormalDailyTaskState();
-        if (name == "DailyHard") user->FinishHardDailyTaskState();
+        if (day->number == 1) user->FinishEasyDailyTaskState();
+        if (day->number == 2) user->FinishNormalDailyTaskState();
+        if (day->number == 3) user->FinishHardDailyTaskState();
       }
       c->ShowTipGetGift(true, nullptr, nullptr);
-      c->uiTipGetGift->SetGift(GiftType::hint, name == "DailyEasy" ? 3 : name == "DailyNormal" ? 5 : 10, gotGift);
+      c->uiTipGetGift->SetGift(GiftType::hint, day->dailyHints, gotGift);
     } else {
       shown = false;
     }
@@ -350,14 +361,10 @@ void UIGame::ShowScore() {
   if (rotate) return;
   const int stars = c->GetPresentStar();
   spdlog::debug("openedlevelnum {}", stars);
-  static constexpr std::pair<int, const char*> kOpens[] = {{60, "Colorful"},    {120, "Proficient"},  {180, "Champion"},
-                                                           {240, "Honor"},      {300, "Leader"},      {360, "knight"},
-                                                           {420, "Steady Pro"}, {480, "Colorful Pro"}};
-  for (const auto& [threshold, chapter] : kOpens) {
-    if (stars != threshold) continue;
+  if (const ChapterEntry* opened = ChapterCatalog::OpenedAtStars(stars)) {
     c->ShowTipTop(true, nullptr, nullptr);
-    if (c->uiTipTop) c->uiTipTop->SetDesc(chapter);
-    progress->OpenGameMode(chapter);
+    if (c->uiTipTop) c->uiTipTop->SetDesc(std::string(opened->name));
+    progress->OpenGameMode(opened->name);
   }
 }
 
@@ -434,18 +441,9 @@ void UIGame::HitTip() {
     if (c) c->ShowTipVideoAddHints(true, nullptr, nullptr);
     return;
   }
-  const std::vector<UIBlock*>* hinted = nullptr;
-  for (const auto& group : blockCombinationInBoardList) {
-    for (const UIBlock* cell : group) {
-      if (cell->mState == BlockState::unFilled && !cell->mTip) {
-        hinted = &group;
-        break;
-      }
-    }
-    if (hinted) break;
-  }
-  if (!hinted) return;  // nothing left to show: no hint is spent
-  for (UIBlock* cell : *hinted) cell->mTip = true;
+  const int hinted = play->board.TakeHint();
+  if (hinted <= 0 || std::size_t(hinted) > blockCombinationInBoardList.size()) return;  // nothing to show: none spent
+  for (UIBlock* cell : blockCombinationInBoardList[std::size_t(hinted - 1)]) cell->mTip = true;
   if (!paintedLevel) {
     mTipNum -= 1;
     if (DataGameUser* user = DataGameUser::Instance(world)) user->AddUserTipGifts(-1);
@@ -455,10 +453,15 @@ void UIGame::HitTip() {
 
 void UIGame::CreatBlockBoard(const LevelGrid& blocklist) {
   blockCombinationInBoardList.clear();
+  const UIControl* c = UIControl::gUIControl(GetWorld());
+  play->mode = c ? c->gameMode : GameMode::normal;
+  play->device = c ? c->deviceType : DeviceType::phone;
+  play->board = PlayBoard(blocklist);
   if (!mBlockBoardControl) return;
   const auto& columns = mBlockBoardControl->CreatBlockBoard(blocklist, mFinish);
   for (const auto& column : columns) {
     for (UIBlock* cell : column) {
+      cell->play = play;
       const int v = cell->id;
       if (v <= 0) continue;
       if (blockCombinationInBoardList.size() < std::size_t(v)) blockCombinationInBoardList.resize(std::size_t(v));
@@ -488,8 +491,7 @@ void UIGame::CreatBlockContainerBoard() {
     blockContainerList[k]->PerfectBoxCollider(slot.wdiff, slot.hdiff);
   }
 
-  const UIControl* c = UIControl::gUIControl(GetWorld());
-  if (c && c->gameMode == GameMode::rotate) {
+  if (play->mode == GameMode::rotate) {
     engine::Random& random = GetWorld().GetRandom();
     const std::vector<int> turns =
         DealTurns(sizes, layout, [&random](int lo, int hi) { return random.Range(lo, hi + 1); });
@@ -529,12 +531,12 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     }
   } else if (mode == "daily") {
     gameMode = GameMode::daily;
-    static constexpr const char* kDailyNames[] = {"DailyEasy", "DailyNormal", "DailyHard"};
-    if (chapter >= 1 && chapter <= 3) {
+    const ChapterEntry* entry = ChapterCatalog::Find(ChapterMode::daily, chapter);
+    if (entry && chapter <= 3) {
       auto& daily = world.Global<DirectDailyRecords>();
       DataGameModeSave& day = daily.chapters[std::size_t(chapter - 1)];
       day.id = chapter;
-      day.gameModeName = kDailyNames[chapter - 1];
+      day.gameModeName = entry->name;
       daily.level = DataGameLevelSave(level, LevelState::unLock);
       record = &day;
       // Today's daily level is the wallet's own record, so that a win is kept there.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/app/UIDialog.h"
 #include "game/progress/Define.h"
+#include "game/puzzle/PlayContext.h"
 #include "game/rules/LevelText.h"
 
 namespace engine {
@@ -53,6 +55,8 @@ class UIGame : public UIDialog {
   // no analytics, statistics, progress, rewards or spent hints; a win closes back to the screen that
   // opened it.
   std::optional<LevelGrid> paintedLevel;
+  // The level in play and what its cells and pieces may ask of the screen; shared with them.
+  std::shared_ptr<PlayContext> play = std::make_shared<PlayContext>();
 
   void Awake() override;
   void Start() override;
@@ -91,7 +95,8 @@ class UIGame : public UIDialog {
   std::string LevelIdentifier() const;
   // How a piece's cell falls when the level is won: -1 to the left, 0 straight down, +1 to the right.
   static int LeftOrRight(int columns, bool fromZero, int column);
-  // The board step: values and looks for every board position, then the groups by piece number.
+  // The board step: the play board of the grid, values and looks for every board position, then the
+  // groups by piece number.
   void CreatBlockBoard(const LevelGrid& blocklist);
   // The tray step: one piece per non-empty group, laid out in the tray with its silhouette.
   void CreatBlockContainerBoard();

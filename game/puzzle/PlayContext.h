@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/progress/Define.h"
+#include "game/rules/PlayBoard.h"
+
+namespace tessera {
+
+// What the cells and pieces of a level need from the screen around them, handed to them by the game
+// screen when it builds the board, so that they know no screen or controller.
+struct PlayContext {
+  GameMode mode = GameMode::normal;
+  DeviceType device = DeviceType::phone;
+  // The level in play; every fit, settle and lift goes through it.
+  PlayBoard board;
+  // Plays a clip of "Sound" when the sound switch is on.
+  std::function<void(const std::string&)> playSound;
+  // The alpha of a hinted cell at this frame; 1 without a pulse.
+  std::function<float()> hintAlpha;
+  // A piece was put down on the board.
+  std::function<void()> pieceSettled;
+
+  void PlaySound(const std::string& clip) const {
+    if (playSound) playSound(clip);
+  }
+  float HintAlpha() const { return hintAlpha ? hintAlpha() : 1.0f; }
+};
+
+}  // namespace tessera
