@@ -1,9 +1,10 @@
 #pragma once
 
-// The whole game, headless, driven like a finger: presses, moves and releases at canvas coordinates
-// (top-left origin, y down, as on a 720 × 1280 screenshot), read off the pieces' and cells' world
-// positions. Reusable by anything that plays levels: pick a piece, name the board cell its first cell
-// should cover, drag.
+// The whole game, headless, in a fresh world with its save store in a temporary folder (or a given
+// one, which it leaves in place), driven like a finger: presses, moves and releases at canvas
+// coordinates (top-left origin, y down, as on a 720 × 1280 screenshot), read off the pieces' and
+// cells' world positions. Reusable by anything that plays levels: name a piece, the board cell its
+// first cell should cover and its turns, and the finger carries it there.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,11 +19,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/driver/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/app/GameHost.h"
 #include "game/app/UIControl.h"
+#include "game/app/UIDialog.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
@@ -34,33 +38,42 @@ class GameDriver {
  public:
   static constexpr double kStep = 1.0 / 60.0;
 
+  static constexpr engine::LocalDateTime kToday{2026, 12, 23, 12, 0, 0};
+
   // With a device file the game runs on the simulated phone (ads, analytics, journal in DataDir()).
-  // `assets` replaces the build's assets folder (a test's own levels).
+  // `assets` replaces the build's assets folder (a test's own levels). Without a folder the save
+  // store lives in a temporary one that goes with the driver.
   explicit GameDriver(std::uint64_t seed = 7, std::optional<std::filesystem::path> deviceFile = {},
-                      const std::string& scene = "Game", std::filesystem::path assets = {})
-      : dataDir_(TempDir()) {
+                      const std::string& scene = "Game", std::filesystem::path assets = {},
+                      std::filesystem::path dir = {}, engine::LocalDateTime today = kToday)
+      : ownsDir_(dir.empty()),
+        dataDir_(ownsDir_ ? TempDir() : std::move(dir)),
+        seed_(seed),
+        deviceFile_(std::move(deviceFile)),
+        scene_(scene),
+        assets_(assets.empty() ? std::filesystem::path(TESSERA_BINARY_DIR) / "assets" : std::move(assets)) {
     std::filesystem::create_directories(dataDir_);
-    world_ = std::make_unique<engine::World>(seed);
-    GameOptions options;
-    options.runtime.headless = true;
-    options.dataDir = dataDir_;
-    options.assets = assets.empty() ? std::filesystem::path(TESSERA_BINARY_DIR) / "assets" : assets;
-    options.seed = seed;
-    options.scene = scene;
-    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
-    options.deviceFile = std::move(deviceFile);
-    started_ = StartGame(*world_, std::move(options));
-    player_ = std::make_unique<engine::ScriptPlayer>(*world_, kStep);
-    Frames(1);  // the controller starts on the first frame
+    Start(today);
   }
   ~GameDriver() {
-    player_.reset();
-    world_.reset();
+    Stop();
     std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    if (ownsDir_) std::filesystem::remove_all(dataDir_, ec);
   }
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
+
+  // A new run on the same save store, as after the player restarts the app.
+  void Restart(engine::LocalDateTime today = kToday) {
+    Stop();
+    Start(today);
+  }
+  // Ends the run, so that everything it saved is on disk; only Restart() brings it back.
+  void Stop() {
+    player_.reset();
+    world_.reset();
+    started_ = false;
+  }
 
   bool Started() const { return started_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
@@ -75,6 +88,13 @@ class GameDriver {
     const bool ok = OpenLevel(*world_, mode, chapter, level);
     Frames(1);
     return ok;
+  }
+
+  // Every dialog that is visible under the canvas.
+  std::vector<std::string> VisibleDialogs() {
+    std::vector<std::string> names;
+    for (UIDialog* d : world_->FindObjectsOfType<UIDialog>()) names.push_back(d->Object().Name());
+    return names;
   }
 
   // --- what is on the screen ---
@@ -157,6 +177,78 @@ class GameDriver {
     Release(Hold(piece, column, row, frames));
   }
 
+  // --- moves: the same finger, named by piece and board cell instead of pixels ---
+  // A point on one of the piece's own cells where a press reaches this piece: touch areas of turned
+  // neighbours may lie over some of its cells, as they would under a finger. Null if there is none.
+  std::optional<engine::Vec2> GripPoint(const UIBlockContainer& piece) {
+    const engine::Physics* physics = world_->Service<engine::Physics>();
+    for (const UIBlock* cell : piece.uiBlocksList) {
+      const engine::Vec2 at = cell->Object().WorldPosition();
+      const engine::Collider* top = physics ? physics->TopmostAt(at) : nullptr;
+      if (!top) continue;
+      const engine::SceneObject& hit = top->Object();
+      if (&hit == &piece.Object() || piece.Object().IsAncestorOf(hit)) return ToCanvas(at);
+    }
+    return std::nullopt;
+  }
+  // Turns piece `id` with short taps until it lies `turns` quarter turns counter-clockwise from how it
+  // was cut (rotate mode only), then carries it so that its first cell covers board cell (column, row)
+  // and lets go. True when the board then holds the piece there.
+  bool Place(int id, int column, int row, int turns = 0, int moveFrames = 6) {
+    UIBlockContainer* piece = Piece(id);
+    const UIBlock* target = BoardCell(column, row);
+    if (!piece || !target) return false;
+    turns = ((turns % 4) + 4) % 4;
+    if (turns != piece->QuarterTurns() && Game().play->mode != GameMode::rotate) return false;
+    for (int i = (turns - piece->QuarterTurns() + 4) % 4; i > 0; --i) {
+      const std::optional<engine::Vec2> at = GripPoint(*piece);
+      if (!at) return false;
+      Press(*at);
+      Release(*at);
+    }
+    const std::optional<engine::Vec2> grip = GripPoint(*piece);
+    if (!grip) return false;
+    const engine::Vec2 to = DropPoint(*piece, *piece->uiBlocksList.front(), *target);
+    Press(*grip);
+    // Lift the piece clearly first: in the rotate mode a press that stays within 85 pixels is a
+    // turn, and some pieces belong just above their tray slot.
+    const engine::Vec2 lifted = *grip - engine::Vec2{0, 150};
+    Move(*grip, lifted, 1);
+    Move(lifted, to, moveFrames);
+    Frames(1);  // the preview catches up with the finger
+    Release(to);
+    const auto placed = Game().play->board.PlacementOf(id);
+    return placed && placed->column == column && placed->row == row && placed->turns == turns;
+  }
+  // The dialog drawn on top of the others; null when none is open.
+  UIDialog* TopDialog() {
+    engine::SceneObject* canvas = Control().canvas;
+    if (!canvas) return nullptr;
+    for (auto it = canvas->Children().rbegin(); it != canvas->Children().rend(); ++it) {
+      UIDialog* dialog = (*it)->GetComponent<UIDialog>();
+      if (dialog && (*it)->ActiveInHierarchy()) return dialog;
+    }
+    return nullptr;
+  }
+  // Taps a button of the dialog on top once it has opened: `button` by name, or else the first of
+  // BtnOK, BtnClose and BtnLater that it has. False when no dialog or no such button is there.
+  bool Answer(const std::string& button = {}) {
+    Frames(20);  // the opening animation
+    UIDialog* dialog = TopDialog();
+    if (!dialog) return false;
+    engine::SceneObject* found = nullptr;
+    for (const char* name : {"BtnOK", "BtnClose", "BtnLater"}) {
+      if (!button.empty() && button != name) continue;
+      if ((found = dialog->Object().FindDeep(name))) break;
+    }
+    if (!found && !button.empty()) found = dialog->Object().FindDeep(button);
+    if (!found) return false;
+    const engine::Vec2 at = ToCanvas(*found);
+    Press(at);
+    Release(at);
+    return true;
+  }
+
   // Where each board cell of the piece's own group lies, in the piece's cell order: the solution.
   std::vector<const UIBlock*> HomeCells(const UIBlockContainer& piece) {
     const auto& groups = Game().blockCombinationInBoardList;
@@ -170,6 +262,20 @@ class GameDriver {
     const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
     return std::filesystem::temp_directory_path() / ("tessera-e2e-" + std::to_string(::getpid()) + "-" + name);
   }
+  void Start(engine::LocalDateTime today) {
+    world_ = std::make_unique<engine::World>(seed_);
+    GameOptions options;
+    options.runtime.headless = true;
+    options.dataDir = dataDir_;
+    options.assets = assets_;
+    options.seed = seed_;
+    options.clock = std::make_unique<engine::FixedLocalClock>(today);
+    options.deviceFile = deviceFile_;
+    options.scene = scene_;
+    started_ = StartGame(*world_, std::move(options));
+    player_ = std::make_unique<engine::ScriptPlayer>(*world_, kStep);
+    Frames(1);  // the controller starts on the first frame
+  }
   void Command(engine::ScriptCommand::Kind kind, engine::Vec2 at) {
     engine::ScriptCommand c;
     c.kind = kind;
@@ -177,7 +283,12 @@ class GameDriver {
     player_->Play(c);
   }
 
+  bool ownsDir_;
   std::filesystem::path dataDir_;
+  std::uint64_t seed_;
+  std::optional<std::filesystem::path> deviceFile_;
+  std::string scene_;
+  std::filesystem::path assets_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::ScriptPlayer> player_;
   bool started_ = false;

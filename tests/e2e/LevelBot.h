@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UITipDragGuide.h"
 #include "game/ui/UITipGetGift.h"
@@ -32,20 +30,6 @@ inline bool TapButton(GameDriver& d, UIDialog& dialog, const char* name) {
   return true;
 }
 
-// A point on one of the piece's own cells where a press reaches this piece: touch areas of turned
-// neighbours may lie over some of its cells, as they would under a finger. Null if there is none.
-inline std::optional<engine::Vec2> GripPoint(GameDriver& d, const UIBlockContainer& piece) {
-  const engine::Physics* physics = d.World().Service<engine::Physics>();
-  for (const UIBlock* cell : piece.uiBlocksList) {
-    const engine::Vec2 at = cell->Object().WorldPosition();
-    const engine::Collider* top = physics ? physics->TopmostAt(at) : nullptr;
-    if (!top) continue;
-    const engine::SceneObject& hit = top->Object();
-    if (&hit == &piece.Object() || piece.Object().IsAncestorOf(hit)) return GameDriver::ToCanvas(at);
-  }
-  return std::nullopt;
-}
-
 // Turns every piece back to how it was cut, then drags each onto its own cells. True when won.
 inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
   // The first rotate level opens with the guides over the board; a player reads them and moves on.
@@ -54,25 +38,9 @@ inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
     if (Visible(guide) && TapButton(d, *guide, "BtnClose")) d.Frames(20);  // until it has closed
   }
   for (UIBlockContainer* piece : d.Pieces()) {
-    const int turned = (static_cast<int>(piece->rotateSum) % 360 + 360) % 360;
-    for (int i = 0; i < (360 - turned) % 360 / 90; ++i) {
-      const std::optional<engine::Vec2> at = GripPoint(d, *piece);
-      if (!at) return false;
-      d.Press(*at);
-      d.Release(*at);
-    }
     const auto home = d.HomeCells(*piece);
-    const std::optional<engine::Vec2> grip = GripPoint(d, *piece);
-    if (home.empty() || !grip) return false;
-    const engine::Vec2 to = GameDriver::DropPoint(*piece, *piece->uiBlocksList.front(), *home.front());
-    d.Press(*grip);
-    // Lift the piece clearly first: in the rotate mode a press that stays within 85 pixels is a
-    // turn, and some pieces belong just above their tray slot.
-    const engine::Vec2 lifted = *grip - engine::Vec2{0, 150};
-    d.Move(*grip, lifted, 1);
-    d.Move(lifted, to, moveFrames);
-    d.Frames(1);  // the preview catches up with the finger
-    d.Release(to);
+    if (home.empty()) return false;
+    d.Place(piece->id, home.front()->columnIndex, home.front()->rowIndex, 0, moveFrames);
   }
   d.Frames(1);
   return d.Game().mWin;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "../progress/ProgressTestSupport.h"
-#include "GameFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/storage/KeyValueStore.h"
@@ -14,16 +13,17 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataSetting.h"
 #include "game/ui/UIHome.h"
+#include "tests/e2e/GameDriver.h"
 
 namespace {
 
-using tessera::test::Game;
+using Game = tessera::e2e::GameDriver;
 
 TEST(StartUp, HomeIsTheOnlyVisibleScreenAndFadesIn) {
   Game game;
   tessera::UIControl& c = game.Control();
   EXPECT_EQ(game.VisibleDialogs(), (std::vector<std::string>{"UIHome"}));
-  EXPECT_EQ(game.world->Clock().TargetFrameRate(), 60);
+  EXPECT_EQ(game.World().Clock().TargetFrameRate(), 60);
   EXPECT_EQ(c.deviceType, tessera::DeviceType::phone);
   // The screens the scene holds hidden stay hidden.
   for (const char* held :
@@ -36,7 +36,7 @@ TEST(StartUp, HomeIsTheOnlyVisibleScreenAndFadesIn) {
   game.Frames(20);
   EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
   // Every level resource was read at start-up.
-  auto* csv = tessera::DataLevelCsv::Instance(*game.world);
+  auto* csv = tessera::DataLevelCsv::Instance(game.World());
   EXPECT_EQ(csv->normalLevelData.size(), 11u);
   EXPECT_EQ(csv->normalLevelData.front().size(), 61u);  // 60 levels and the empty line after the last
   EXPECT_TRUE(csv->normalLevelData.front().back().empty());
@@ -79,7 +79,7 @@ TEST(StartUp, SelectionQueriesOnAFreshInstall) {
   tessera::UIControl& c = game.Control();
   EXPECT_EQ(c.GetPresentStar(), 0);
   EXPECT_FALSE(c.IsAllRotateModeOpened());
-  auto* progress = tessera::DataGameProgress::Instance(*game.world);
+  auto* progress = tessera::DataGameProgress::Instance(game.World());
   progress->SetGameModeLevelState("R Novice", 1, tessera::LevelState::isFinish);
   progress->SetGameModeLevelState("Beginner", 3, tessera::LevelState::isFinish);
   EXPECT_EQ(c.GetPresentStar(), 1);  // rotate levels earn no stars
@@ -107,17 +107,17 @@ TEST(StartUp, MusicFollowsTheScreen) {
 // The second half runs as a new process on the first half's save store.
 TEST(StartUp, SoundSwitchedOffSurvivesARestart) {
   if (const char* dir = std::getenv("TESSERA_TEST_SAVE_DIR")) {
-    Game game{std::filesystem::path(dir)};
+    Game game{7, std::nullopt, "Game", std::filesystem::path(dir)};
     EXPECT_FALSE(game.Control().mAudioSound->Enabled());
     EXPECT_TRUE(game.Control().mAudioMusicNormal->Enabled());
     return;
   }
   Game game;
   EXPECT_TRUE(game.Control().mAudioSound->Enabled());
-  tessera::DataSetting::Instance(*game.world)->SetGameSound(false);
-  game.world.reset();
+  tessera::DataSetting::Instance(game.World())->SetGameSound(false);
+  game.Stop();
   EXPECT_EQ(tessera::test::RunTestInNewProcess("StartUp.SoundSwitchedOffSurvivesARestart", "TESSERA_TEST_SAVE_DIR",
-                                               game.dataDir.string()),
+                                               game.DataDir().string()),
             0);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../app/GameFixture.h"
 #include "engine/input/Input.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
@@ -12,21 +11,22 @@
 #include "game/ui/UITipShareUnlock.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
+#include "tests/e2e/GameDriver.h"
 
 namespace {
 
 using tessera::LevelState;
-using tessera::test::Game;
+using Game = tessera::e2e::GameDriver;
 
 bool Visible(const tessera::UIDialog* d) { return d && d->Object().ActiveInHierarchy(); }
 
 struct Home : ::testing::Test {
   Game game;
   tessera::UIControl& c = game.Control();
-  tessera::DataGameUser& user = *tessera::DataGameUser::Instance(*game.world);
+  tessera::DataGameUser& user = *tessera::DataGameUser::Instance(game.World());
   const tessera::DataGameUserSave& save() { return user.GetDataGameUser(); }
   void Back() {
-    game.world->Service<engine::Input>()->Back();
+    game.World().Service<engine::Input>()->Back();
     game.Frames(1);
   }
   // Past the opening animation and the pause before the login dialog.
@@ -68,7 +68,7 @@ TEST_F(Home, TheFirstShowOfAFreshInstallIsANewDayWithStreakOneAndTenDiamonds) {
 TEST_F(Home, LaterTheSameDayThereIsNoDialogAndTheNextDayTheStreakGoesOn) {
   Settle();
   game.Restart({2026, 12, 23, 20, 0, 0});
-  tessera::DataGameUser& again = *tessera::DataGameUser::Instance(*game.world);
+  tessera::DataGameUser& again = *tessera::DataGameUser::Instance(game.World());
   game.Frames(60);
   EXPECT_FALSE(Visible(game.Control().uiTipDailyLogin));
   EXPECT_TRUE(game.Control().uihome->mCanClick);
@@ -76,7 +76,7 @@ TEST_F(Home, LaterTheSameDayThereIsNoDialogAndTheNextDayTheStreakGoesOn) {
   const int hints = again.GetDataGameUser().Hints;
 
   game.Restart({2026, 12, 24, 9, 0, 0});
-  tessera::DataGameUser& next = *tessera::DataGameUser::Instance(*game.world);
+  tessera::DataGameUser& next = *tessera::DataGameUser::Instance(game.World());
   game.Frames(60);
   EXPECT_TRUE(Visible(game.Control().uiTipDailyLogin));
   EXPECT_EQ(next.GetDataGameUser().continuousLoginTimes, 2);
@@ -135,7 +135,7 @@ TEST_F(Home, RotateBadgesFollowTheFirstShareAndTheFirstRotateWin) {
   EXPECT_TRUE(home.mRotateNew->ActiveSelf());
   home.Show(false, nullptr, nullptr);
   EXPECT_TRUE(home.mRotateNew->ActiveSelf());
-  tessera::DataGameProgress::Instance(*game.world)->SetGameModeLevelState("R Novice", 1, LevelState::isFinish);
+  tessera::DataGameProgress::Instance(game.World())->SetGameModeLevelState("R Novice", 1, LevelState::isFinish);
   home.Show(false, nullptr, nullptr);
   EXPECT_FALSE(home.mRotateLock->ActiveSelf());
   EXPECT_FALSE(home.mRotateNew->ActiveSelf());

@@ -1,12 +1,15 @@
 #include "game/ui/UITipNoSave.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
 
-#include "../app/GameFixture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/uigfx/Text.h"
+#include "tests/e2e/GameDriver.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/ui/UIHome.h"
 #include "game/ui/UITipDailyLogin.h"
@@ -14,25 +17,25 @@
 namespace {
 
 using tessera::LevelState;
-using tessera::test::Game;
+using Game = tessera::e2e::GameDriver;
 
 bool Visible(const tessera::UIDialog* d) { return d && d->Object().ActiveInHierarchy(); }
 
-tessera::DataGameProgress& Progress(Game& g) { return *tessera::DataGameProgress::Instance(*g.world); }
+tessera::DataGameProgress& Progress(Game& g) { return *tessera::DataGameProgress::Instance(g.World()); }
 
 // A second start on a data folder in use shows the player's real progress, says once that nothing will
 // be saved, and leaves the first game's saves alone.
 TEST(NoSaveNotice, ASecondGameOnTheSameFolderShowsTheRealProgressAndSavesNothing) {
-  const auto dir = tessera::test::TempDataDir("nosave");
-  std::optional<Game> first(std::in_place, dir);
+  const auto dir = std::filesystem::temp_directory_path() / ("tessera-nosave-" + std::to_string(::getpid()));
+  std::optional<Game> first(std::in_place, 7, std::nullopt, "Game", std::filesystem::path(), dir);
   Progress(*first).SetGameModeLevelState("Beginner", 1, LevelState::isFinish);
   Progress(*first).OpenNextLevel("Beginner", 1);
   first->Frames(60);
   EXPECT_FALSE(Visible(first->Control().uiTipNoSave)) << "the first game saves as usual";
   // Saves reach the disk on a writer thread; the second start must find them there.
-  ASSERT_TRUE(first->world->Service<engine::KeyValueStore>()->Flush());
+  ASSERT_TRUE(first->World().Service<engine::KeyValueStore>()->Flush());
 
-  std::optional<Game> second(std::in_place, dir);
+  std::optional<Game> second(std::in_place, 7, std::nullopt, "Game", std::filesystem::path(), dir);
   tessera::UIControl& c = second->Control();
   second->Frames(60);
   ASSERT_TRUE(Visible(c.uiTipNoSave));
@@ -52,7 +55,7 @@ TEST(NoSaveNotice, ASecondGameOnTheSameFolderShowsTheRealProgressAndSavesNothing
   Progress(*first).SetGameModeLevelState("Beginner", 3, LevelState::isFinish);
   second.reset();
   first.reset();
-  Game later(dir);
+  Game later(7, std::nullopt, "Game", {}, dir);
   EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 2)->levelState, LevelState::unLock)
       << "the second game's win stayed in its own run";
   EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 3)->levelState, LevelState::isFinish)
