@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/driver/ScriptVerbs.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
@@ -228,6 +229,19 @@ bool ScriptPlayer::Play(const ScriptCommand& c) {
     case ScriptCommand::Kind::Quit:
       quit_ = true;
       break;
+    case ScriptCommand::Kind::Verb: {
+      const ScriptVerbs* verbs = world_.Service<ScriptVerbs>();
+      const ScriptVerbs::Handler* handler = verbs && !c.words.empty() ? verbs->Find(c.words.front()) : nullptr;
+      if (!handler) {
+        spdlog::error("Script line {}: no game command '{}'", c.line, c.words.empty() ? "" : c.words.front());
+        return false;
+      }
+      if (!(*handler)({c.words.begin() + 1, c.words.end()}, *this)) {
+        spdlog::error("Script line {}: '{}' failed", c.line, c.words.front());
+        return false;
+      }
+      break;
+    }
   }
   return true;
 }
@@ -283,7 +297,7 @@ std::string DumpScene(World& world) {
 int RunHeadless(World& world, const HeadlessRun& run) {
   ScriptPlayer player(world, run.step);
   if (run.script) {
-    const ScriptParse parsed = LoadScript(*run.script);
+    const ScriptParse parsed = LoadScript(*run.script, world.Service<ScriptVerbs>());
     if (!parsed.ok()) {
       spdlog::error("Script {}", parsed.error);
       return 2;

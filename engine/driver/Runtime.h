@@ -48,6 +48,7 @@ class ScriptPlayer {
   bool Play(const ScriptCommand& command);
   void Frames(int n);
   bool Quit() const { return quit_; }
+  World& GetWorld() const { return world_; }
 
   // Canvas coordinates of a script (top-left origin, y down) to screen pixels.
   Vec2 CanvasToScreen(Vec2 canvas) const;

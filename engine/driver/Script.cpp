@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/driver/ScriptVerbs.h"
+
 namespace engine {
 
 namespace {
@@ -31,7 +33,7 @@ bool FrameCount(double v, double lo) { return v >= lo && v <= kScriptMaxFrames &
 
 }  // namespace
 
-ScriptParse ParseScript(std::string_view text) {
+ScriptParse ParseScript(std::string_view text, const ScriptVerbs* verbs) {
   ScriptParse result;
   int lineNo = 0;
   std::size_t start = 0;
@@ -131,8 +133,11 @@ ScriptParse ParseScript(std::string_view text) {
         c.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
         c.path = w[1];
       }
+    } else if (verbs && verbs->Find(verb)) {
+      c.kind = ScriptCommand::Kind::Verb;
+      c.words = w;
     } else {
-      fail("press, move, release, tap, drag, back, type, key, wait, frames, screenshot, dump or quit");
+      fail("press, move, release, tap, drag, back, type, key, wait, frames, screenshot, dump, quit or a game command");
     }
     if (!result.ok()) {
       result.commands.clear();
@@ -143,7 +148,7 @@ ScriptParse ParseScript(std::string_view text) {
   return result;
 }
 
-ScriptParse LoadScript(const std::filesystem::path& file) {
+ScriptParse LoadScript(const std::filesystem::path& file, const ScriptVerbs* verbs) {
   ScriptParse result;
   const std::string name = file.string();
   std::error_code ec;
@@ -163,7 +168,7 @@ ScriptParse LoadScript(const std::filesystem::path& file) {
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
       result.error = name + ": cannot be read";
     } else {
-      result = ParseScript(text);
+      result = ParseScript(text, verbs);
       if (!result.ok()) result.error = name + ": " + result.error;
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/ads/SelfAdDefine.h"
 #include "game/app/GameCatalog.h"
+#include "game/app/PlayMoves.h"
 #include "game/app/UIControl.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/ui/UIGame.h"
@@ -42,6 +43,7 @@ bool StartGame(engine::World& world, GameOptions options) {
       world, [assets](const std::string& path) { return assets->LoadText("layouts/" + path + ".json"); }));
   engine::RegisterEngineComponents(world, *layouts);
   RegisterGameComponents(world, *layouts);
+  PlayMoves::Install(world);
   // The editor's scene is the game's with the editor over it, so that "Play" has a game screen to open.
   const bool editor = options.scene == "Editor";
   engine::SceneObject* scene = layouts->Load(editor ? "Game" : options.scene);

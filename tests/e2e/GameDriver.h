@@ -19,12 +19,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/driver/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/app/GameHost.h"
+#include "game/app/PlayMoves.h"
 #include "game/app/UIControl.h"
 #include "game/app/UIDialog.h"
 #include "game/puzzle/UIBlock.h"
@@ -114,21 +113,13 @@ class GameDriver {
   std::string LastSound() { return Control().showAudio ? Control().showAudio->ClipName() : std::string(); }
 
   // --- coordinates ---
-  static engine::Vec2 ToCanvas(engine::Vec2 world) {
-    const float k = engine::Camera::kCanvasUnitsPerWorldUnit;
-    return {world.x * k + engine::Camera::kCanvasWidth / 2, engine::Camera::kCanvasHeight / 2 - world.y * k};
-  }
-  static engine::Vec2 ToCanvas(const engine::SceneObject& o) { return ToCanvas(o.WorldPosition()); }
+  static engine::Vec2 ToCanvas(engine::Vec2 world) { return PlayMoves::ToCanvas(world); }
+  static engine::Vec2 ToCanvas(const engine::SceneObject& o) { return PlayMoves::ToCanvas(o); }
   // A point that picks the piece up: its first cell, where it lies now.
   static engine::Vec2 Grip(const UIBlockContainer& piece) { return ToCanvas(piece.uiBlocksList.front()->Object()); }
   // Where the finger must be released so that, held, the piece's cell `cell` lies over `target`.
   static engine::Vec2 DropPoint(const UIBlockContainer& piece, const UIBlock& cell, const UIBlock& target) {
-    const engine::SceneObject& self = piece.Object();
-    const float scale = self.LocalScale().x;
-    const engine::Vec2 offset =
-        (cell.Object().WorldPosition() - self.WorldPosition()) * (UIBlockContainer::kHeldScale / scale);
-    const engine::Vec2 pieceAt = target.Object().WorldPosition() - offset;
-    return ToCanvas(pieceAt - engine::Vec2{0, UIBlockContainer::kLiftAboveFinger});
+    return PlayMoves::DropPoint(piece, cell, target);
   }
 
   // --- the finger ---
@@ -178,76 +169,12 @@ class GameDriver {
   }
 
   // --- moves: the same finger, named by piece and board cell instead of pixels ---
-  // A point on one of the piece's own cells where a press reaches this piece: touch areas of turned
-  // neighbours may lie over some of its cells, as they would under a finger. Null if there is none.
-  std::optional<engine::Vec2> GripPoint(const UIBlockContainer& piece) {
-    const engine::Physics* physics = world_->Service<engine::Physics>();
-    for (const UIBlock* cell : piece.uiBlocksList) {
-      const engine::Vec2 at = cell->Object().WorldPosition();
-      const engine::Collider* top = physics ? physics->TopmostAt(at) : nullptr;
-      if (!top) continue;
-      const engine::SceneObject& hit = top->Object();
-      if (&hit == &piece.Object() || piece.Object().IsAncestorOf(hit)) return ToCanvas(at);
-    }
-    return std::nullopt;
-  }
-  // Turns piece `id` with short taps until it lies `turns` quarter turns counter-clockwise from how it
-  // was cut (rotate mode only), then carries it so that its first cell covers board cell (column, row)
-  // and lets go. True when the board then holds the piece there.
+  std::optional<engine::Vec2> GripPoint(const UIBlockContainer& piece) { return PlayMoves::GripPoint(*world_, piece); }
   bool Place(int id, int column, int row, int turns = 0, int moveFrames = 6) {
-    UIBlockContainer* piece = Piece(id);
-    const UIBlock* target = BoardCell(column, row);
-    if (!piece || !target) return false;
-    turns = ((turns % 4) + 4) % 4;
-    if (turns != piece->QuarterTurns() && Game().play->mode != GameMode::rotate) return false;
-    for (int i = (turns - piece->QuarterTurns() + 4) % 4; i > 0; --i) {
-      const std::optional<engine::Vec2> at = GripPoint(*piece);
-      if (!at) return false;
-      Press(*at);
-      Release(*at);
-    }
-    const std::optional<engine::Vec2> grip = GripPoint(*piece);
-    if (!grip) return false;
-    const engine::Vec2 to = DropPoint(*piece, *piece->uiBlocksList.front(), *target);
-    Press(*grip);
-    // Lift the piece clearly first: in the rotate mode a press that stays within 85 pixels is a
-    // turn, and some pieces belong just above their tray slot.
-    const engine::Vec2 lifted = *grip - engine::Vec2{0, 150};
-    Move(*grip, lifted, 1);
-    Move(lifted, to, moveFrames);
-    Frames(1);  // the preview catches up with the finger
-    Release(to);
-    const auto placed = Game().play->board.PlacementOf(id);
-    return placed && placed->column == column && placed->row == row && placed->turns == turns;
+    return PlayMoves::Place(*player_, id, column, row, turns, moveFrames);
   }
-  // The dialog drawn on top of the others; null when none is open.
-  UIDialog* TopDialog() {
-    engine::SceneObject* canvas = Control().canvas;
-    if (!canvas) return nullptr;
-    for (auto it = canvas->Children().rbegin(); it != canvas->Children().rend(); ++it) {
-      UIDialog* dialog = (*it)->GetComponent<UIDialog>();
-      if (dialog && (*it)->ActiveInHierarchy()) return dialog;
-    }
-    return nullptr;
-  }
-  // Taps a button of the dialog on top once it has opened: `button` by name, or else the first of
-  // BtnOK, BtnClose and BtnLater that it has. False when no dialog or no such button is there.
-  bool Answer(const std::string& button = {}) {
-    Frames(20);  // the opening animation
-    UIDialog* dialog = TopDialog();
-    if (!dialog) return false;
-    engine::SceneObject* found = nullptr;
-    for (const char* name : {"BtnOK", "BtnClose", "BtnLater"}) {
-      if (!button.empty() && button != name) continue;
-      if ((found = dialog->Object().FindDeep(name))) break;
-    }
-    if (!found && !button.empty()) found = dialog->Object().FindDeep(button);
-    if (!found) return false;
-    const engine::Vec2 at = ToCanvas(*found);
-    Press(at);
-    Release(at);
-    return true;
-  }
+  UIDialog* TopDialog() { return PlayMoves::TopDialog(*world_); }
+  bool Answer(const std::string& button = {}) { return PlayMoves::Answer(*player_, button); }
 
   // Where each board cell of the piece's own group lies, in the piece's cell order: the solution.
   std::vector<const UIBlock*> HomeCells(const UIBlockContainer& piece) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/driver/Script.h"
+#include "engine/driver/ScriptVerbs.h"
 #include "engine/uigfx/Image.h"
 #include "game/ui/UITipScore.h"
 #include "tests/e2e/GameDriver.h"
@@ -90,6 +92,37 @@ TEST(Moves, ARefusedPlaceSendsThePieceBackAndTheLevelIsWonByPlacesAlone) {
   }
   EXPECT_TRUE(game.Control().uitipscore->Object().ActiveInHierarchy());
   EXPECT_FALSE(game.Answer("BtnNoSuchButton"));
+}
+
+TEST(Moves, AScriptOpensALevelPlacesItsPiecesAndAnswersTheWin) {
+  GameDriver game;
+  ASSERT_TRUE(game.Open("normal", 1, 2));
+  std::string script = "open normal 1 1\n";
+  const PlayBoard solved = [&] {
+    game.Open("normal", 1, 1);
+    return game.Game().play->board;
+  }();
+  for (int id : solved.Pieces()) {
+    const GridCell home = solved.Group(id).front();
+    script += "place " + std::to_string(id) + " " + std::to_string(home.column) + " " + std::to_string(home.row) + "\n";
+  }
+  ASSERT_TRUE(game.Open("normal", 1, 2));
+  script += "frames 120\n";
+  const engine::ScriptParse parsed = engine::ParseScript(script, game.World().Service<engine::ScriptVerbs>());
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_TRUE(game.Player().Play(parsed.commands));
+  EXPECT_TRUE(game.Game().mWin);
+  EXPECT_EQ(game.Game().gameLevelId, 1);
+  // The dialog on top is answered: the win's first dialog closes.
+  UIDialog* first = game.TopDialog();
+  ASSERT_NE(first, &game.Game());
+  ASSERT_TRUE(
+      game.Player().Play(engine::ParseScript("answer\n", game.World().Service<engine::ScriptVerbs>()).commands));
+  game.Frames(30);
+  EXPECT_FALSE(first->Object().ActiveInHierarchy());
+  // A command that cannot be carried out fails the script.
+  EXPECT_FALSE(game.Player().Play(
+      engine::ParseScript("open normal 1 999\n", game.World().Service<engine::ScriptVerbs>()).commands));
 }
 
 }  // namespace

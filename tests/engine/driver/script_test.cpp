@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/driver/Runtime.h"
+#include "engine/driver/ScriptVerbs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -113,6 +116,26 @@ TEST(Script, OnlyARegularFileIsRead) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// A verb the game added parses only with the game's verbs; its handler gets the words after it.
+TEST(Script, AGameVerbRunsItsHandlerWithItsWordsAndAFailureStopsTheScript) {
+  engine::World world(1);
+  engine::Input::Install(world);
+  auto* verbs = world.Provide(std::make_unique<engine::ScriptVerbs>());
+  std::vector<std::vector<std::string>> heard;
+  verbs->Add("place", [&](const std::vector<std::string>& args, engine::ScriptPlayer&) {
+    heard.push_back(args);
+    return args.size() == 3;
+  });
+  EXPECT_FALSE(engine::ParseScript("place 1 2 3\n").ok()) << "unknown without the game's verbs";
+  const engine::ScriptParse p = engine::ParseScript("place 1 2 3\nplace 4\nplace 5 6 7\n", verbs);
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_EQ(p.commands.size(), 3u);
+  EXPECT_EQ(p.commands[0].kind, ScriptCommand::Kind::Verb);
+  engine::ScriptPlayer player(world);
+  EXPECT_FALSE(player.Play(p.commands));
+  EXPECT_EQ(heard, (std::vector<std::vector<std::string>>{{"1", "2", "3"}, {"4"}}));
 }
 
 // A scripted tap at canvas coordinates reaches the button drawn there, through the camera.
