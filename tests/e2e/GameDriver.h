@@ -74,6 +74,13 @@ class GameDriver {
     started_ = false;
   }
 
+  // A folder of this process and test case, for a save store.
+  static std::filesystem::path TempDir(const std::string& tag = "e2e") {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+    return std::filesystem::temp_directory_path() / ("tessera-" + tag + "-" + std::to_string(::getpid()) + "-" + name);
+  }
+
   bool Started() const { return started_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   engine::World& World() { return *world_; }
@@ -184,11 +191,6 @@ class GameDriver {
   }
 
  private:
-  static std::filesystem::path TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
-    return std::filesystem::temp_directory_path() / ("tessera-e2e-" + std::to_string(::getpid()) + "-" + name);
-  }
   void Start(engine::LocalDateTime today) {
     world_ = std::make_unique<engine::World>(seed_);
     GameOptions options;

@@ -140,7 +140,7 @@ int InstallCommitCounter(sqlite3* db, char**, const sqlite3_api_routines*) {
 // A first install builds every store's defaults at start-up; they reach the disk together or not at all,
 // so a kill in the middle never leaves half a fresh install behind.
 TEST(StartUp, AFirstInstallSavesItsRecordsInOneCommit) {
-  const auto dir = tessera::test::TempDataDir("install");
+  const auto dir = tessera::e2e::GameDriver::TempDir("install");
   std::filesystem::create_directories(dir);
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallCommitCounter));
   {
