@@ -107,7 +107,7 @@ TEST(StartUp, MusicFollowsTheScreen) {
 // The second half runs as a new process on the first half's save store.
 TEST(StartUp, SoundSwitchedOffSurvivesARestart) {
   if (const char* dir = std::getenv("TESSERA_TEST_SAVE_DIR")) {
-    Game game{7, std::nullopt, "Game", std::filesystem::path(dir)};
+    Game game{7, std::nullopt, "Game", {}, std::filesystem::path(dir)};
     EXPECT_FALSE(game.Control().mAudioSound->Enabled());
     EXPECT_TRUE(game.Control().mAudioMusicNormal->Enabled());
     return;
