@@ -157,6 +157,8 @@ void PlayMoves::Install(engine::World& world) {
       spdlog::error("open: expected MODE CHAPTER LEVEL");
       return false;
     }
+    // A script's first line runs before any frame, and the screen controller starts on the first one.
+    if (!OpenGame(player.GetWorld())) player.Frames(1);
     const bool opened = OpenLevel(player.GetWorld(), a[0], chapter, level);
     player.Frames(1);  // the new pieces start
     return opened;

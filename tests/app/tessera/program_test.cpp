@@ -139,6 +139,13 @@ const Case kScripts[] = {
      1,
      "/dev/full"},
     {"FinalScreenshotOnAFullDisk", {"--headless", "--frames", "1", "--screenshot", "/dev/full"}, "", 1, "/dev/full"},
+    // The game's own commands reach a script file too; their words are checked when they run.
+    {"GameCommandsRun",
+     {"--headless", "--script", "$SCRIPT"},
+     "open normal 1 1\nplace 99 1 1\n",
+     0,
+     "place 99 at column 1 row 1"},
+    {"GameCommandWithoutItsLevel", {"--headless", "--script", "$SCRIPT"}, "open normal 1\n", 1, "open: expected"},
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, Program, ::testing::ValuesIn(kScripts),
                          [](const auto& p) { return std::string(p.param.name); });
