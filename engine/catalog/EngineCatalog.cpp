@@ -70,8 +70,11 @@ void ReadChoice(const LayoutJson& j, const char* key, const std::pair<const char
 
 constexpr std::pair<const char*, TweenStyle> kStyles[] = {
     {"once", TweenStyle::Once}, {"loop", TweenStyle::Loop}, {"pingPong", TweenStyle::PingPong}};
-constexpr std::pair<const char*, Ease> kEases[] = {
-    {"linear", Ease::Linear}, {"easeIn", Ease::EaseIn}, {"easeOut", Ease::EaseOut}, {"easeInOut", Ease::EaseInOut}};
+constexpr std::pair<const char*, Ease> kEases[] = {{"linear", Ease::Linear},
+                                                   {"easeIn", Ease::EaseIn},
+                                                   {"easeOut", Ease::EaseOut},
+                                                   {"easeInOut", Ease::EaseInOut},
+                                                   {"swing", Ease::Swing}};
 constexpr std::pair<const char*, Image::Type> kImageTypes[] = {
     {"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}};
 constexpr std::pair<const char*, Image::FillMethod> kFillMethods[] = {{"horizontal", Image::FillMethod::Horizontal},

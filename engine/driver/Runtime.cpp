@@ -14,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/AppTask.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -54,6 +56,9 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
       if (KeyValueStore* store = world.Service<KeyValueStore>(); store && paused) store->Flush();
     });
   }
+  const PlatformKind platform = options.headless ? PlatformKind::Headless : PlatformKind::Desktop;
+  if (!world.Service<LinkOpener>()) world.Provide(LinkOpener::ForPlatform(platform));
+  if (!world.Service<AppTask>()) world.Provide(std::make_unique<AppTask>(platform));
 
   std::unique_ptr<Renderer> renderer;
   if (options.headless) {
@@ -74,7 +79,8 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
 namespace {
 bool AppQuitRequested(const World& world) {
   const auto* lifecycle = world.Service<AppLifecycle>();
-  return lifecycle && lifecycle->QuitRequested();
+  const auto* task = world.Service<AppTask>();
+  return (lifecycle && lifecycle->QuitRequested()) || (task && task->QuitRequested());
 }
 }  // namespace
 
@@ -142,7 +148,12 @@ Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas) const {
 }
 
 void ScriptPlayer::Frames(int n) {
-  for (int i = 0; i < n && !AppQuitRequested(world_); ++i) world_.Step(step_);
+  for (int i = 0; i < n; ++i) {
+    // The game left (the quit window's exit): nothing runs after that frame.
+    if (AppQuitRequested(world_)) break;
+    world_.Step(step_);
+  }
+  if (AppQuitRequested(world_)) quit_ = true;
 }
 
 bool ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {

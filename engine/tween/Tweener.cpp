@@ -26,9 +26,10 @@ Tweener::Tweener(const Tweener& o)
       direction_(o.direction_) {}
 
 float Tweener::Evaluate(Ease e, float t) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  if (e == Ease::Swing) return t <= 0 || t >= 1 ? 0 : std::sin(2 * kPi * t);
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  constexpr float kPi = std::numbers::pi_v<float>;
   switch (e) {
     case Ease::Linear:
       return t;
@@ -38,6 +39,8 @@ float Tweener::Evaluate(Ease e, float t) {
       return std::sin(t * kPi / 2);
     case Ease::EaseInOut:
       return 0.5f - 0.5f * std::cos(t * kPi);
+    case Ease::Swing:
+      break;
   }
   return t;
 }

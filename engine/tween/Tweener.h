@@ -9,7 +9,9 @@
 namespace engine {
 
 enum class TweenStyle { Once, Loop, PingPong };
-enum class Ease { Linear, EaseIn, EaseOut, EaseInOut };
+// Swing goes out to `to`, through `from` to the far side and back to `from` in one play: a shake
+// that rests at `from` at both ends.
+enum class Ease { Linear, EaseIn, EaseOut, EaseInOut, Swing };
 
 // Base of the tweens: drives a factor from 0 to 1 (forward) or 1 to 0 (reverse) over `duration`
 // seconds of the world clock, after `delay` seconds, and writes the eased value to a property.

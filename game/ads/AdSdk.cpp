@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/platform/AppTask.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/PlatformInfo.h"
 #include "engine/render/AppLifecycle.h"
@@ -324,8 +325,9 @@ void AdSdk::ShowRate() {
 
 void AdSdk::SentToBack() {
   if (activity) activity->MoveTaskToBack();
-  // A desktop window has no background to go to: leaving ends the program there.
+  // A desktop or headless run has no background to go to: its platform ends the program instead.
   if (auto* lifecycle = GetWorld().Service<engine::AppLifecycle>()) lifecycle->RequestQuit();
+  if (auto* task = GetWorld().Service<engine::AppTask>()) task->MoveToBack();
 }
 
 std::string AdSdk::GetFbShareUrl() {

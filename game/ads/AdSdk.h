@@ -84,6 +84,7 @@ class AdSdk : public Singleton<AdSdk> {
   // The quit dialog with a cross-promotion picture when one is ready, else the plain quit window.
   void ShowQuit();
   void ShowRate();
+  // Moves the app to the background; the desktop has none, so there the program ends.
   void SentToBack();
   std::string GetFbShareUrl();
 

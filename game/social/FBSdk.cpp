@@ -11,6 +11,12 @@ void FBSdk::Init() {
   spdlog::info("FBSdk: no Facebook SDK on this platform; sharing is unavailable");
 }
 
+void FBSdk::Share() {
+  spdlog::info("FBSdk: no Facebook SDK on this platform; nothing is shared");
+  // Every press of a share button counts as an attempt, whatever its outcome.
+  if (AdSdk* ads = AdSdk::Instance(GetWorld())) ads->UmengFaceBookShareEvent("FaceBookShare");
+}
+
 void FBSdk::ShareOnSuccess(const std::string& msg) {
   spdlog::info("ShareOnSuccess msg = {}", msg);
   shareSuccess = true;

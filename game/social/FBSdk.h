@@ -18,6 +18,8 @@ class FBSdk : public Singleton<FBSdk> {
 
   void Init();
   bool IsInitialized() const { return initialized_; }
+  // Starts a link share; the result comes later. Without the SDK no share starts.
+  void Share();
   bool TodayShareSuccess() const { return shareSuccess; }
   void FinishTodayShareTask() { shareSuccess = false; }
   void ShareOnSuccess(const std::string& msg);

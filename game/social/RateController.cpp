@@ -2,9 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/PlatformInfo.h"
+#include "engine/scene/World.h"
 #include "game/progress/DataStatistics.h"
 
 namespace tessera {
+
+std::string RateController::StoreLink() { return "market://details?id=" + std::string(engine::kPackageName); }
 
 bool RateController::IsShowRate() {
   DataStatistics* stats = DataStatistics::Instance(GetWorld());
@@ -16,9 +21,18 @@ bool RateController::IsShowRate() {
 }
 
 void RateController::Rate(int star) {
-  // Opening the store page needs the platform's link opener, which comes with the store-link work.
+  if (star >= 4) ShowRate();
   spdlog::info("RateController Rate star = {}", star);
   if (DataStatistics* stats = DataStatistics::Instance(GetWorld())) stats->SetRated();
+}
+
+void RateController::ShowRate() {
+  // A link that cannot be opened is logged by the opener; the rating stands either way.
+  if (auto* links = GetWorld().Service<engine::LinkOpener>()) {
+    links->Open(StoreLink());
+  } else {
+    spdlog::warn("No link opener: the store page {} is not opened", StoreLink());
+  }
 }
 
 }  // namespace tessera

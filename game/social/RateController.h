@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/progress/Singleton.h"
 
 namespace tessera {
@@ -15,8 +17,13 @@ class RateController : public Singleton<RateController> {
 
   // Due after the 5th win and every 10th, until the player has rated once.
   bool IsShowRate();
+  // Four stars or more open the store page; any rating ends the prompting for good.
   void Rate(int star);
+  // The game's store page, through the platform's link opener.
+  void ShowRate();
   bool IsRatePass(int star) const { return star > 3; }
+
+  static std::string StoreLink();
 };
 
 }  // namespace tessera

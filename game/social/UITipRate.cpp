@@ -1,6 +1,12 @@
 #include "game/social/UITipRate.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/app/UIControl.h"
+#include "game/social/RateController.h"
+#include "game/ui/UITipGetGift.h"
 
 namespace tessera {
 
@@ -9,6 +15,48 @@ void UITipRate::Awake() {
   if (engine::SceneObject* o = Object().FindDeep("BtnLater")) {
     if (auto* button = o->GetComponent<engine::Button>()) button->onClick.push_back([this] { CloseDialog(); });
   }
+  if (engine::SceneObject* stars = Object().FindDeep("Stars")) {
+    for (const auto& child : stars->Children()) {
+      if (auto* toggle = child->GetComponent<engine::Toggle>()) mStars.push_back(toggle);
+    }
+  }
+  init = false;
+  AttachStars();
+}
+
+void UITipRate::AttachStars() {
+  if (init) return;
+  if (mStars.size() != 5) {
+    spdlog::warn("UITipRate: {} star toggles instead of 5; the stars do nothing", mStars.size());
+    return;
+  }
+  void (UITipRate::*const handlers[])(bool) = {&UITipRate::StarOne, &UITipRate::StarTow, &UITipRate::StarThree,
+                                               &UITipRate::StarFour, &UITipRate::StarFive};
+  for (std::size_t i = 0; i < 5; ++i) {
+    mStars[i]->onValueChanged.push_back([this, handler = handlers[i]](bool on) { (this->*handler)(on); });
+  }
+  init = true;
+}
+
+void UITipRate::BeforeShow() {
+  AttachStars();
+  // The handlers ignore these "off" changes.
+  for (engine::Toggle* star : mStars) star->SetIsOn(false);
+}
+
+void UITipRate::StarMark(int num) {
+  spdlog::info("Starnum: {}", num);
+  Close(true, false, [this, num] {
+    engine::World& world = GetWorld();
+    if (RateController* rate = RateController::Instance(world)) rate->Rate(num);
+    UIControl* c = UIControl::gUIControl(world);
+    if (!c || !c->uiTipGetGift) return;
+    c->ShowTipGetGift(true, nullptr, nullptr);
+    c->uiTipGetGift->SetGift(GiftType::hint, kThanksHints, "Congratulations!\nThanks for your appraise!");
+    c->uiTipGetGift->SetClickCallback([this] {
+      if (Callback then = onClickCallback) then();
+    });
+  });
 }
 
 void UITipRate::CloseDialog() {

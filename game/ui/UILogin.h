@@ -4,10 +4,12 @@
 
 namespace tessera {
 
-// The login screen; closed at start-up, never shown by the game. For now it only opens and closes with the dialog
-// base's behaviour; its contents and actions come with its own screen work.
+// The login screen; closed at start-up and never shown by the game. Shown, it plays the menu music.
 class UILogin : public UIDialog {
   ENGINE_COMPONENT(UILogin)
+
+ public:
+  void BeforeShow() override;
 };
 
 }  // namespace tessera

@@ -2,6 +2,7 @@
 
 #include "engine/uigfx/Text.h"
 #include "game/app/UIControl.h"
+#include "game/ui/UITipUnlock.h"
 
 namespace tessera {
 
@@ -39,8 +40,9 @@ void UIMenuItem_Rotate::OnClick() {
     return;
   }
   UIControl* c = UIControl::gUIControl(GetWorld());
-  // The unlock dialog cannot be told the chapter yet; it only opens.
-  if (c) c->ShowTipUnlock(true, nullptr, nullptr);
+  if (!c || !c->uiTipUnlock) return;
+  c->ShowTipUnlock(true, nullptr, nullptr);
+  c->uiTipUnlock->SetGameMode(*chapter);
 }
 
 }  // namespace tessera

@@ -2,12 +2,23 @@
 
 #include "game/app/UIDialog.h"
 
+namespace engine {
+class Button;
+}
+
 namespace tessera {
 
-// The quit window shown when no cross-promotion quit picture is available. For now it only opens and closes with the
-// dialog base's behaviour; its contents and actions come with its own screen work.
+// Shown on home's back key when there is no cross-promotion quit picture: stay, or leave (the app
+// goes to the background; on the desktop the program ends).
 class UIQuitWindow : public UIDialog {
   ENGINE_COMPONENT(UIQuitWindow)
+
+ public:
+  engine::Button* uiCloseBtn = nullptr;
+  engine::Button* uiExitBtn = nullptr;
+
+  void Awake() override;
+  void OnExitBtn();
 };
 
 }  // namespace tessera

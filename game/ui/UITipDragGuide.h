@@ -4,10 +4,13 @@
 
 namespace tessera {
 
-// The first-time guide for dragging. For now it only opens and closes with the dialog base's behaviour; its contents
-// and actions come with its own screen work.
+// The second guide before the first rotate level: dragging places a piece.
 class UITipDragGuide : public UIDialog {
   ENGINE_COMPONENT(UITipDragGuide)
+
+ public:
+  void Awake() override;
+  void Next();
 };
 
 }  // namespace tessera

@@ -5,6 +5,8 @@
 #include "game/app/UIControl.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/UIGame.h"
+#include "game/ui/UILevel_Rotate.h"
+#include "game/ui/UIMenu_Rotate.h"
 
 namespace tessera {
 
@@ -20,6 +22,7 @@ void UITipGetGift::Awake() {
   mGiftBulb = Object().FindDeep("GiftBulb");
   mGiftHint = Object().FindDeep("GiftHint");
   mGiftDiamond = Object().FindDeep("GiftDiamond");
+  mGiftDone = Object().FindDeep("GiftDone");
   mTipsNum = TextAt(Object(), "TipsNum");
   mTipsDesc = TextAt(Object(), "TipsDesc");
   if (engine::SceneObject* ok = Object().FindDeep("BtnOK")) {
@@ -29,6 +32,7 @@ void UITipGetGift::Awake() {
 
 void UITipGetGift::SetGift(GiftType type, int giftnum, std::string desc) {
   giftType = type;
+  if (mGiftDone) mGiftDone->SetActive(giftnum == 0);
   if (giftnum != 0) {
     if (mGiftBulb) mGiftBulb->SetActive(true);
     if (mGiftHint) mGiftHint->SetActive(type == GiftType::hint);
@@ -51,7 +55,14 @@ void UITipGetGift::OKBtn() {
     UIControl* c = UIControl::gUIControl(world);
     if (giftType == GiftType::diamond) {
       if (user) user->AddUserDiamonds(tipsNum);
-      // The menus' counters refresh themselves when they are shown.
+      if (c) {
+        for (UIMenu* menu : {static_cast<UIMenu*>(c->uimenu), static_cast<UIMenu*>(c->uimenurotate)}) {
+          if (menu && menu->Object().ActiveInHierarchy()) menu->UpdateStarAndDiamondNum();
+        }
+        for (UILevel* level : {static_cast<UILevel*>(c->uilevel), static_cast<UILevel*>(c->uilevelrotate)}) {
+          if (level && level->Object().ActiveInHierarchy()) level->UpdateStarAndDiamondNum();
+        }
+      }
     } else {
       if (user) user->AddUserTipGifts(tipsNum);
       if (c && c->uigame && c->uigame->Object().ActiveInHierarchy()) c->uigame->updataHintsNum();

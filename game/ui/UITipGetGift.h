@@ -19,6 +19,7 @@ class UITipGetGift : public UIDialog {
   engine::SceneObject* mGiftBulb = nullptr;
   engine::SceneObject* mGiftHint = nullptr;
   engine::SceneObject* mGiftDiamond = nullptr;
+  engine::SceneObject* mGiftDone = nullptr;  // in the gift's place when there is nothing to give
   engine::Text* mTipsNum = nullptr;
   engine::Text* mTipsDesc = nullptr;
   GiftType giftType = GiftType::hint;

@@ -4,10 +4,16 @@
 
 namespace tessera {
 
-// The notice of too few diamonds. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// Too few diamonds for a chapter; offers the share while today's share reward is due.
 class UITipNoDiamond : public UIDialog {
   ENGINE_COMPONENT(UITipNoDiamond)
+
+ public:
+  engine::SceneObject* mBtn = nullptr;
+
+  void Awake() override;
+  void BeforeShow() override;
+  void FBShare();
 };
 
 }  // namespace tessera

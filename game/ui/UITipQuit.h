@@ -4,10 +4,13 @@
 
 namespace tessera {
 
-// The in-game quit dialog. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// Asks whether to leave the level; leaving closes the game screen and reopens the screen before it.
 class UITipQuit : public UIDialog {
   ENGINE_COMPONENT(UITipQuit)
+
+ public:
+  void Awake() override;
+  void ClickToQuit();
 };
 
 }  // namespace tessera

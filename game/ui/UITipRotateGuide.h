@@ -4,10 +4,14 @@
 
 namespace tessera {
 
-// The first-time guide for rotating. For now it only opens and closes with the dialog base's behaviour; its contents
-// and actions come with its own screen work.
+// The first of the two guides before the first rotate level: tapping turns a piece. Next leads to the
+// drag guide; the back key only closes it.
 class UITipRotateGuide : public UIDialog {
   ENGINE_COMPONENT(UITipRotateGuide)
+
+ public:
+  void Awake() override;
+  void Next();
 };
 
 }  // namespace tessera

@@ -4,10 +4,13 @@
 
 namespace tessera {
 
-// The notice that a share unlocks the rotate mode. For now it only opens and closes with the dialog base's behaviour;
-// its contents and actions come with its own screen work.
+// The rotate mode opens after the first share: this notice says so and offers the share.
 class UITipShareUnlock : public UIDialog {
   ENGINE_COMPONENT(UITipShareUnlock)
+
+ public:
+  void Awake() override;
+  void FBShare();
 };
 
 }  // namespace tessera

@@ -4,10 +4,13 @@
 
 namespace tessera {
 
-// The offer of hints for a video. For now it only opens and closes with the dialog base's behaviour; its contents and
-// actions come with its own screen work.
+// Out of hints: offers one for a rewarded video, or says that none is available.
 class UITipVideoAddHints : public UIDialog {
   ENGINE_COMPONENT(UITipVideoAddHints)
+
+ public:
+  void Awake() override;
+  void WatchAds();
 };
 
 }  // namespace tessera

@@ -4,8 +4,7 @@
 
 namespace tessera {
 
-// The notice shown while a rewarded video opens. For now it only opens and closes with the dialog base's behaviour; its
-// contents and actions come with its own screen work.
+// The notice shown while a rewarded video opens; its OK button or the reward check closes it.
 class UITipVideoOpen : public UIDialog {
   ENGINE_COMPONENT(UITipVideoOpen)
 };

@@ -4,8 +4,7 @@
 
 namespace tessera {
 
-// The notice that no video is available now. For now it only opens and closes with the dialog base's behaviour; its
-// contents and actions come with its own screen work.
+// The notice that no rewarded video is available now; its OK button closes it.
 class UITipVideoUnavailable : public UIDialog {
   ENGINE_COMPONENT(UITipVideoUnavailable)
 };

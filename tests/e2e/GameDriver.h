@@ -42,15 +42,24 @@ class GameDriver {
   // With a device file the game runs on the simulated phone (ads, analytics, journal in DataDir()).
   // `assets` replaces the build's assets folder (a test's own levels). Without a folder the save
   // store lives in a temporary one that goes with the driver.
-  explicit GameDriver(std::uint64_t seed = 7, std::optional<std::filesystem::path> deviceFile = {},
-                      const std::string& scene = "Game", std::filesystem::path assets = {},
-                      std::filesystem::path dir = {}, engine::LocalDateTime today = kToday)
-      : ownsDir_(dir.empty()),
-        dataDir_(ownsDir_ ? TempDir() : std::move(dir)),
+  explicit GameDriver(std::uint64_t seed = 7, const std::optional<std::filesystem::path>& deviceFile = std::nullopt,
+                      const std::string& scene = "Game", const std::filesystem::path& assets = {},
+                      const std::filesystem::path& dir = {}, engine::LocalDateTime today = kToday)
+      : GameDriver(dir.empty() ? TempDir() : dir, !dir.empty(), seed, deviceFile, scene, assets, today) {}
+  // A game on the save store of `dataDir`, which outlives the driver: a restart is a second driver on
+  // the same folder (or Restart()).
+  explicit GameDriver(std::filesystem::path dataDir, std::uint64_t seed = 7)
+      : GameDriver(std::move(dataDir), true, seed, std::nullopt, "Game", {}) {}
+  // Everything spelled out: `keepData` false removes `dataDir` with the driver.
+  GameDriver(std::filesystem::path dataDir, bool keepData, std::uint64_t seed,
+             const std::optional<std::filesystem::path>& deviceFile, const std::string& scene,
+             const std::filesystem::path& assets, engine::LocalDateTime today = kToday)
+      : ownsDir_(!keepData),
+        dataDir_(std::move(dataDir)),
         seed_(seed),
-        deviceFile_(std::move(deviceFile)),
+        deviceFile_(deviceFile),
         scene_(scene),
-        assets_(assets.empty() ? std::filesystem::path(TESSERA_BINARY_DIR) / "assets" : std::move(assets)) {
+        assets_(assets.empty() ? std::filesystem::path(TESSERA_BINARY_DIR) / "assets" : assets) {
     std::filesystem::create_directories(dataDir_);
     Start(today);
   }

@@ -35,7 +35,7 @@ inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
   // The first rotate level opens with the guides over the board; a player reads them and moves on.
   UIControl& c = d.Control();
   for (UIDialog* guide : {static_cast<UIDialog*>(c.uiTipRotateGuide), static_cast<UIDialog*>(c.uiTipDragGuide)}) {
-    if (Visible(guide) && TapButton(d, *guide, "BtnClose")) d.Frames(20);  // until it has closed
+    if (Visible(guide) && TapButton(d, *guide, "BtnNext")) d.Frames(20);  // until it has closed
   }
   for (UIBlockContainer* piece : d.Pieces()) {
     const auto home = d.HomeCells(*piece);

@@ -58,8 +58,9 @@ def _hint_button(g):
         node("mTipAdd", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
              [label("Plus", "+", g["STRETCH"], 34)], active=False),
     ]
-    shake = {"type": "TweenRotation", "from": -12, "to": 12, "duration": 0.12, "style": "pingPong",
-             "ease": "easeInOut", "enabled": False}
+    # A whole swing per play, from rest and back to rest: played backwards it ends upright.
+    shake = {"type": "TweenRotation", "from": 0, "to": 12, "duration": 0.24, "style": "pingPong",
+             "ease": "swing", "enabled": False}
     return _round_button(g, "BtnHint", 250, -565, "btn_orange", "hint_bulb", badges, [shake])
 
 

@@ -12,6 +12,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "layouts"
 WHITE = "#ffffffff"
 INK = "#1b2140ff"
 SHADE = "#0b1022c0"
+ICON_ON_WHITE = "#3a4a8aff"
 
 
 def node(name, rect=None, components=None, children=None, active=None, **extra):
@@ -58,7 +59,9 @@ def label(name, value, rect, size=36, color=WHITE, **extra):
 def button(name, rect, sprite="btn_green", caption=None, icon=None, size=40, children=None):
     kids = []
     if icon:
-        kids.append(node("Icon", at(0, 4, 64, 64), [image(icon, raycast=False)]))
+        # White icons need a coloured button; on the white round one they are drawn in ink.
+        tint = ICON_ON_WHITE if sprite == "btn_round" else WHITE
+        kids.append(node("Icon", at(0, 4, 64, 64), [image(icon, tint, raycast=False)]))
     if caption:
         kids.append(label("Label", caption, STRETCH, size))
     kids += children or []
@@ -86,19 +89,6 @@ def screen(cls, children, kind="screen", active=None, panel_path=None):
     return node(cls, STRETCH, comps, children, active=active)
 
 
-def temporary(cls, title, kind="dialog", active=None):
-    """A clearly temporary layout: shade, panel, title, a close button. Real contents come later."""
-    if kind == "screen":
-        kids = [node("Background", STRETCH, [image("white", "#243056ff")]),
-                label("Title", title, at(0, 520, 640, 90), 56),
-                label("Note", "(work in progress)", at(0, 440, 640, 50), 28, "#ffffff90", bold=False),
-                button("BtnClose", at(-270, 560, 100, 100), "btn_round", icon="icon_back")]
-        return screen(cls, kids, "screen", active)
-    return dialog(cls, [label("Title", title, at(0, 120, 540, 80), 44, INK),
-                        label("Note", "(work in progress)", at(0, 40, 540, 50), 28, "#1b214090", bold=False),
-                        button("BtnClose", at(0, -120, 260, 96), "btn_blue", "OK")], (600, 420), active)
-
-
 def dialog(cls, panel_children, size=(600, 520), active=None):
     """A dialog: a shade over the screen and a panel that scales and fades in."""
     panel = node("Panel", at(0, 0, *size), opening("dialog") + [image("panel", sliced=True, borderScale=0.5)],
@@ -115,9 +105,13 @@ def gift():
         node("GiftDiamond", at(0, 0, 120, 120), [image("diamond", raycast=False)], active=False),
         label("TipsNum", "+1", at(110, -40, 120, 70), 52, "#ff8a00ff"),
     ])
+    # Stands where the gift was when there is nothing to give (a daily level solved again).
+    done = node("GiftDone", at(0, 70, 130, 130), [image("btn_round", "#2fbf62ff", raycast=False)],
+                [node("Check", at(0, 0, 86, 86), [image("icon_check", raycast=False)])], active=False)
     return dialog("UITipGetGift", [
         node("Gift", at(0, 250, 140, 140), [image("gift_box", raycast=False)]),
         bulb,
+        done,
         label("TipsDesc", "Congratulations!", at(0, -70, 540, 110), 34, INK, wrap=True),
         button("BtnOK", at(0, -185, 280, 96), "btn_green", "OK"),
     ], (600, 560))
@@ -141,7 +135,9 @@ def no_save():
 
 def rate():
     stars = node("Stars", at(0, 10, 520, 100), children=[
-        node(f"Star{i + 1}", at(-200 + 100 * i, 0, 90, 90), [image("rate_star_off")]) for i in range(5)])
+        node(f"Star{i + 1}", at(-200 + 100 * i, 0, 90, 90),
+             [image("rate_star_off"), {"type": "Toggle", "checkmark": "On"}],
+             [node("On", STRETCH, [image("rate_star_on", raycast=False)])]) for i in range(5)])
     return dialog("UITipRate", [
         label("Title", "Enjoying Tessera?", at(0, 150, 540, 80), 44, INK),
         label("Note", "Rate us with five stars!", at(0, 90, 540, 50), 30, "#1b2140b0", bold=False),
@@ -185,35 +181,14 @@ def control():
     ])
 
 
-SCREENS = [  # (class, title, kind, initially active)
-    ("UILogin", "Login", "screen", None),
-    ("UIMenu", "Chapters", "screen", None),
-    ("UIMenu_Rotate", "Rotate Chapters", "screen", None),
-    ("UILevel", "Levels", "screen", None),
-    ("UILevel_Rotate", "Rotate Levels", "screen", None),
-    ("UIGame", "Game", "screen", None),
-    ("UIDaily", "Daily Challenge", "screen", None),
-    ("UIOption", "Options", "dialog", None),
-    ("UITipQuit", "Quit the level?", "dialog", None),
-    ("UITipScore", "Level Complete", "dialog", None),
-    ("UITipScore_Rotate", "Level Complete", "dialog", None),
-    ("UITipRate", "Rate Tessera", "dialog", None),
-    ("UITipGetGift", "Gift", "dialog", None),
-    ("UITipTop", "New Chapter", "dialog", None),
-    ("UITipLock", "Locked", "dialog", None),
-    ("UITipUnlock", "Unlock Chapter", "dialog", None),
-    ("UITipVideoUnavailable", "No video right now", "dialog", None),
-    ("UITipVideoOpen", "Opening video", "dialog", None),
-    ("UITipVideoAddHints", "More hints", "dialog", None),
-    ("UITipNoDiamond", "Not enough diamonds", "dialog", None),
-    ("UITipDailyLogin", "Daily Login", "dialog", None),
-    ("UITipShareUnlock", "Share to unlock", "dialog", None),
-    # Held hidden by the scene: start-up does not touch these.
-    ("UIQuitWindow", "Quit Tessera?", "dialog", False),
-    ("UITipRotateGuide", "Tap to turn a piece", "dialog", False),
-    ("UITipDragGuide", "Drag a piece onto the board", "dialog", False),
-    ("UITipNoSave", "Progress not saved", "dialog", False),
-]
+# Sibling order is draw order: full screens first, then the dialogs that open over them.
+SCREENS = ["UILogin", "UIMenu", "UIMenu_Rotate", "UILevel", "UILevel_Rotate", "UIGame", "UIDaily",
+           "UIOption", "UITipQuit", "UITipScore", "UITipScore_Rotate", "UITipRate", "UITipGetGift", "UITipTop",
+           "UITipLock", "UITipUnlock", "UITipVideoUnavailable", "UITipVideoOpen", "UITipVideoAddHints",
+           "UITipNoDiamond", "UITipDailyLogin", "UITipShareUnlock",
+           # Held hidden by the scene: start-up does not touch these.
+           "UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "UITipNoSave"]
+
 
 def promo_opening():
     """The cross-promotion dialogs' one opening tween (played backwards when they close)."""
@@ -254,24 +229,17 @@ def ad_quit(active=False):
 
 
 def game_scene():
-    # Sibling order is draw order: full screens first, then the dialogs that open over them.
-    screens = [home()]
-    built = {"UIGame": None, "UITipGetGift": gift, "UITipTop": top, "UITipRate": rate, "UITipNoSave": no_save}
-    try:
-        import game_screen  # the game screen's own layout
-        built["UIGame"] = lambda: game_screen.layout(globals())
-    except ImportError:
-        del built["UIGame"]
-    try:
-        import menus  # the chapter menus, level selections and daily-login dialog
-        built.update(menus.screens(globals()))
-    except ImportError:
-        pass
-    for wanted in ("screen", "dialog"):
-        for cls, title, kind, active in SCREENS:
-            if kind != wanted:
-                continue
-            screens.append(built[cls]() if cls in built else temporary(cls, title, kind, active))
+    import dialogs  # results, daily, options and quit, login, notices
+    import game_screen  # the game screen's own layout
+    import menus  # the chapter menus, level selections and daily-login dialog
+    built = {"UITipGetGift": gift, "UITipTop": top, "UITipRate": rate, "UITipNoSave": no_save,
+             "UIGame": lambda: game_screen.layout(globals())}
+    built.update(menus.screens(globals()))
+    built.update(dialogs.screens(globals()))
+    missing = [cls for cls in SCREENS if cls not in built]
+    if missing:
+        raise SystemExit(f"no layout for {', '.join(missing)}")
+    screens = [home()] + [built[cls]() for cls in SCREENS]
     # Held hidden by the scene; the ad mediator opens them over everything else.
     screens += [ad_interstitial(), ad_quit()]
     canvas = node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, children=[control()] + screens,
@@ -319,21 +287,14 @@ def write(path, data):
 
 
 if __name__ == "__main__":
+    import game_screen
+    import menus
     write(ROOT / "Game.json", game_scene())
     write(ROOT / "Demo.json", demo())
     import editor  # the level editor, loaded over the game's canvas
     write(ROOT / "Editor.json", editor.layout(globals()))
     # The interstitial built when a scene holds none.
     write(ROOT / "Prefabs" / "UIAdsWindow.json", ad_interstitial(active=True))
-    try:
-        import game_screen
-        for name, data in game_screen.prefabs(globals()).items():
+    for module in (game_screen, menus):
+        for name, data in module.prefabs(globals()).items():
             write(ROOT / "Prefabs" / (name + ".json"), data)
-    except ImportError:
-        pass
-    try:
-        import menus
-        for name, data in menus.prefabs(globals()).items():
-            write(ROOT / "Prefabs" / (name + ".json"), data)
-    except ImportError:
-        pass

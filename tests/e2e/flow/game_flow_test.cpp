@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "../LevelBot.h"
@@ -176,18 +177,29 @@ TEST_F(GameFlow, WithoutHintsTheButtonOffersAVideoAndTheCountdownStands) {
 
 TEST_F(GameFlow, TheHintButtonShakesAfter20IdleSecondsAndASettledPieceCalmsIt) {
   ASSERT_TRUE(d.Open("normal", 1, 6));
+  const engine::SceneObject& button = *game().Object().FindDeep("BtnHint");
+  EXPECT_EQ(button.LocalRotation(), 0);
   d.Frames(60 * 19);
   EXPECT_FALSE(game().isShaking);
   d.Frames(60 * 1 + 2);
   EXPECT_TRUE(game().isShaking);
-  EXPECT_TRUE(game().mHitAnim->Enabled());
+  // The player sees it tilt both ways.
+  float least = 0, most = 0;
+  for (int i = 0; i < 30; ++i) {
+    d.Frames(1);
+    least = std::min(least, button.LocalRotation());
+    most = std::max(most, button.LocalRotation());
+  }
+  EXPECT_LT(least, -8);
+  EXPECT_GT(most, 8);
 
   UIBlockContainer& piece = *d.Pieces().front();
   const auto home = d.HomeCells(piece);
   d.DragPieceTo(piece, home.front()->columnIndex, home.front()->rowIndex);
-  d.Frames(15);  // the button swings back to rest
+  d.Frames(20);  // the button swings back to rest
   EXPECT_FALSE(game().isShaking);
   EXPECT_FALSE(game().mHitAnim->Enabled());
+  EXPECT_NEAR(button.LocalRotation(), 0, 0.01);  // upright, not left tilted
   EXPECT_NEAR(game().tipCountDownTime, 20, 0.2);
   d.Frames(60 * 19);
   EXPECT_FALSE(game().isShaking);
