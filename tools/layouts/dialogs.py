@@ -75,7 +75,7 @@ def score_rotate(g):
         _bar(g, "DiamondBar", "DiamondProgressBar", 10, 25, 190, "btn_blue"),
         node("AllDiamonds", at(200, 25, 130, 60), children=[
             label("PresentDiamondNum", "+60", at(-18, 0, 90, 60), 34, INK, align="middleRight"),
-            node("Icon", at(45, 0, 44, 44), [image("diamond", raycast=False)])]),
+            node("Icon", at(55, 0, 44, 44), [image("diamond", raycast=False)])]),
         label("GetAllDiamond", "Chapter complete: all 60 diamonds won!", at(0, -50, 560, 60), 30, INK,
               active=False, shrinkToFit=True),
         label("NotGetAllDiamond", "Win every level for all 60 diamonds", at(0, -50, 560, 60), 30, SOFT_INK,
@@ -98,15 +98,16 @@ def daily(g):
                 node("Icon", at(-128, 0, 44, 44), [image("hint_bulb", raycast=False)]),
                 label("Amount", f"+{reward} hints", at(22, 0, 250, 50), 30, "#ffffffd0", align="middleLeft",
                       bold=False)]),
-            label(f"{key}LevelTxt", "0/1", at(175, 10, 150, 80), 52),
-            node(f"{key}LevelChecked", at(175, 10, 96, 96), [image("btn_round", "#2fbf62ff", raycast=False)],
-                 [node("Check", at(0, 0, 64, 64), [image("icon_check", raycast=False)])], active=False),
+            label(f"{key}LevelTxt", "0/1", at(210, 10, 130, 80), 52),
+            node(f"{key}LevelChecked", at(105, 10, 84, 84), [image("btn_round", "#2fbf62ff", raycast=False)],
+                 [node("Check", at(0, 0, 56, 56), [image("icon_check", raycast=False)])], active=False),
         ]
         if stars:
             kids.append(node(f"{key}Lock", g["STRETCH"], [
-                image("btn_grey", "#ffffffe8", sliced=True, borderScale=0.5, raycast=False)], [
-                node("Padlock", at(-150, 4, 84, 84), [image("padlock", raycast=False)]),
-                label("Need", f"{stars} stars to open", at(60, 4, 330, 70), 36)]))
+                image("btn_grey", sliced=True, borderScale=0.5, raycast=False)], [
+                node("Padlock", at(-200, 4, 84, 84), [image("padlock", raycast=False)]),
+                label("Name", title, at(30, 30, 330, 70), 44),
+                label("Need", f"{stars} stars to open", at(30, -36, 330, 50), 30, "#ffffffd0", bold=False)]))
         return button(f"Btn{key}", at(0, y, 600, 210), sprite, children=kids)
 
     kids = [
@@ -207,24 +208,24 @@ def unlock(g):
         {"type": "TweenAlpha", "from": 1, "to": 0, "duration": 0.5, "delay": 0.1, "ease": "easeIn",
          "enabled": False}])
     lock_box = node("LockBox", at(0, 0, 600, 600), children=[
-        node("UnlockAni", at(0, 140, 200, 200), children=[
+        node("UnlockAni", at(0, 60, 200, 200), children=[
             _picture(g, "Glow", "glow", 0, 0, 220, "#ffd54a80"), padlock]),
-        node("PriceRow", at(0, 10, 300, 80), children=[
+        node("PriceRow", at(0, -60, 300, 80), children=[
             node("Icon", at(-60, 0, 64, 64), [image("diamond", raycast=False)]),
             label("Price", "0", at(40, 0, 140, 70), 52, ORANGE, align="middleLeft")]),
-        button("BtnUnlock", at(0, -170, 300, 96), "btn_orange", "Unlock"),
+        button("BtnUnlock", at(0, -195, 300, 96), "btn_orange", "Unlock"),
     ])
     unlock_box = node("UnlockBox", at(0, 0, 600, 600), children=[
-        node("Open", at(0, 140, 130, 130), [image("btn_round", "#2fbf62ff", raycast=False)],
+        node("Open", at(0, 60, 130, 130), [image("btn_round", "#2fbf62ff", raycast=False)],
              [node("Check", at(0, 0, 86, 86), [image("icon_check", raycast=False)])]),
-        label("Done", "Unlocked! Have fun!", at(0, 10, 540, 70), 40, INK),
-        button("BtnOK", at(0, -170, 300, 96), "btn_green", "OK"),
+        label("Done", "Unlocked! Have fun!", at(0, -60, 540, 70), 40, INK),
+        button("BtnOK", at(0, -195, 300, 96), "btn_green", "OK"),
     ], active=False)
     return g["dialog"]("UITipUnlock", [
-        _title(g, "Unlock Chapter", 250),
-        label("Chapter", "Chapter", at(0, -80, 540, 60), 36, SOFT_INK, shrinkToFit=True),
+        _title(g, "Unlock Chapter", 240),
+        label("Chapter", "Chapter", at(0, 180, 440, 56), 36, SOFT_INK, shrinkToFit=True),
         lock_box, unlock_box,
-        button("BtnClose", at(240, 250, 80, 80), "btn_grey", icon=None, children=[
+        button("BtnClose", at(240, 240, 80, 80), "btn_grey", icon=None, children=[
             node("Icon", at(0, 2, 44, 44), [image("icon_close", raycast=False)])]),
     ], (600, 600))
 
@@ -291,28 +292,28 @@ def _guide_cells(g, cells, sprite, x, y, step=62, size=58):
 
 def rotate_guide(g):
     node, at, image = g["node"], g["at"], g["image"]
-    piece = _guide_cells(g, [(0, 0), (0, 1), (1, 1)], "g_block_purple_medium", -160, 200)
-    turned = _guide_cells(g, [(0, 0), (1, 0), (0, 1)], "g_block_purple_medium", 100, 200)
+    piece = _guide_cells(g, [(0, 0), (0, 1), (1, 1)], "g_block_purple_medium", -160, 140)
+    turned = _guide_cells(g, [(0, 0), (1, 0), (0, 1)], "g_block_purple_medium", 100, 140)
     return g["dialog"]("UITipRotateGuide", [
-        _title(g, "Turn a piece", 290),
+        _title(g, "Turn a piece", 250),
         node("Picture", at(0, 0, 560, 0), children=piece + turned + [
-            node("Arrow", at(0, 170, 90, 90), [image("icon_restart", ICON_INK, raycast=False)])]),
-        _note(g, "Note", "Tap a piece in the tray to turn it a quarter turn.", -20),
-        g["button"]("BtnNext", at(0, -200, 280, 96), "btn_green", "Next"),
-    ], (600, 680), active=False)
+            node("Arrow", at(0, 110, 90, 90), [image("icon_restart", ICON_INK, raycast=False)])]),
+        _note(g, "Note", "Tap a piece in the tray to turn it a quarter turn.", -50),
+        g["button"]("BtnNext", at(0, -190, 280, 96), "btn_green", "Next"),
+    ], (600, 600), active=False)
 
 
 def drag_guide(g):
     node, at, image = g["node"], g["at"], g["image"]
-    board = _guide_cells(g, [(c, r) for r in range(2) for c in range(3)], "board_cell_dark", 40, 215)
-    piece = _guide_cells(g, [(0, 0), (1, 0)], "g_block_orange_medium", -200, 140)
+    board = _guide_cells(g, [(c, r) for r in range(2) for c in range(3)], "board_cell_dark", 40, 140)
+    piece = _guide_cells(g, [(0, 0), (1, 0)], "g_block_orange_medium", -200, 110)
     return g["dialog"]("UITipDragGuide", [
-        _title(g, "Drag it onto the board", 290, 42),
+        _title(g, "Drag it onto the board", 250, 42),
         node("Picture", at(0, 0, 560, 0), children=board + piece + [
-            node("Arrow", at(-30, 170, 70, 70), [image("icon_play", ICON_INK, raycast=False)])]),
-        _note(g, "Note", "Hold a piece, slide it over free cells and let go.", -20),
-        g["button"]("BtnNext", at(0, -200, 280, 96), "btn_green", "OK"),
-    ], (600, 680), active=False)
+            node("Arrow", at(-30, 110, 70, 70), [image("icon_play", ICON_INK, raycast=False)])]),
+        _note(g, "Note", "Hold a piece, slide it over free cells and let go.", -50),
+        g["button"]("BtnNext", at(0, -190, 280, 96), "btn_green", "OK"),
+    ], (600, 600), active=False)
 
 
 def screens(g):

@@ -556,11 +556,20 @@ TEST_F(Screens, NoticesAndGuidesLeadWhereTheirButtonsSay) {
   Shot("result_rotate.png");
 
   // Shown by no flow of the game, but whole: the lock notice and the login screen.
+  TapButton(*c().uitipscorerotate, "BtnNext");
+  Settle();
+  c().uigame->Close(false, false, nullptr);
   c().ShowTipLock(false, nullptr, nullptr);
   EXPECT_EQ(c().uiTipLock->mDesc->GetText(), "You need 30 stars more to unlock Rotate Mode!");
   d->Frames(2);
   Shot("tip_lock.png");
   c().uiTipLock->Close(false, false, nullptr);
+  c().ShowTipVideoOpen(false, nullptr, nullptr);  // needs a video network to be reached
+  d->Frames(2);
+  Shot("video_open.png");
+  TapButton(*c().uiTipVideoOpen, "BtnClose");
+  Settle();
+  EXPECT_FALSE(Visible(c().uiTipVideoOpen));
   c().uiLogin->Show(false, nullptr, nullptr);
   d->Frames(2);
   Shot("login.png");
