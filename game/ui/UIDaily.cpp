@@ -6,8 +6,8 @@
 #include "game/ads/AdSdk.h"
 #include "game/app/UIControl.h"
 #include "game/progress/DataGameUser.h"
-#include "game/ui/UIGame.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera {
 

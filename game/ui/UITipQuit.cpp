@@ -1,8 +1,8 @@
 #include "game/ui/UITipQuit.h"
 
 #include "game/app/UIControl.h"
-#include "game/ui/UIGame.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/UIGame.h"
 
 namespace tessera {
 
