@@ -76,7 +76,7 @@ struct Screens : ::testing::Test {
     d.reset();
     std::filesystem::remove_all(dir);
   }
-  void Start() { d = std::make_unique<GameDriver>(7, dir); }
+  void Start() { d = std::make_unique<GameDriver>(dir); }
   // Ends the run and starts the game again on the same store, the same day.
   void Restart() {
     d.reset();
