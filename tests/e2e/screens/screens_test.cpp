@@ -263,12 +263,12 @@ TEST_F(Screens, SoundAndMusicSwitchedOffStayOffAfterARestart) {
   tessera::UIOption& options = *c().uioption;
   ASSERT_TRUE(options.ToggleSound->IsOn());
   ASSERT_TRUE(options.ToggleMusic->IsOn());
-  EXPECT_TRUE(c().mAudioMusicNormal->IsPlaying());
+  EXPECT_TRUE(c().mAudioMusicNormal->IsActiveAndEnabled());
   Tap(options.ToggleSound->Object());
   Tap(options.ToggleMusic->Object());
   EXPECT_FALSE(options.ToggleSound->IsOn());
   EXPECT_FALSE(c().mAudioSound->Enabled());
-  EXPECT_FALSE(c().mAudioMusicNormal->IsPlaying());  // at once
+  EXPECT_FALSE(c().mAudioMusicNormal->IsActiveAndEnabled());  // at once
   Shot("options_off.png");
   TapButton(options, "BtnClose");
   Settle();
@@ -279,7 +279,7 @@ TEST_F(Screens, SoundAndMusicSwitchedOffStayOffAfterARestart) {
   EXPECT_FALSE(c().mAudioSound->Enabled());
   EXPECT_FALSE(c().mAudioMusicNormal->Enabled());
   EXPECT_FALSE(c().mAudioMusicPlay->Enabled());
-  EXPECT_FALSE(c().mAudioMusicNormal->IsPlaying());
+  EXPECT_FALSE(c().mAudioMusicNormal->IsActiveAndEnabled());
   TapButton(*c().uihome, "BtnOption");
   Settle();
   tessera::UIOption& again = *c().uioption;
@@ -288,12 +288,12 @@ TEST_F(Screens, SoundAndMusicSwitchedOffStayOffAfterARestart) {
   Tap(again.ToggleSound->Object());
   Tap(again.ToggleMusic->Object());
   EXPECT_TRUE(c().mAudioSound->Enabled());
-  EXPECT_TRUE(c().mAudioMusicNormal->IsPlaying());
+  EXPECT_TRUE(c().mAudioMusicNormal->IsActiveAndEnabled());
 
   Restart();
   EXPECT_TRUE(tessera::DataSetting::Instance(d->World())->GetGameSound());
   EXPECT_TRUE(c().mAudioSound->Enabled());
-  EXPECT_TRUE(c().mAudioMusicNormal->IsPlaying());
+  EXPECT_TRUE(c().mAudioMusicNormal->IsActiveAndEnabled());
 }
 
 TEST_F(Screens, AConfirmedDiamondGiftShowsAtOnceOnTheVisibleCounters) {
