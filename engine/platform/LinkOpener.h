@@ -12,7 +12,8 @@ namespace engine {
 
 // Opens a link outside the app: a web page or the store page. Only http, https and market links are
 // accepted, and the link reaches the system as one argument, never through a shell. Every link opened
-// or refused is logged. A world service.
+// or refused is logged. A world service, and the game's one way to open a link: the rating prompt, the
+// store page and the promotions all come through it.
 class LinkOpener {
  public:
   // Hands a checked link to the system; false when the system refused it.
@@ -22,6 +23,8 @@ class LinkOpener {
   explicit LinkOpener(Launcher launcher = {});
   // The desktop's default handler through SDL; headless runs only log.
   static std::unique_ptr<LinkOpener> ForPlatform(PlatformKind kind);
+  // A phone's own activity takes over from the desktop's browser: checked links go to it instead.
+  void SetLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
 
   // True when the link was accepted and handed over (or, without a launcher, logged).
   bool Open(const std::string& url);

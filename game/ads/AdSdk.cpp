@@ -8,7 +8,6 @@
 
 #include "engine/platform/AppTask.h"
 #include "engine/platform/LocalClock.h"
-#include "engine/platform/PlatformInfo.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdAdmob.h"
@@ -20,6 +19,7 @@
 #include "game/app/UIControl.h"
 #include "game/progress/DataStatistics.h"
 #include "game/progress/GameSaveData.h"
+#include "game/social/RateController.h"
 #include "game/ui/UIQuitWindow.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/bridge/Activity.h"
@@ -314,14 +314,7 @@ void AdSdk::ShowQuit() {
   if (c && c->uiQuitWindow) c->uiQuitWindow->Show(true, nullptr, nullptr);
 }
 
-void AdSdk::ShowRate() {
-  const std::string link = "market://details?id=" + std::string(engine::kPackageName);
-  if (auto* bridge = GetWorld().Service<sdk::Activity>()) {
-    bridge->OpenLink(link);
-  } else {
-    spdlog::info("ShowRate: no link opener; not opening {}", link);
-  }
-}
+void AdSdk::ShowRate() { RateController::OpenStorePage(GetWorld()); }
 
 void AdSdk::SentToBack() {
   if (activity) activity->MoveTaskToBack();

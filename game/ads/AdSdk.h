@@ -83,6 +83,7 @@ class AdSdk : public Singleton<AdSdk> {
   void OnResume();
   // The quit dialog with a cross-promotion picture when one is ready, else the plain quit window.
   void ShowQuit();
+  // The store page, the same way as the rating prompt opens it.
   void ShowRate();
   // Moves the app to the background; the desktop has none, so there the program ends.
   void SentToBack();

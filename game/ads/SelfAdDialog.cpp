@@ -3,11 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Image.h"
-#include "sdk/bridge/Activity.h"
 
 namespace tessera {
 
@@ -37,9 +37,8 @@ void SelfAdDialog::SetAd(std::shared_ptr<const SelfAdUnit> unit) {
 
 void SelfAdDialog::OnAdClick() {
   if (!adUnit) return;
-  auto* activity = GetWorld().Service<sdk::Activity>();
-  if (!activity || !activity->OpenLink(adUnit->url))
-    spdlog::warn("{}: the link {} was not opened", TypeName(), adUnit->url);
+  auto* links = GetWorld().Service<engine::LinkOpener>();
+  if (!links || !links->Open(adUnit->url)) spdlog::warn("{}: the link {} was not opened", TypeName(), adUnit->url);
 }
 
 void SelfAdDialog::OnClose() {

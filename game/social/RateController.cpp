@@ -26,13 +26,13 @@ void RateController::Rate(int star) {
   if (DataStatistics* stats = DataStatistics::Instance(GetWorld())) stats->SetRated();
 }
 
-void RateController::ShowRate() {
+void RateController::ShowRate() { OpenStorePage(GetWorld()); }
+
+bool RateController::OpenStorePage(engine::World& world) {
   // A link that cannot be opened is logged by the opener; the rating stands either way.
-  if (auto* links = GetWorld().Service<engine::LinkOpener>()) {
-    links->Open(StoreLink());
-  } else {
-    spdlog::warn("No link opener: the store page {} is not opened", StoreLink());
-  }
+  if (auto* links = world.Service<engine::LinkOpener>()) return links->Open(StoreLink());
+  spdlog::warn("No link opener: the store page {} is not opened", StoreLink());
+  return false;
 }
 
 }  // namespace tessera

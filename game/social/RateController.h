@@ -24,6 +24,9 @@ class RateController : public Singleton<RateController> {
   bool IsRatePass(int star) const { return star > 3; }
 
   static std::string StoreLink();
+  // The one way to the store page, for the mediator's ShowRate too: the world's link opener (the
+  // simulated phone's activity when there is one, else the desktop's browser or a headless log line).
+  static bool OpenStorePage(engine::World& world);
 };
 
 }  // namespace tessera

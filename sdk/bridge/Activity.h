@@ -14,7 +14,8 @@ class Activity {
   // Moves the whole task to the background; the app keeps running.
   virtual void MoveTaskToBack() = 0;
   virtual bool IsPackageInstalled(const std::string& packageId) = 0;
-  // Opens an http, https or market link in the phone's browser or store; false when refused.
+  // Opens an http, https or market link in the phone's browser or store; false when refused. The game
+  // does not call it itself: its links go through engine::LinkOpener, which the phone's services feed.
   virtual bool OpenLink(const std::string& url) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/platform/LinkOpener.h"
 #include "engine/scene/World.h"
 #include "sdk/ads/NullAdMob.h"
 #include "sdk/ads/NullAudienceNetwork.h"
@@ -44,7 +45,15 @@ void InstallDeviceServices(engine::World& world, const std::optional<std::filesy
   world.AddSystem(engine::FramePhase::Update, [device](engine::World&) { device->Tick(); });
   world.Provide<OnlineConfig>(std::make_unique<SimulatedOnlineConfig>(*device));
   world.Provide<Analytics>(std::make_unique<SimulatedAnalytics>(*device));
-  world.Provide<Activity>(std::make_unique<SimulatedActivity>(*device));
+  Activity* activity = world.Provide<Activity>(std::make_unique<SimulatedActivity>(*device));
+  // Links the game opens leave through the phone, which writes them to its journal, not the desktop's
+  // browser.
+  auto throughPhone = [activity](const std::string& url) { return activity->OpenLink(url); };
+  if (auto* links = world.Service<engine::LinkOpener>()) {
+    links->SetLauncher(throughPhone);
+  } else {
+    world.Provide(std::make_unique<engine::LinkOpener>(throughPhone));
+  }
   world.Provide<ShareService>(std::make_unique<SimulatedShareService>(*device));
   world.Provide<AdMob>(std::make_unique<SimulatedAdMob>(*device));
   world.Provide<AudienceNetwork>(std::make_unique<SimulatedAudienceNetwork>(*device));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/LinkOpener.h"
 #include "sdk/device/SimulatedDevice.h"
 
 namespace sdk {
@@ -18,7 +19,7 @@ bool SimulatedActivity::IsPackageInstalled(const std::string& packageId) {
 }
 
 bool SimulatedActivity::OpenLink(const std::string& url) {
-  const bool allowed = url.starts_with("http://") || url.starts_with("https://") || url.starts_with("market://");
+  const bool allowed = engine::LinkOpener::IsAllowed(url);  // the same rule as the game's own opener
   if (!allowed) spdlog::warn("Not opening {}: only http, https and market links leave the app", url);
   device_.Journal().Write("activity", "openLink", {{"url", url}, {"opened", allowed}});
   return allowed;

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@ using tessera::e2e::Visible;
 // A player of a fresh install, on the save store of the test's own folder, which outlives a restart.
 struct Screens : ::testing::Test {
   std::filesystem::path dir = GameDriver::TempDir();
+  std::optional<std::filesystem::path> device;  // the simulated phone's file, when the test runs on one
   std::unique_ptr<GameDriver> d;
 
   void SetUp() override {
@@ -76,7 +79,7 @@ struct Screens : ::testing::Test {
     d.reset();
     std::filesystem::remove_all(dir);
   }
-  void Start() { d = std::make_unique<GameDriver>(dir); }
+  void Start() { d = std::make_unique<GameDriver>(dir, true, 7, device, "Game", std::filesystem::path{}); }
   // Ends the run and starts the game again on the same store, the same day.
   void Restart() {
     d.reset();
@@ -406,6 +409,36 @@ TEST_F(Screens, FiveStarsOpenTheStorePageGiveTwoHintsAndThePromptNeverReturns) {
   EXPECT_TRUE(Visible(c().uitipscore));
   EXPECT_FALSE(prompted);
   EXPECT_EQ(stats.winTimes(), 10);
+}
+
+// The same player on a simulated phone without ads.
+struct ScreensOnPhone : Screens {
+  void SetUp() override {
+    device = dir.string() + "-device.json";
+    std::ofstream(*device) << "{}";
+    Screens::SetUp();
+  }
+  void TearDown() override {
+    Screens::TearDown();
+    std::filesystem::remove(*device);
+  }
+};
+
+TEST_F(ScreensOnPhone, FiveStarsOpenTheStorePageOnThePhoneNotTheDesktop) {
+  c().ShowTipRate(true, nullptr, nullptr);
+  Settle();
+  TapButton(*c().uiTipRate, "Star5");
+  Settle();
+  ASSERT_TRUE(Visible(c().uiTipGetGift));
+  std::vector<nlohmann::json> opened;
+  std::ifstream in(d->DataDir() / "device-journal.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line);
+    if (j["service"] == "activity" && j["call"] == "openLink") opened.push_back(j);
+  }
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]["url"], tessera::RateController::StoreLink());
+  EXPECT_EQ(opened[0]["opened"], true);
 }
 
 TEST_F(Screens, TheQuitWindowStaysOrLeavesWithNothingLost) {
