@@ -77,10 +77,10 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
 }
 
 namespace {
+// The app left (AppTask::MoveToBack on a platform without a background): the frame loops stop.
 bool AppQuitRequested(const World& world) {
-  const auto* lifecycle = world.Service<AppLifecycle>();
   const auto* task = world.Service<AppTask>();
-  return (lifecycle && lifecycle->QuitRequested()) || (task && task->QuitRequested());
+  return task && task->QuitRequested();
 }
 }  // namespace
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Pause and resume of the app (window focus on desktop, background and foreground on a phone),
-// handed to whoever listens. A world service; the platform window feeds it.
+// handed to whoever listens. A world service; the platform window feeds it. Leaving the app is
+// engine::AppTask's.
 class AppLifecycle {
  public:
   using Listener = std::function<void(bool paused)>;
@@ -20,15 +21,10 @@ class AppLifecycle {
   void SetPaused(bool paused);
   bool IsPaused() const { return paused_; }
 
-  // The app asks to end (a desktop has no background to go to); the frame loops stop after the frame.
-  void RequestQuit() { quitRequested_ = true; }
-  bool QuitRequested() const { return quitRequested_; }
-
  private:
   std::vector<std::pair<Id, Listener>> listeners_;
   Id nextId_ = 1;
   bool paused_ = false;
-  bool quitRequested_ = false;
 };
 
 }  // namespace engine

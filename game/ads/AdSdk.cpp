@@ -8,7 +8,6 @@
 
 #include "engine/platform/AppTask.h"
 #include "engine/platform/LocalClock.h"
-#include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdAdmob.h"
 #include "game/ads/AdFacebook.h"
@@ -319,7 +318,6 @@ void AdSdk::ShowRate() { RateController::OpenStorePage(GetWorld()); }
 void AdSdk::SentToBack() {
   if (activity) activity->MoveTaskToBack();
   // A desktop or headless run has no background to go to: its platform ends the program instead.
-  if (auto* lifecycle = GetWorld().Service<engine::AppLifecycle>()) lifecycle->RequestQuit();
   if (auto* task = GetWorld().Service<engine::AppTask>()) task->MoveToBack();
 }
 

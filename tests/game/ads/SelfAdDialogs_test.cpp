@@ -10,7 +10,7 @@
 #include "engine/driver/Runtime.h"
 #include "engine/driver/Script.h"
 #include "engine/input/Input.h"
-#include "engine/render/AppLifecycle.h"
+#include "engine/platform/AppTask.h"
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Image.h"
 #include "game/ads/AdSdk.h"
@@ -108,7 +108,7 @@ class PromoDialogs : public ::testing::Test {
   }
   SelfAdInterstitial& Interstitial() { return *wrapper->uiInterstitial; }
   SelfAdQuitDialog& QuitDialog() { return *d->Control().uiAdQuit; }
-  engine::AppLifecycle& Lifecycle() { return *d->World().Service<engine::AppLifecycle>(); }
+  const engine::AppTask& Task() { return *d->World().Service<engine::AppTask>(); }
   // Home alone and clickable: past the new day's login dialog.
   void SettleOnHome() {
     if (!Visible(d->Control().uiTipDailyLogin)) d->Frames(50);
@@ -217,10 +217,10 @@ TEST_F(PromoDialogs, BackOnHomeShowsTheQuitDialogWhoseLeaveButtonEndsTheProgram)
   EXPECT_EQ(OpenedLinks(), std::vector<std::string>{QuitDialog().adUnit->url});
   Play("tap 220 1040\nwait 0.5");  // stay
   EXPECT_FALSE(Visible(&QuitDialog()));
-  EXPECT_FALSE(Lifecycle().QuitRequested());
+  EXPECT_FALSE(Task().QuitRequested());
 
   Play("back\nwait 0.5\ntap 500 1040");  // leave
-  EXPECT_TRUE(Lifecycle().QuitRequested());
+  EXPECT_TRUE(Task().QuitRequested());
   const auto frame = d->World().Clock().FrameCount();
   Play("frames 30");
   EXPECT_EQ(d->World().Clock().FrameCount(), frame) << "the frame loop stops once the app asked to end";
