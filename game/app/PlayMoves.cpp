@@ -135,7 +135,7 @@ bool PlayMoves::Answer(engine::ScriptPlayer& player, const std::string& button) 
   UIDialog* dialog = TopDialog(player.GetWorld());
   if (!dialog) return false;
   engine::SceneObject* found = nullptr;
-  for (const char* name : {"BtnOK", "BtnClose", "BtnLater"}) {
+  for (const char* name : {"BtnOK", "BtnClose", "BtnLater", "BtnNext"}) {
     if (!button.empty() && button != name) continue;
     if ((found = dialog->Object().FindDeep(name))) break;
   }
@@ -184,7 +184,7 @@ void PlayMoves::Install(engine::World& world) {
       return false;
     }
     if (!Answer(player, a.empty() ? std::string() : a[0])) {
-      spdlog::error("answer: no dialog with {} is open", a.empty() ? "BtnOK, BtnClose or BtnLater" : a[0]);
+      spdlog::error("answer: no dialog with {} is open", a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
       return false;
     }
     return true;

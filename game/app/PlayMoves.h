@@ -43,7 +43,8 @@ class PlayMoves {
   // The dialog drawn on top of the others; null when none is open.
   static UIDialog* TopDialog(engine::World& world);
   // Taps a button of the dialog on top once it has opened: `button` by name, or else the first of
-  // BtnOK, BtnClose and BtnLater that it has. False when there is no dialog or no such button.
+  // BtnOK, BtnClose, BtnLater and BtnNext that it has (the guides and the result dialogs have only a
+  // way on). False when there is no dialog or no such button.
   static bool Answer(engine::ScriptPlayer& player, const std::string& button = {});
 };
 
