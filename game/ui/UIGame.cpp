@@ -31,8 +31,8 @@ namespace tessera {
 
 namespace {
 
-// The daily screen keeps the day's chapter and level records; until it exists a level opened directly
-// borrows these.
+// A daily level opened directly from the command line has no daily screen behind it to own the day's
+// chapter and level records, so it borrows these.
 struct DirectDailyRecords {
   std::array<DataGameModeSave, 3> chapters;
   DataGameLevelSave level;
