@@ -331,14 +331,30 @@ std::string AdSdk::GetFbShareUrl() {
   return url;
 }
 
-void AdSdk::UmengStartLevel(const std::string& umengid) { spdlog::debug("analytics startLevel {}", umengid); }
-void AdSdk::UmengFinishLevel(const std::string& umengid) { spdlog::debug("analytics finishLevel {}", umengid); }
-void AdSdk::UmengFailLevel(const std::string& umengid) { spdlog::debug("analytics failLevel {}", umengid); }
-void AdSdk::UmengStartLevelEvent(const std::string& key) { spdlog::debug("analytics event {} startLevel", key); }
-void AdSdk::UmengFinishLevelEvent(const std::string& key) { spdlog::debug("analytics event {} finishLevel", key); }
-void AdSdk::UmengFaceBookShareEvent(const std::string& key) { spdlog::debug("analytics event {} FaceBookShare", key); }
+// Without the analytics service (no phone) every report is dropped.
+void AdSdk::UmengStartLevel(const std::string& umengid) {
+  if (umengClass) umengClass->StartLevel(umengid);
+}
+void AdSdk::UmengFinishLevel(const std::string& umengid) {
+  if (umengClass) umengClass->FinishLevel(umengid);
+}
+void AdSdk::UmengFailLevel(const std::string& umengid) {
+  if (umengClass) umengClass->FailLevel(umengid);
+}
+void AdSdk::UmengStartLevelEvent(const std::string& key) {
+  if (umengClass) umengClass->OnEvent(key, "startLevel");
+}
+void AdSdk::UmengFinishLevelEvent(const std::string& key) {
+  if (umengClass) umengClass->OnEvent(key, "finishLevel");
+}
+void AdSdk::UmengFaceBookShareEvent(const std::string& key) {
+  if (umengClass) umengClass->OnEvent(key, "FaceBookShare");
+}
 void AdSdk::UmengFaceBookShareSuccessEvent(const std::string& key) {
-  spdlog::debug("analytics event {} FaceBookShareSuccess", key);
+  if (umengClass) umengClass->OnEvent(key, "FaceBookShareSuccess");
+}
+void AdSdk::OnEvent(const std::string& eventId) {
+  if (umengClass && onlineConf) umengClass->OnPlainEvent(eventId);
 }
 
 }  // namespace tessera

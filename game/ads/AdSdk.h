@@ -103,6 +103,8 @@ class AdSdk : public Singleton<AdSdk> {
   void UmengFinishLevelEvent(const std::string& key);
   void UmengFaceBookShareEvent(const std::string& key);
   void UmengFaceBookShareSuccessEvent(const std::string& key);
+  // A plain event of the online-configuration side; nothing in the game sends one.
+  void OnEvent(const std::string& eventId);
 
  private:
   engine::Routine DelayInitAdConf();

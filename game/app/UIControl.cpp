@@ -11,6 +11,7 @@
 #include "game/ads/SelfAdQuitDialog.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
+#include "game/progress/DataGameUser.h"
 #include "game/progress/DataSetting.h"
 #include "game/progress/GameSaveData.h"
 #include "game/social/FBSdk.h"
@@ -54,6 +55,8 @@ int FinishedLevels(const DataGameModeSave& chapter) {
   for (const DataGameLevelSave& level : chapter.levels) count += level.levelState == LevelState::isFinish;
   return count;
 }
+
+bool IsShown(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
 
 bool SoundOn(engine::World& world) {
   DataSetting* settings = DataSetting::Instance(world);
@@ -167,6 +170,45 @@ void UIControl::OnDestroy() {
   }
   auto& slot = GetWorld().Global<ControlStatic>();
   if (slot.instance == this) slot.instance = nullptr;
+}
+
+void UIControl::Update() { CheckRewards(); }
+
+void UIControl::CheckRewards() {
+  engine::World& world = GetWorld();
+  AdSdk* ads = AdSdk::Instance(world);
+  currentVideo = ads ? ads->GetCurrentVideo() : nullptr;
+  if (currentVideo) {
+    const bool finished = currentVideo->videoFinish;
+    const bool failed = currentVideo->videoFail;
+    if (finished && !failed) {
+      if (IsShown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
+      // A gift on screen keeps the video current; its hint follows once that gift is confirmed.
+      if (uiTipGetGift && !IsShown(uiTipGetGift)) {
+        ShowTipGetGift(true, nullptr, nullptr);
+        uiTipGetGift->SetGift(GiftType::hint, 1, "Thank you for watching ads video.Got hints as a gift!");
+        ads->DeleteCurrentVideo();
+      }
+    } else if (failed && !finished) {
+      if (IsShown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
+      ads->DeleteCurrentVideo();
+    }
+  }
+
+  FBSdk* fb = FBSdk::Instance(world);
+  if (!fb || !fb->TodayShareSuccess()) return;
+  DataGameUser* user = DataGameUser::Instance(world);
+  if (!user || !user->CanShare()) return;
+  if (IsShown(uiTipShareUnlock)) uiTipShareUnlock->Close(false, false, nullptr);
+  if (!uiTipGetGift || IsShown(uiTipGetGift)) return;
+  fb->FinishTodayShareTask();
+  user->SetUserShareTime();
+  ShowTipGetGift(true, nullptr, nullptr);
+  uiTipGetGift->SetGift(GiftType::diamond, 5, "Finish daily share task.\nGot diamonds as a gift!");
+  uiTipGetGift->onClickCallback = [this] {
+    DataGameUser* u = DataGameUser::Instance(GetWorld());
+    if (u && u->GetDataGameUser().shareTimes == 1 && IsShown(uihome)) uihome->OpenRotateMode();
+  };
 }
 
 void UIControl::LateUpdate() {

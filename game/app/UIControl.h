@@ -44,6 +44,7 @@ class UITipRotateGuide;
 class UITipDragGuide;
 class UITipDailyLogin;
 class UITipShareUnlock;
+class AdBase;
 
 // The screen controller: starts the game, owns every screen and dialog of the scene, plays sounds and
 // music, keeps the present selection and runs the hint pulse. Its object sits under the object named
@@ -90,6 +91,8 @@ class UIControl : public engine::Component {
   UITipNoSave* uiTipNoSave = nullptr;  // held hidden by the scene
   bool mAlphaRise = true;
   engine::AudioSource* showAudio = nullptr;
+  // The mediator's current rewarded video, refreshed by the reward check every frame.
+  AdBase* currentVideo = nullptr;
 
   // --- the present selection (records are owned by the stores) ---
   const DataGameModeSave* mPresentMode = nullptr;
@@ -101,6 +104,7 @@ class UIControl : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
@@ -144,6 +148,10 @@ class UIControl : public engine::Component {
 
   // App pause and resume, forwarded to the ad mediator.
   void OnApplicationPause(bool paused);
+
+  // Turns a finished rewarded video into a hint and the day's first successful share into diamonds,
+  // through the gift dialog; run every frame.
+  void CheckRewards();
 
  private:
   // Shows a screen, playing "se_blockani" first when asked and the sound switch is on.

@@ -122,6 +122,14 @@ void DeviceOverlay::Build() {
   videoClose_ = Label(*videoClose, "Label", {}, {170, 80}, 30, paper);
   ButtonOn(*videoClose, [this] { EndVideo(videoWatched_ >= videoLength_); });
   video_->SetActive(false);
+
+  shareSheet_ = Stretch(root, "DeviceShareSheet", Color{0, 0, 0, 0.6f});
+  SceneObject* sheet = Box(*shareSheet_, "Sheet", {0, 0}, {1, 0}, {0, 260}, {0, 520}, paper);
+  SceneObject* bar = Box(*sheet, "Bar", {0, 1}, {1, 1}, {0, -50}, {0, 100}, Color::Rgba8(59, 89, 152));
+  Label(*bar, "Title", {}, {680, 80}, 36, paper)->SetText("Share on Facebook");
+  shareLink_ = Label(*sheet, "Link", {0, 60}, {640, 160}, 30, ink);
+  Label(*sheet, "Status", {0, -120}, {640, 80}, 30, Color::Rgba8(90, 90, 96))->SetText("Posting...");
+  shareSheet_->SetActive(false);
 }
 
 void DeviceOverlay::ShowBanner(const void* owner, const std::string& label, float fromTop) {
@@ -150,7 +158,19 @@ void DeviceOverlay::HideBanner(const void* owner) {
 
 bool DeviceOverlay::BannerShown() const { return banner_->ActiveSelf(); }
 
-bool DeviceOverlay::Busy() const { return interstitial_->ActiveSelf() || video_->ActiveSelf(); }
+bool DeviceOverlay::Busy() const {
+  return interstitial_->ActiveSelf() || video_->ActiveSelf() || shareSheet_->ActiveSelf();
+}
+
+void DeviceOverlay::ShowShareSheet(const std::string& url) {
+  shareLink_->SetText(url);
+  shareSheet_->SetActive(true);
+  Object().SetAsLastSibling();
+}
+
+void DeviceOverlay::HideShareSheet() { shareSheet_->SetActive(false); }
+
+bool DeviceOverlay::ShareSheetShown() const { return shareSheet_->ActiveSelf(); }
 
 void DeviceOverlay::ShowInterstitial(const std::string& label, std::function<void()> onClick,
                                      std::function<void()> onClose) {

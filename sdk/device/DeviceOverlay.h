@@ -14,8 +14,8 @@ class World;
 namespace sdk {
 
 // What the simulated phone draws over the game: a banner strip, a full-screen interstitial with a close
-// button, and a video with its countdown. It sits on a top-level object drawn after the game's canvas, in
-// canvas units, so the headless driver taps it like any screen.
+// button, a video with its countdown and the share sheet. It sits on a top-level object drawn after the game's canvas,
+// in canvas units, so the headless driver taps it like any screen.
 class DeviceOverlay : public engine::Component {
   ENGINE_COMPONENT(DeviceOverlay)
 
@@ -39,6 +39,11 @@ class DeviceOverlay : public engine::Component {
   // after that many seconds, not completed.
   void ShowVideo(const std::string& label, double seconds, bool rewarded, double stopsAt,
                  std::function<void(double watched, bool completed)> onEnd);
+
+  // The share sheet, posting `url`, until HideShareSheet; it holds the screen meanwhile.
+  void ShowShareSheet(const std::string& url);
+  void HideShareSheet();
+  bool ShareSheetShown() const;
 
   void Awake() override;
   void Update() override;
@@ -66,6 +71,8 @@ class DeviceOverlay : public engine::Component {
   double videoWatched_ = 0;
   double videoStopsAt_ = 0;
   bool videoRewarded_ = false;
+  engine::SceneObject* shareSheet_ = nullptr;
+  engine::Text* shareLink_ = nullptr;
 };
 
 }  // namespace sdk

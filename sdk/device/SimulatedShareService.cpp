@@ -1,5 +1,6 @@
 #include "sdk/device/SimulatedShareService.h"
 
+#include "sdk/device/DeviceOverlay.h"
 #include "sdk/device/SimulatedDevice.h"
 
 namespace sdk {
@@ -14,7 +15,12 @@ void SimulatedShareService::ShareLink(const std::string& url, const std::string&
   device_.Journal().Write("share", "shareLink",
                           {{"url", url}, {"title", title}, {"description", description}, {"picture", picture}});
   const std::string outcome = device_.Config().share;
-  device_.After(0.5, [this, outcome, onResult = std::move(onResult)] {
+  device_.Overlay().ShowShareSheet(url);
+  ++pending_;
+  device_.After(kSheetSeconds, [this, outcome, onResult = std::move(onResult)] {
+    if (--pending_ == 0) {
+      if (DeviceOverlay* overlay = device_.ExistingOverlay()) overlay->HideShareSheet();
+    }
     ShareResult result;
     if (outcome == "error") result.error = "The share could not be posted";
     result.cancelled = outcome == "cancel";

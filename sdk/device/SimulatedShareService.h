@@ -6,9 +6,12 @@ namespace sdk {
 
 class SimulatedDevice;
 
-// The share sheet of the simulated phone: a share ends half a second later as the device file says.
+// The share sheet of the simulated phone: it shows the link and, after kSheetSeconds, ends the share as
+// the device file says.
 class SimulatedShareService final : public ShareService {
  public:
+  static constexpr double kSheetSeconds = 0.5;
+
   explicit SimulatedShareService(SimulatedDevice& device) : device_(device) {}
 
   bool Available() const override { return true; }
@@ -20,6 +23,7 @@ class SimulatedShareService final : public ShareService {
  private:
   SimulatedDevice& device_;
   bool initialized_ = false;
+  int pending_ = 0;  // shares whose sheet is still up
 };
 
 }  // namespace sdk

@@ -39,22 +39,31 @@ class GameDriver {
 
   static constexpr engine::LocalDateTime kToday{2026, 12, 23, 12, 0, 0};
 
+  // What becomes of the save folder when the driver goes. An enum, not a bool, so that no text
+  // argument (a scene name) can ever be taken for it.
+  enum class Folder { kept, removed };
+
   // With a device file the game runs on the simulated phone (ads, analytics, journal in DataDir()).
   // `assets` replaces the build's assets folder (a test's own levels). Without a folder the save
   // store lives in a temporary one that goes with the driver.
   explicit GameDriver(std::uint64_t seed = 7, const std::optional<std::filesystem::path>& deviceFile = std::nullopt,
                       const std::string& scene = "Game", const std::filesystem::path& assets = {},
                       const std::filesystem::path& dir = {}, engine::LocalDateTime today = kToday)
-      : GameDriver(dir.empty() ? TempDir() : dir, !dir.empty(), seed, deviceFile, scene, assets, today) {}
+      : GameDriver(dir.empty() ? TempDir() : dir, dir.empty() ? Folder::removed : Folder::kept, seed, deviceFile,
+                   scene, assets, today) {}
   // A game on the save store of `dataDir`, which outlives the driver: a restart is a second driver on
   // the same folder (or Restart()).
   explicit GameDriver(std::filesystem::path dataDir, std::uint64_t seed = 7)
-      : GameDriver(std::move(dataDir), true, seed, std::nullopt, "Game", {}) {}
-  // Everything spelled out: `keepData` false removes `dataDir` with the driver.
-  GameDriver(std::filesystem::path dataDir, bool keepData, std::uint64_t seed,
+      : GameDriver(std::move(dataDir), Folder::kept, seed, std::nullopt, "Game", {}) {}
+  // The same on the simulated phone of `deviceFile` (none when empty), starting on the local day `today`.
+  GameDriver(std::filesystem::path dataDir, const std::optional<std::filesystem::path>& deviceFile,
+             engine::LocalDateTime today = kToday, std::uint64_t seed = 7)
+      : GameDriver(std::move(dataDir), Folder::kept, seed, deviceFile, "Game", {}, today) {}
+  // Everything spelled out.
+  GameDriver(std::filesystem::path dataDir, Folder folder, std::uint64_t seed,
              const std::optional<std::filesystem::path>& deviceFile, const std::string& scene,
              const std::filesystem::path& assets, engine::LocalDateTime today = kToday)
-      : ownsDir_(!keepData),
+      : ownsDir_(folder == Folder::removed),
         dataDir_(std::move(dataDir)),
         seed_(seed),
         deviceFile_(deviceFile),
@@ -80,6 +89,7 @@ class GameDriver {
   void Stop() {
     player_.reset();
     world_.reset();
+    clock_ = nullptr;
     started_ = false;
   }
 
@@ -96,6 +106,8 @@ class GameDriver {
   UIControl& Control() { return *UIControl::gUIControl(*world_); }
   UIGame& Game() { return *Control().uigame; }
   engine::ScriptPlayer& Player() { return *player_; }
+  // The local clock of the run; it moves only when told to.
+  engine::FixedLocalClock& Clock() { return *clock_; }
   void Frames(int n) { player_->Frames(n); }
 
   // Opens the game screen on a level and lets one frame pass, so the new pieces have started.
@@ -207,7 +219,9 @@ class GameDriver {
     options.dataDir = dataDir_;
     options.assets = assets_;
     options.seed = seed_;
-    options.clock = std::make_unique<engine::FixedLocalClock>(today);
+    auto clock = std::make_unique<engine::FixedLocalClock>(today);
+    clock_ = clock.get();
+    options.clock = std::move(clock);
     options.deviceFile = deviceFile_;
     options.scene = scene_;
     started_ = StartGame(*world_, std::move(options));
@@ -227,6 +241,7 @@ class GameDriver {
   std::optional<std::filesystem::path> deviceFile_;
   std::string scene_;
   std::filesystem::path assets_;
+  engine::FixedLocalClock* clock_ = nullptr;  // the run's own, gone with its world
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::ScriptPlayer> player_;
   bool started_ = false;

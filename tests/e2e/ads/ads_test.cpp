@@ -10,6 +10,7 @@
 #include "game/ads/AdSdk.h"
 #include "game/ui/UIHome.h"
 #include "game/ui/UITipDailyLogin.h"
+#include "game/ui/UITipGetGift.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
 #include "sdk/device/DeviceOverlay.h"
@@ -145,9 +146,11 @@ TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNe
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_TRUE(finished[0]["completed"].get<bool>());
   EXPECT_EQ(Journal("vg", "reward").size(), 1u);
-  ASSERT_NE(ads().GetCurrentVideo(), nullptr);
-  EXPECT_TRUE(ads().GetCurrentVideo()->videoFinish);
-  EXPECT_FALSE(ads().GetCurrentVideo()->videoFail);
+  // The controller has taken the finished video and offers its hint.
+  EXPECT_EQ(ads().GetCurrentVideo(), nullptr);
+  ASSERT_TRUE(Visible(c().uiTipGetGift));
+  d->Frames(30);
+  Tap(*c().uiTipGetGift->Object().FindDeep("BtnOK"));
 
   // The cap of 0 allowed that one video; the button now says there is none.
   d->Frames(60);

@@ -79,7 +79,7 @@ struct Screens : ::testing::Test {
     d.reset();
     std::filesystem::remove_all(dir);
   }
-  void Start() { d = std::make_unique<GameDriver>(dir, true, 7, device, "Game", std::filesystem::path{}); }
+  void Start() { d = std::make_unique<GameDriver>(dir, GameDriver::Folder::kept, 7, device, "Game", std::filesystem::path{}); }
   // Ends the run and starts the game again on the same store, the same day.
   void Restart() {
     d.reset();
