@@ -209,6 +209,10 @@ void UIControl::CheckRewards() {
     DataGameUser* u = DataGameUser::Instance(GetWorld());
     if (u && u->GetDataGameUser().shareTimes == 1 && IsShown(uihome)) uihome->OpenRotateMode();
   };
+  // Today's share is paid: the share buttons still on screen go.
+  if (IsShown(uioption)) uioption->UpdateBtnState();
+  if (IsShown(uitipscore)) uitipscore->UpdateBtnState();
+  if (IsShown(uitipscorerotate)) uitipscorerotate->UpdateBtnState();
 }
 
 void UIControl::LateUpdate() {

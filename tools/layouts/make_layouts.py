@@ -182,10 +182,11 @@ def control():
 
 
 # Sibling order is draw order: full screens first, then the dialogs that open over them.
+# The too-few-diamonds notice stays open while its share is paid, so the gift is drawn over it.
 SCREENS = ["UILogin", "UIMenu", "UIMenu_Rotate", "UILevel", "UILevel_Rotate", "UIGame", "UIDaily",
-           "UIOption", "UITipQuit", "UITipScore", "UITipScore_Rotate", "UITipRate", "UITipGetGift", "UITipTop",
-           "UITipLock", "UITipUnlock", "UITipVideoUnavailable", "UITipVideoOpen", "UITipVideoAddHints",
-           "UITipNoDiamond", "UITipDailyLogin", "UITipShareUnlock",
+           "UIOption", "UITipQuit", "UITipScore", "UITipScore_Rotate", "UITipRate", "UITipNoDiamond",
+           "UITipGetGift", "UITipTop", "UITipLock", "UITipUnlock", "UITipVideoUnavailable", "UITipVideoOpen",
+           "UITipVideoAddHints", "UITipDailyLogin", "UITipShareUnlock",
            # Held hidden by the scene: start-up does not touch these.
            "UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "UITipNoSave"]
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/driver/Runtime.h"
@@ -274,6 +275,52 @@ TEST_F(Share, TheDailySharePaysOncePerDay) {
   d->Frames(30);
   EXPECT_EQ(user().Diamonds, diamonds + 5);
   EXPECT_EQ(user().shareTimes, 3);
+}
+
+// The share buttons of the results and of the too-few-diamonds notice share like the others; once the
+// share is paid, a result dialog left open under the gift has lost its button for the day.
+TEST_F(Share, EveryShareButtonSharesAndAPaidShareTakesTheResultsButtonAway) {
+  auto win = [](Share& t, const char* mode) {
+    EXPECT_TRUE(t.d->Open(mode, 1, 1));
+    EXPECT_TRUE(SolveOpenLevel(*t.d));
+    EXPECT_TRUE(FinishWin(*t.d));
+  };
+  const struct {
+    const char* name;
+    std::function<tessera::UIDialog*(Share&)> open;
+    bool buttonGoes;  // the dialog's share group hides once the share is paid
+  } cases[] = {
+      {"normal result", [&](Share& t) { return win(t, "normal"), (tessera::UIDialog*)t.c().uitipscore; }, true},
+      {"rotate result", [&](Share& t) { return win(t, "rotate"), (tessera::UIDialog*)t.c().uitipscorerotate; }, true},
+      {"too few diamonds",
+       [](Share& t) {
+         t.c().ShowTipNoDiamond(true, nullptr, nullptr);
+         return (tessera::UIDialog*)t.c().uiTipNoDiamond;
+       },
+       false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Start(Phone("success"));
+    DismissDailyLogin();
+    tessera::UIDialog& dialog = *k.open(*this);
+    d->Frames(30);
+    ASSERT_TRUE(Visible(&dialog));
+    engine::SceneObject* button = dialog.Object().FindDeep("BtnShare");
+    ASSERT_TRUE(button && button->ActiveInHierarchy());
+    const int diamonds = user().Diamonds;
+    Tap(dialog, "BtnShare");
+    d->Frames(2);
+    ShareSheetPlays(tessera::AdSdk::kDefaultShareUrl);
+    ASSERT_TRUE(Visible(c().uiTipGetGift));
+    EXPECT_TRUE(Visible(&dialog));
+    EXPECT_EQ(button->ActiveInHierarchy(), !k.buttonGoes);
+    Tap(*c().uiTipGetGift, "BtnOK");
+    d->Frames(30);
+    EXPECT_EQ(user().Diamonds, diamonds + 5);
+    EXPECT_EQ(user().shareTimes, 1);
+    TearDown();
+  }
 }
 
 TEST_F(Share, ARewardedVideoPaysOneHintOnlyWhenWatchedToTheEnd) {
