@@ -20,8 +20,8 @@ class Text;
 namespace tessera {
 
 // The level editor: a designer paints a grid of cells with piece numbers, reads it as one level line
-// in the text field, draws a line typed or pasted there, and clears the grid. Beside the spec's grid,
-// colour buttons, text field, clear and draw, a status panel says after every change how many
+// in the text field, draws a line typed or pasted there, and clears the grid. Beside the grid, the
+// colour buttons, the text field, clear and draw, a status panel says after every change how many
 // solutions the level has in each mode (counted on another thread), whether its pieces fit the tray,
 // how many pieces it has against the chosen chapter's range, and which pieces fall apart or which
 // cells hold no coloured value; "Play" tries the level in the game screen, "Save" and "Load" write
@@ -55,7 +55,7 @@ class UIBlockEditor : public UIDialog {
   // The editor stays until the program ends: the back key does not close it.
   void DoClose() override {}
 
-  // The spec's reactions, callable as the buttons call them.
+  // Painting, export, clear and draw, callable as the buttons call them.
   void ChooseColor(int button);
   void PaintCell(int column, int row);
   void UpdateText();
@@ -64,7 +64,7 @@ class UIBlockEditor : public UIDialog {
   // short or holds a value without a colour button.
   bool DrawBoard();
 
-  // The buttons beyond the spec.
+  // Trying the level, and writing or reading it in a chapter file.
   bool Play(GameMode mode);
   bool SaveToChapter();
   bool LoadFromChapter();
