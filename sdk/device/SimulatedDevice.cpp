@@ -59,4 +59,18 @@ SimulatedDevice::LoadOutcome SimulatedDevice::NextLoad(const std::string& networ
   return outcome;
 }
 
+void SimulatedDevice::LoadVideo(const std::string& network, std::weak_ptr<bool> alive, std::function<void()> onLoaded) {
+  journal_.Write(network, "request", {{"kind", "video"}});
+  const LoadOutcome outcome = NextLoad(network, "video");
+  After(outcome.delay, [this, network, alive = std::move(alive), outcome, onLoaded = std::move(onLoaded)] {
+    if (!alive.lock()) return;
+    journal_.Write(network, outcome.filled ? "loaded" : "failed", {{"kind", "video"}, {"error", outcome.error}});
+    if (!outcome.filled) {
+      if (Behaviour(network).fills) LoadVideo(network, alive, onLoaded);
+      return;
+    }
+    onLoaded();
+  });
+}
+
 }  // namespace sdk

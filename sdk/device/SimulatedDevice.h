@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ class SimulatedDevice {
   LoadOutcome NextLoad(const std::string& network, const std::string& kind);
   // The network's behaviour; the defaults of a network that never fills when the file does not name it.
   NetworkBehaviour Behaviour(const std::string& network) const;
+  // Requests a video from `network` and journals the answer; video networks retry a failed load on their
+  // own while the network fills. `onLoaded` runs once a load fills, unless `alive` has expired by then.
+  void LoadVideo(const std::string& network, std::weak_ptr<bool> alive, std::function<void()> onLoaded);
 
  private:
   struct Timer {

@@ -31,19 +31,7 @@ void SimulatedVideoNetwork::Initialize(const std::string& gameId, bool testMode)
 }
 
 void SimulatedVideoNetwork::Load() {
-  device_.Journal().Write(kService, "request", {{"kind", "video"}});
-  const auto outcome = device_.NextLoad(kService, "video");
-  std::weak_ptr<bool> alive = alive_;
-  device_.After(outcome.delay, [this, alive, outcome] {
-    if (!alive.lock()) return;
-    device_.Journal().Write(kService, outcome.filled ? "loaded" : "failed",
-                            {{"kind", "video"}, {"error", outcome.error}});
-    if (!outcome.filled) {
-      if (device_.Behaviour(kService).fills) Load();
-      return;
-    }
-    ready_ = true;
-  });
+  device_.LoadVideo(kService, alive_, [this] { ready_ = true; });
 }
 
 void SimulatedVideoNetwork::Show(const std::string& placement, std::function<void(ShowResult)> resultCallback) {

@@ -20,18 +20,7 @@ void SimulatedVungle::Init(const std::string& androidAppId, const std::string& i
 }
 
 void SimulatedVungle::Load() {
-  device_.Journal().Write(kService, "request", {{"kind", "video"}});
-  const auto outcome = device_.NextLoad(kService, "video");
-  std::weak_ptr<bool> alive = alive_;
-  device_.After(outcome.delay, [this, alive, outcome] {
-    if (!alive.lock()) return;
-    device_.Journal().Write(kService, outcome.filled ? "loaded" : "failed",
-                            {{"kind", "video"}, {"error", outcome.error}});
-    // Vungle keeps trying on its own: a failed load is retried after the same delay.
-    if (!outcome.filled) {
-      if (device_.Behaviour(kService).fills) Load();
-      return;
-    }
+  device_.LoadVideo(kService, alive_, [this] {
     available_ = true;
     adPlayableEvent.Fire(true);
   });
