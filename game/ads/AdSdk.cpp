@@ -15,7 +15,7 @@
 #include "game/ads/AdVungle.h"
 #include "game/ads/SelfAdWrapper.h"
 #include "game/ads/Utils.h"
-#include "game/app/UIControl.h"
+#include "game/ui/Navigator.h"
 #include "game/progress/DataStatistics.h"
 #include "game/progress/GameSaveData.h"
 #include "game/social/RateController.h"
@@ -309,8 +309,7 @@ void AdSdk::OnResume() {
 
 void AdSdk::ShowQuit() {
   if (showSelfAd && showSelfAdQuit && showSelfAdQuit(canvasGo)) return;
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (c && c->uiQuitWindow) c->uiQuitWindow->Show(true, nullptr, nullptr);
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIQuitWindow>();
 }
 
 void AdSdk::ShowRate() { RateController::OpenStorePage(GetWorld()); }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/net/HttpRequest.h"
-#include "game/app/Callback.h"
+#include "game/ui/Callback.h"
 #include "game/progress/Singleton.h"
 
 namespace tessera {

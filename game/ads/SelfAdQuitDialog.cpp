@@ -5,7 +5,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIQuitWindow.h"
 
 namespace tessera {
@@ -31,8 +31,7 @@ engine::Routine SelfAdQuitDialog::PictureRoutine() {
   if (!ShowPicture()) {
     // No promotion without its picture: the player gets the plain quit window instead.
     Object().SetActive(false);
-    UIControl* c = UIControl::gUIControl(GetWorld());
-    if (c && c->uiQuitWindow) c->uiQuitWindow->Show(true, nullptr, nullptr);
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIQuitWindow>();
     co_return;
   }
   if (uiChild) uiChild->SetActive(true);

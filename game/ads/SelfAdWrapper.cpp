@@ -8,7 +8,7 @@
 #include "game/ads/SelfAdDefine.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 
 namespace tessera {
 

@@ -7,7 +7,7 @@
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
 #include "game/app/UIControl.h"
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/editor/UIBlockEditor.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"

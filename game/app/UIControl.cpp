@@ -50,13 +50,7 @@ struct ControlStatic {
   UIControl* instance = nullptr;
 };
 
-int FinishedLevels(const DataGameModeSave& chapter) {
-  int count = 0;
-  for (const DataGameLevelSave& level : chapter.levels) count += level.levelState == LevelState::isFinish;
-  return count;
-}
-
-bool IsShown(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
+bool Shown(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
 
 bool SoundOn(engine::World& world) {
   DataSetting* settings = DataSetting::Instance(world);
@@ -127,6 +121,7 @@ void UIControl::Start() {
   world.Clock().SetTargetFrameRate(60);
   deviceType = DeviceType::phone;
   world.Global<ControlStatic>().instance = this;
+  Install(world, this);
   mAlpha = 0;
   // A first install builds and saves every store's defaults here: all of them or none reach the disk.
   GameSaveData* saves = GameSaveData::Instance(world);
@@ -170,6 +165,7 @@ void UIControl::OnDestroy() {
   }
   auto& slot = GetWorld().Global<ControlStatic>();
   if (slot.instance == this) slot.instance = nullptr;
+  if (Navigator::Of(GetWorld()) == this) Install(GetWorld(), nullptr);
 }
 
 void UIControl::Update() { CheckRewards(); }
@@ -182,15 +178,15 @@ void UIControl::CheckRewards() {
     const bool finished = currentVideo->videoFinish;
     const bool failed = currentVideo->videoFail;
     if (finished && !failed) {
-      if (IsShown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
+      if (Shown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
       // A gift on screen keeps the video current; its hint follows once that gift is confirmed.
-      if (uiTipGetGift && !IsShown(uiTipGetGift)) {
+      if (uiTipGetGift && !Shown(uiTipGetGift)) {
         ShowTipGetGift(true, nullptr, nullptr);
         uiTipGetGift->SetGift(GiftType::hint, 1, "Thank you for watching ads video.Got hints as a gift!");
         ads->DeleteCurrentVideo();
       }
     } else if (failed && !finished) {
-      if (IsShown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
+      if (Shown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
       ads->DeleteCurrentVideo();
     }
   }
@@ -199,20 +195,20 @@ void UIControl::CheckRewards() {
   if (!fb || !fb->TodayShareSuccess()) return;
   DataGameUser* user = DataGameUser::Instance(world);
   if (!user || !user->CanShare()) return;
-  if (IsShown(uiTipShareUnlock)) uiTipShareUnlock->Close(false, false, nullptr);
-  if (!uiTipGetGift || IsShown(uiTipGetGift)) return;
+  if (Shown(uiTipShareUnlock)) uiTipShareUnlock->Close(false, false, nullptr);
+  if (!uiTipGetGift || Shown(uiTipGetGift)) return;
   fb->FinishTodayShareTask();
   user->SetUserShareTime();
   ShowTipGetGift(true, nullptr, nullptr);
   uiTipGetGift->SetGift(GiftType::diamond, 5, "Finish daily share task.\nGot diamonds as a gift!");
   uiTipGetGift->onClickCallback = [this] {
     DataGameUser* u = DataGameUser::Instance(GetWorld());
-    if (u && u->GetDataGameUser().shareTimes == 1 && IsShown(uihome)) uihome->OpenRotateMode();
+    if (u && u->GetDataGameUser().shareTimes == 1 && Shown(uihome)) uihome->OpenRotateMode();
   };
   // Today's share is paid: the share buttons still on screen go.
-  if (IsShown(uioption)) uioption->UpdateBtnState();
-  if (IsShown(uitipscore)) uitipscore->UpdateBtnState();
-  if (IsShown(uitipscorerotate)) uitipscorerotate->UpdateBtnState();
+  if (Shown(uioption)) uioption->UpdateBtnState();
+  if (Shown(uitipscore)) uitipscore->UpdateBtnState();
+  if (Shown(uitipscorerotate)) uitipscorerotate->UpdateBtnState();
 }
 
 void UIControl::LateUpdate() {
@@ -236,43 +232,75 @@ void UIControl::OnApplicationPause(bool paused) {
   }
 }
 
-void UIControl::ShowScreen(UIDialog* screen, const char* field, bool withSound, bool playAni, UIDialog* last,
-                           Callback callback) {
-  if (withSound && SoundOn(GetWorld())) PlayAudio("se_blockani");
+bool UIControl::Chimes(const UIDialog* screen) const {
+  return screen && (screen == uitipscore || screen == uitipscorerotate || screen == uiTipRate || screen == uiTipGetGift);
+}
+
+void UIControl::ShowNamed(UIDialog* screen, const char* field, bool playAni, UIDialog* last, Callback callback) {
   if (!screen) {
     spdlog::error("UIControl: cannot show {}, the scene lacks it", field);
     return;
   }
-  screen->Show(playAni, last, std::move(callback));
+  ShowScreen(*screen, playAni, last, std::move(callback));
 }
 
-#define TESSERA_SHOW(Operation, field, withSound)                              \
-  void UIControl::Operation(bool playAni, UIDialog* last, Callback callback) { \
-    ShowScreen(field, #field, withSound, playAni, last, std::move(callback));  \
+void UIControl::ShowScreen(UIDialog& screen, bool playAni, UIDialog* last, Callback callback) {
+  if (Chimes(&screen) && SoundOn(GetWorld())) PlayAudio("se_blockani");
+  screen.Show(playAni, last, std::move(callback));
+}
+
+engine::SceneObject* UIControl::FindScreenObject(std::string_view name) const {
+  if (auto it = screenObjects_.find(name); it != screenObjects_.end()) return it->second;
+  engine::SceneObject* object = canvas ? canvas->FindDeep(std::string(name)) : nullptr;
+  if (!object) {
+    spdlog::error("UIControl: the scene has no screen '{}' under the canvas", name);
+    return nullptr;
   }
-TESSERA_SHOW(ShowMenu, uimenu, false)
-TESSERA_SHOW(ShowMenuRotate, uimenurotate, false)
-TESSERA_SHOW(ShowLevel, uilevel, false)
-TESSERA_SHOW(ShowLevelRotate, uilevelrotate, false)
-TESSERA_SHOW(ShowGame, uigame, false)
-TESSERA_SHOW(ShowOption, uioption, false)
-TESSERA_SHOW(ShowTipQuit, uitipquit, false)
-TESSERA_SHOW(ShowTipScore, uitipscore, true)
-TESSERA_SHOW(ShowTipScoreRotate, uitipscorerotate, true)
-TESSERA_SHOW(ShowTipRate, uiTipRate, true)
-TESSERA_SHOW(ShowTipGetGift, uiTipGetGift, true)
-TESSERA_SHOW(ShowTipTop, uiTipTop, false)
-TESSERA_SHOW(ShowDaily, uiDaily, false)
-TESSERA_SHOW(ShowTipLock, uiTipLock, false)
-TESSERA_SHOW(ShowTipUnlock, uiTipUnlock, false)
-TESSERA_SHOW(ShowTipVideoUnavailable, uiTipVideoUnavailable, false)
-TESSERA_SHOW(ShowTipVideoOpen, uiTipVideoOpen, false)
-TESSERA_SHOW(ShowTipVideoAddHints, uiTipVideoAddHints, false)
-TESSERA_SHOW(ShowTipNoDiamond, uiTipNoDiamond, false)
-TESSERA_SHOW(ShowTipRotateGuide, uiTipRotateGuide, false)
-TESSERA_SHOW(ShowTipDragGuide, uiTipDragGuide, false)
-TESSERA_SHOW(ShowTipDailyLogin, uiTipDailyLogin, false)
-TESSERA_SHOW(ShowTipShareUnlock, uiTipShareUnlock, false)
+  screenObjects_.emplace(std::string(name), object);
+  return object;
+}
+
+bool UIControl::ShownAlone(const UIDialog& screen) const {
+  if (!canvas || !screen.Object().ActiveInHierarchy()) return false;
+  return canvas->GetComponentsInChildren<UIDialog>().size() == 1;
+}
+
+PlaySelection UIControl::Selected() const { return {mPresentMode, mPresentLevelId, gameMode, mDailyLevel}; }
+
+void UIControl::Select(const PlaySelection& selection) {
+  mPresentMode = selection.chapter;
+  mPresentLevelId = selection.levelId;
+  gameMode = selection.gameMode;
+  mDailyLevel = selection.dailyLevel;
+}
+
+#define TESSERA_SHOW(Operation, field)                                        \
+  void UIControl::Operation(bool playAni, UIDialog* last, Callback callback) { \
+    ShowNamed(field, #field, playAni, last, std::move(callback));              \
+  }
+TESSERA_SHOW(ShowMenu, uimenu)
+TESSERA_SHOW(ShowMenuRotate, uimenurotate)
+TESSERA_SHOW(ShowLevel, uilevel)
+TESSERA_SHOW(ShowLevelRotate, uilevelrotate)
+TESSERA_SHOW(ShowGame, uigame)
+TESSERA_SHOW(ShowOption, uioption)
+TESSERA_SHOW(ShowTipQuit, uitipquit)
+TESSERA_SHOW(ShowTipScore, uitipscore)
+TESSERA_SHOW(ShowTipScoreRotate, uitipscorerotate)
+TESSERA_SHOW(ShowTipRate, uiTipRate)
+TESSERA_SHOW(ShowTipGetGift, uiTipGetGift)
+TESSERA_SHOW(ShowTipTop, uiTipTop)
+TESSERA_SHOW(ShowDaily, uiDaily)
+TESSERA_SHOW(ShowTipLock, uiTipLock)
+TESSERA_SHOW(ShowTipUnlock, uiTipUnlock)
+TESSERA_SHOW(ShowTipVideoUnavailable, uiTipVideoUnavailable)
+TESSERA_SHOW(ShowTipVideoOpen, uiTipVideoOpen)
+TESSERA_SHOW(ShowTipVideoAddHints, uiTipVideoAddHints)
+TESSERA_SHOW(ShowTipNoDiamond, uiTipNoDiamond)
+TESSERA_SHOW(ShowTipRotateGuide, uiTipRotateGuide)
+TESSERA_SHOW(ShowTipDragGuide, uiTipDragGuide)
+TESSERA_SHOW(ShowTipDailyLogin, uiTipDailyLogin)
+TESSERA_SHOW(ShowTipShareUnlock, uiTipShareUnlock)
 #undef TESSERA_SHOW
 
 void UIControl::PlayAudio(const std::string& clipname) {
@@ -305,36 +333,23 @@ void UIControl::MusicIsPlay() {
 }
 
 int UIControl::GetPresentStar() {
-  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
-  const auto* normal = progress ? progress->GetDataGameModeList("normal") : nullptr;
-  if (!normal) return 0;
-  int stars = 0;
-  for (const DataGameModeSave& chapter : *normal) stars += FinishedLevels(chapter);
-  return stars;
+  const DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  return progress ? progress->NormalStars() : 0;
 }
 
 int UIControl::GetGameModeLevelStar(const std::string& modename) {
-  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
-  const DataGameModeSave* chapter = progress ? progress->GetGameModeData(modename) : nullptr;
-  return chapter ? FinishedLevels(*chapter) : 0;
+  const DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  return progress ? progress->ChapterStars(modename) : 0;
 }
 
 bool UIControl::IsAllRotateModeOpened() {
-  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
-  const auto* rotate = progress ? progress->GetDataGameModeList("rotate") : nullptr;
-  if (!rotate) return true;
-  for (const DataGameModeSave& chapter : *rotate) {
-    if (chapter.isLock) return false;
-  }
-  return true;
+  const DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  return !progress || progress->AllRotateChaptersOpen();
 }
 
 bool UIControl::NeedGuide() {
-  DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
-  const auto* rotate = progress ? progress->GetDataGameModeList("rotate") : nullptr;
-  const bool firstDone = rotate && !rotate->empty() && !rotate->front().levels.empty() &&
-                         rotate->front().levels.front().levelState == LevelState::isFinish;
-  return !firstDone && gameMode == GameMode::rotate;
+  const DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  return gameMode == GameMode::rotate && !(progress && progress->FirstRotateLevelWon());
 }
 
 }  // namespace tessera

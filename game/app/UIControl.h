@@ -1,13 +1,16 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
-#include "game/app/Callback.h"
-#include "game/app/UIDialog.h"
 #include "game/progress/DataGameLevelSave.h"
 #include "game/progress/DataGameModeSave.h"
 #include "game/progress/Define.h"
+#include "game/ui/Callback.h"
+#include "game/ui/Navigator.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class AudioSource;
@@ -48,8 +51,9 @@ class AdBase;
 
 // The screen controller: starts the game, owns every screen and dialog of the scene, plays sounds and
 // music, keeps the present selection and runs the hint pulse. Its object sits under the object named
-// "Canvas", which holds one instance of every screen, each named after its class.
-class UIControl : public engine::Component {
+// "Canvas", which holds one instance of every screen, each named after its class. Screens reach it only
+// as their navigator; the fields and show operations below are for the program, the tools and tests.
+class UIControl : public engine::Component, public Navigator {
   ENGINE_COMPONENT(UIControl)
 
  public:
@@ -135,11 +139,11 @@ class UIControl : public engine::Component {
 
   // Plays a clip of "Sound" by exact name; callers check the sound switch first. An unknown name
   // plays the clip the source last held.
-  void PlayAudio(const std::string& clipname);
-  void SetGameSound(bool isOn);
-  void SetGameMusic(bool isOn);
-  void MusicIsNormal();
-  void MusicIsPlay();
+  void PlayAudio(const std::string& clipname) override;
+  void SetGameSound(bool isOn) override;
+  void SetGameMusic(bool isOn) override;
+  void MusicIsNormal() override;
+  void MusicIsPlay() override;
 
   int GetPresentStar();
   int GetGameModeLevelStar(const std::string& modename);
@@ -153,12 +157,30 @@ class UIControl : public engine::Component {
   // through the gift dialog; run every frame.
   void CheckRewards();
 
+  // --- the navigator the screens see ---
+  bool ShownAlone(const UIDialog& screen) const override;
+  PlaySelection Selected() const override;
+  void SelectGameMode(GameMode mode) override { gameMode = mode; }
+  void SelectChapter(const DataGameModeSave* chapter) override { mPresentMode = chapter; }
+  void SelectLevel(int levelId) override { mPresentLevelId = levelId; }
+  void Select(const PlaySelection& selection) override;
+  DeviceType InputDevice() const override { return deviceType; }
+  float HintPulse() const override { return mAlpha; }
+
+ protected:
+  engine::SceneObject* FindScreenObject(std::string_view name) const override;
+  void ShowScreen(UIDialog& screen, bool playAni, UIDialog* last, Callback callback) override;
+
  private:
-  // Shows a screen, playing "se_blockani" first when asked and the sound switch is on.
-  void ShowScreen(UIDialog* screen, const char* field, bool withSound, bool playAni, UIDialog* last, Callback callback);
+  // Shows a screen (the result, rating and gift dialogs play "se_blockani" first when sound is on);
+  // `field` names it in the log line when the scene lacks it.
+  void ShowNamed(UIDialog* screen, const char* field, bool playAni, UIDialog* last, Callback callback);
+  bool Chimes(const UIDialog* screen) const;
   template <class T>
   T* FindScreen(const char* name);
   std::uint64_t pauseListener_ = 0;
+  // Screens are placed once and never destroyed, so a lookup by name is remembered.
+  mutable std::map<std::string, engine::SceneObject*, std::less<>> screenObjects_;
 };
 
 }  // namespace tessera

@@ -8,8 +8,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
 #include "game/editor/ChapterFile.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 #include "tools/levelkit/Chapters.h"
 
@@ -150,7 +150,7 @@ void UIBlockEditor::Update() {
   engine::World& world = GetWorld();
   if (!openedOverGame_) {
     // The editor's scene holds the whole game for "Play"; whatever the game's start-up opened gives way.
-    if (UIControl::gUIControl(world)) {
+    if (Navigator::Of(world)) {
       openedOverGame_ = true;
       for (UIDialog* dialog : world.FindObjectsOfType<UIDialog>()) {
         if (dialog != this) dialog->Close(false, false, nullptr);
@@ -377,7 +377,7 @@ bool UIBlockEditor::Play(GameMode mode) {
     Say(report_.valid ? "Nothing to play: paint a piece first" : "Not played: some cells have no colour", true);
     return false;
   }
-  if (!UIControl::gUIControl(GetWorld())) {
+  if (!Navigator::Of(GetWorld())) {
     Say("Not played: this scene has no game screen", true);
     return false;
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/Color.h"
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/editor/LevelReport.h"
 #include "game/editor/SolutionCounter.h"
 #include "game/progress/Define.h"

@@ -71,6 +71,12 @@ void RepairLevels(std::size_t index, DataGameModeSave& chapter, const DataGameMo
   chapter.levelNum = row.levelNum;
 }
 
+int WonLevels(const DataGameModeSave& chapter) {
+  int count = 0;
+  for (const DataGameLevelSave& level : chapter.levels) count += level.levelState == LevelState::isFinish;
+  return count;
+}
+
 }  // namespace
 
 std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& stored,
@@ -234,6 +240,29 @@ const DataGameModeSave* DataGameProgress::GetGameModeData(std::string_view moden
 const DataGameLevelSave* DataGameProgress::GetGameLevelData(std::string_view modename, int levelid) const {
   const DataGameModeSave* chapter = GetGameModeData(modename);
   return chapter == nullptr ? nullptr : LevelOf(*chapter, levelid);
+}
+
+int DataGameProgress::NormalStars() const {
+  int stars = 0;
+  for (const DataGameModeSave& chapter : _normal) stars += WonLevels(chapter);
+  return stars;
+}
+
+int DataGameProgress::ChapterStars(std::string_view modename) const {
+  const DataGameModeSave* chapter = GetGameModeData(modename);
+  return chapter ? WonLevels(*chapter) : 0;
+}
+
+bool DataGameProgress::AllRotateChaptersOpen() const {
+  for (const DataGameModeSave& chapter : _rotate) {
+    if (chapter.isLock) return false;
+  }
+  return true;
+}
+
+bool DataGameProgress::FirstRotateLevelWon() const {
+  return !_rotate.empty() && !_rotate.front().levels.empty() &&
+         _rotate.front().levels.front().levelState == LevelState::isFinish;
 }
 
 void DataGameProgress::OpenGameMode(std::string_view modename) {

@@ -50,6 +50,13 @@ class DataGameProgress : public Singleton<DataGameProgress> {
   // Level `levelid` (from 1) of that chapter; null when the chapter or the level does not exist.
   const DataGameLevelSave* GetGameLevelData(std::string_view modename, int levelid) const;
 
+  // Stars: one per won level. The player's total counts the normal chapters only.
+  int NormalStars() const;
+  // Won levels of the named chapter; 0 when there is no such chapter.
+  int ChapterStars(std::string_view modename) const;
+  bool AllRotateChaptersOpen() const;
+  bool FirstRotateLevelWon() const;
+
   // Opens the chapter; saves both lists even when nothing changed.
   void OpenGameMode(std::string_view modename);
   // Saves only when the chapter and level exist.

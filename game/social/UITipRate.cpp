@@ -4,8 +4,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/app/UIControl.h"
 #include "game/social/RateController.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UITipGetGift.h"
 
 namespace tessera {
@@ -49,11 +49,11 @@ void UITipRate::StarMark(int num) {
   Close(true, false, [this, num] {
     engine::World& world = GetWorld();
     if (RateController* rate = RateController::Instance(world)) rate->Rate(num);
-    UIControl* c = UIControl::gUIControl(world);
-    if (!c || !c->uiTipGetGift) return;
-    c->ShowTipGetGift(true, nullptr, nullptr);
-    c->uiTipGetGift->SetGift(GiftType::hint, kThanksHints, "Congratulations!\nThanks for your appraise!");
-    c->uiTipGetGift->SetClickCallback([this] {
+    Navigator* nav = Navigator::Of(world);
+    UITipGetGift* gift = nav ? nav->Open<UITipGetGift>() : nullptr;
+    if (!gift) return;
+    gift->SetGift(GiftType::hint, kThanksHints, "Congratulations!\nThanks for your appraise!");
+    gift->SetClickCallback([this] {
       if (Callback then = onClickCallback) then();
     });
   });

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Toggle;

@@ -8,9 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameUser.h"
+#include "game/progress/DataGameProgress.h"
 #include "game/progress/DataSetting.h"
+#include "game/ui/Navigator.h"
+#include "game/ui/UIOption.h"
 
 namespace tessera::menus {
 
@@ -47,26 +49,26 @@ void LightPage(const std::vector<engine::Toggle*>& toggles, int page) {
   for (std::size_t i = 0; i < toggles.size(); ++i) toggles[i]->SetIsOnWithoutNotify(int(i) == page - 1);
 }
 
-bool OnlyVisibleDialog(engine::World& world) {
-  UIControl* c = UIControl::gUIControl(world);
-  return c && c->canvas && c->canvas->GetComponentsInChildren<UIDialog>().size() == 1;
+bool ShownAlone(const UIDialog& screen) {
+  const Navigator* nav = Navigator::Of(screen.GetWorld());
+  return nav && nav->ShownAlone(screen);
 }
 
 void ClickSound(engine::World& world) {
   DataSetting* settings = DataSetting::Instance(world);
-  UIControl* c = UIControl::gUIControl(world);
-  if (c && settings && settings->GetGameSound()) c->PlayAudio("se_btnclick");
+  Navigator* nav = Navigator::Of(world);
+  if (nav && settings && settings->GetGameSound()) nav->PlayAudio("se_btnclick");
 }
 
 void ShowStarsAndDiamonds(engine::World& world, engine::Text* stars, engine::Text* diamonds) {
-  UIControl* c = UIControl::gUIControl(world);
+  const DataGameProgress* progress = DataGameProgress::Instance(world);
   const DataGameUser* user = DataGameUser::Instance(world);
-  if (stars) stars->SetText(std::to_string(c ? c->GetPresentStar() : 0));
+  if (stars) stars->SetText(std::to_string(progress ? progress->NormalStars() : 0));
   if (diamonds) diamonds->SetText(std::to_string(user ? user->GetDataGameUser().Diamonds : 0));
 }
 
 void ShowOptions(engine::World& world) {
-  if (UIControl* c = UIControl::gUIControl(world)) c->ShowOption(true, nullptr, nullptr);
+  if (Navigator* nav = Navigator::Of(world)) nav->Open<UIOption>();
 }
 
 }  // namespace tessera::menus

@@ -11,6 +11,10 @@ class Toggle;
 class World;
 }  // namespace engine
 
+namespace tessera {
+class UIDialog;
+}
+
 namespace tessera::menus {
 
 // What the chapter menus and the level selections share.
@@ -23,7 +27,7 @@ std::vector<engine::Toggle*> PageToggles(engine::SceneObject& root, std::functio
 // Lights the toggle of `page` (from 1) and darkens the others, without telling anyone.
 void LightPage(const std::vector<engine::Toggle*>& toggles, int page);
 // The back key belongs to a screen only while no other dialog is open under the canvas.
-bool OnlyVisibleDialog(engine::World& world);
+bool ShownAlone(const UIDialog& screen);
 void ClickSound(engine::World& world);
 // The star total and the wallet's diamonds, in the screen's two counters.
 void ShowStarsAndDiamonds(engine::World& world, engine::Text* stars, engine::Text* diamonds);

@@ -2,9 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UITipTop.h"
 
@@ -12,21 +12,24 @@ namespace tessera::results {
 
 namespace {
 
-void CloseChapterNotice(UIControl& c) {
-  if (c.uiTipTop && c.uiTipTop->Object().ActiveInHierarchy()) c.uiTipTop->Close(true, false, nullptr);
+void CloseChapterNotice(const Navigator& nav) {
+  if (UITipTop* notice = nav.Find<UITipTop>(); notice && notice->Object().ActiveInHierarchy()) {
+    notice->Close(true, false, nullptr);
+  }
 }
 
 }  // namespace
 
 ResultValues ReadResultValues(engine::World& world) {
   ResultValues v;
-  UIControl* c = UIControl::gUIControl(world);
+  const Navigator* nav = Navigator::Of(world);
   const DataGameProgress* progress = DataGameProgress::Instance(world);
-  if (!c || !c->mPresentMode || !progress) return v;
-  v.chapter = c->mPresentMode->gameModeName;
-  v.level = progress->GetGameLevelData(v.chapter, c->mPresentLevelId);
-  v.next = progress->GetGameLevelData(v.chapter, c->mPresentLevelId + 1);
-  v.finished = c->GetGameModeLevelStar(v.chapter);
+  const PlaySelection selected = nav ? nav->Selected() : PlaySelection{};
+  if (!selected.chapter || !progress) return v;
+  v.chapter = selected.chapter->gameModeName;
+  v.level = progress->GetGameLevelData(v.chapter, selected.levelId);
+  v.next = progress->GetGameLevelData(v.chapter, selected.levelId + 1);
+  v.finished = progress->ChapterStars(v.chapter);
   v.replay = v.level && v.level->levelState == LevelState::isFinish;
   return v;
 }
@@ -43,28 +46,31 @@ void ShowShareGroup(engine::World& world, engine::SceneObject* group) {
 
 Callback RetryLevel(engine::World& world) {
   return [&world] {
-    UIControl* c = UIControl::gUIControl(world);
-    if (!c || !c->uigame) return;
-    c->uigame->mFinish = false;
-    c->uigame->StartNewGame();
-    CloseChapterNotice(*c);
+    const Navigator* nav = Navigator::Of(world);
+    UIGame* game = nav ? nav->Find<UIGame>() : nullptr;
+    if (!game) return;
+    game->mFinish = false;
+    game->StartNewGame();
+    CloseChapterNotice(*nav);
   };
 }
 
 Callback NextLevel(engine::World& world) {
   return [&world] {
-    UIControl* c = UIControl::gUIControl(world);
+    Navigator* nav = Navigator::Of(world);
     const DataGameProgress* progress = DataGameProgress::Instance(world);
-    if (!c || !c->uigame || !c->mPresentMode || !progress) return;
+    UIGame* game = nav ? nav->Find<UIGame>() : nullptr;
+    const DataGameModeSave* chapter = nav ? nav->Selected().chapter : nullptr;
+    if (!game || !chapter || !progress) return;
     // Looked up now: the win has been recorded since the dialog opened.
-    const DataGameLevelSave* next = progress->GetGameLevelData(c->mPresentMode->gameModeName, c->mPresentLevelId + 1);
+    const DataGameLevelSave* next = progress->GetGameLevelData(chapter->gameModeName, nav->Selected().levelId + 1);
     if (next) {
-      c->mPresentLevelId = next->id;
-      c->uigame->StartNewGame();
+      nav->SelectLevel(next->id);
+      game->StartNewGame();
     } else {
-      c->uigame->Close(true, true, nullptr);
+      game->Close(true, true, nullptr);
     }
-    CloseChapterNotice(*c);
+    CloseChapterNotice(*nav);
   };
 }
 

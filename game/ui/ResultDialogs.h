@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/app/Callback.h"
+#include "game/ui/Callback.h"
 
 namespace engine {
 class SceneObject;

@@ -4,9 +4,10 @@
 
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
+#include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 
 namespace tessera {
@@ -51,8 +52,8 @@ void UIDaily::BeforeShow() {
     if (texts[which]) texts[which]->SetText(done ? "1/1" : "0/1");
     if (marks[which]) marks[which]->SetActive(done);
   }
-  UIControl* c = UIControl::gUIControl(world);
-  const int stars = c ? c->GetPresentStar() : 0;
+  const DataGameProgress* progress = DataGameProgress::Instance(world);
+  const int stars = progress ? progress->NormalStars() : 0;
   if (stars >= kNormalStars) {
     DailyNormalMode.isLock = false;
     if (mNormalLock) mNormalLock->SetActive(false);
@@ -75,20 +76,20 @@ void UIDaily::DailyHard() { StartLevel(DailyHardMode, 2); }
 void UIDaily::StartLevel(DataGameModeSave& chapter, int which) {
   if (chapter.isLock) return;
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   const DataGameUser* user = DataGameUser::Instance(world);
   const auto* task = user ? Task(*user, which) : nullptr;
-  if (!c || !task || !*task) {
+  if (!nav || !task || !*task) {
     spdlog::error("UIDaily: no {} level for today", chapter.gameModeName);
     return;
   }
   menus::ClickSound(world);
-  c->mPresentMode = &chapter;
-  c->mPresentLevelId = (*task)->id;
-  c->mDailyLevel = &**task;
-  Close(true, false, [this, c] {
-    if (c->uigame) c->uigame->Show(true, this, nullptr);
-  });
+  PlaySelection selection = nav->Selected();
+  selection.chapter = &chapter;
+  selection.levelId = (*task)->id;
+  selection.dailyLevel = &**task;
+  nav->Select(selection);
+  Close(true, false, [this, nav] { nav->Open<UIGame>(true, this); });
 }
 
 }  // namespace tessera

@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
@@ -23,9 +22,15 @@
 #include "game/rules/TrayLayout.h"
 #include "game/social/RateController.h"
 #include "game/social/UITipRate.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIHome.h"
+#include "game/ui/UIOption.h"
 #include "game/ui/UITipGetGift.h"
+#include "game/ui/UITipRotateGuide.h"
+#include "game/ui/UITipScore.h"
+#include "game/ui/UITipScore_Rotate.h"
 #include "game/ui/UITipTop.h"
+#include "game/ui/UITipVideoAddHints.h"
 
 namespace tessera {
 
@@ -100,18 +105,18 @@ void UIGame::Awake() {
   play->playSound = [this](const std::string& clip) {
     engine::World& world = GetWorld();
     DataSetting* settings = DataSetting::Instance(world);
-    UIControl* control = UIControl::gUIControl(world);
-    if (settings && settings->GetGameSound() && control) control->PlayAudio(clip);
+    Navigator* nav = Navigator::Of(world);
+    if (settings && settings->GetGameSound() && nav) nav->PlayAudio(clip);
   };
   play->hintAlpha = [this] {
-    const UIControl* control = UIControl::gUIControl(GetWorld());
-    return control ? control->mAlpha : 1.0f;
+    const Navigator* nav = Navigator::Of(GetWorld());
+    return nav ? nav->HintPulse() : 1.0f;
   };
   play->pieceSettled = [this] {
     // Only the game screen the controller runs answers; a screen built on its own has no hint button
     // being watched.
-    const UIControl* control = UIControl::gUIControl(GetWorld());
-    if (control && control->uigame == this) StopShakeTip();
+    const Navigator* nav = Navigator::Of(GetWorld());
+    if (nav && nav->Find<UIGame>() == this) StopShakeTip();
   };
 }
 
@@ -122,7 +127,7 @@ void UIGame::Start() {
 
 void UIGame::BeforeShow() {
   engine::World& world = GetWorld();
-  if (UIControl* c = UIControl::gUIControl(world)) c->MusicIsPlay();
+  if (Navigator* nav = Navigator::Of(world)) nav->MusicIsPlay();
   if (mHitAnim) mHitAnim->SetEnabled(false);
   if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
   StartNewGame();
@@ -132,8 +137,11 @@ void UIGame::AfterShow() {
   if (cbDialogShow) cbDialogShow();
   if (paintedLevel) return;  // a designer's trial needs no guide and no ad
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (c && c->NeedGuide()) c->ShowTipRotateGuide(true, nullptr, nullptr);
+  Navigator* nav = Navigator::Of(world);
+  const DataGameProgress* progress = DataGameProgress::Instance(world);
+  const bool needGuide = nav && nav->Selected().gameMode == GameMode::rotate &&
+                         !(progress && progress->FirstRotateLevelWon());
+  if (needGuide) nav->Open<UITipRotateGuide>();
   if (AdSdk* ads = AdSdk::Instance(world)) ads->ShowSwitchMenuVideo();
 }
 
@@ -143,20 +151,22 @@ void UIGame::AfterClose() {
 }
 
 std::string UIGame::LevelIdentifier() const {
-  const UIControl* c = UIControl::gUIControl(GetWorld());
-  if (!c || !c->mPresentMode) return {};
-  return c->mPresentMode->gameModeName + std::to_string(c->mPresentLevelId);
+  const Navigator* nav = Navigator::Of(GetWorld());
+  const PlaySelection selected = nav ? nav->Selected() : PlaySelection{};
+  if (!selected.chapter) return {};
+  return selected.chapter->gameModeName + std::to_string(selected.levelId);
 }
 
 void UIGame::StartNewGame() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c || !c->mPresentMode) {
+  Navigator* nav = Navigator::Of(world);
+  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
+  if (!nav || !sel.chapter) {
     spdlog::error("UIGame::StartNewGame: no level is selected");
     return;
   }
-  const std::string& chapterName = c->mPresentMode->gameModeName;
-  if (c->gameMode != GameMode::daily && !paintedLevel) {
+  const std::string& chapterName = sel.chapter->gameModeName;
+  if (sel.gameMode != GameMode::daily && !paintedLevel) {
     if (AdSdk* ads = AdSdk::Instance(world)) {
       ads->UmengStartLevel(LevelIdentifier());
       ads->UmengStartLevelEvent(LevelIdentifier());
@@ -176,16 +186,16 @@ void UIGame::StartNewGame() {
     }
   }
   if (uiLevelName) {
-    uiLevelName->SetText(paintedLevel ? "Painted level, " + ModeName(c->gameMode)
-                         : c->gameMode == GameMode::daily
+    uiLevelName->SetText(paintedLevel ? "Painted level, " + ModeName(sel.gameMode)
+                         : sel.gameMode == GameMode::daily
                              ? chapterName
-                             : chapterName + " Level " + std::to_string(c->mPresentLevelId));
+                             : chapterName + " Level " + std::to_string(sel.levelId));
   }
-  if (c->mPresentMode != gameMode || c->mPresentLevelId != gameLevelId) {
-    gameMode = c->mPresentMode;
-    gameLevelId = c->mPresentLevelId;
-    if (c->gameMode == GameMode::daily) {
-      mFinish = c->mDailyLevel && c->mDailyLevel->levelState == LevelState::isFinish;
+  if (sel.chapter != gameMode || sel.levelId != gameLevelId) {
+    gameMode = sel.chapter;
+    gameLevelId = sel.levelId;
+    if (sel.gameMode == GameMode::daily) {
+      mFinish = sel.dailyLevel && sel.dailyLevel->levelState == LevelState::isFinish;
     } else {
       DataGameProgress* progress = DataGameProgress::Instance(world);
       const DataGameLevelSave* level = progress ? progress->GetGameLevelData(chapterName, gameLevelId) : nullptr;
@@ -201,11 +211,11 @@ void UIGame::StartNewGame() {
     CompactPieceNumbers(blockList);
   } else {
     blockList =
-        levels ? levels->GetLevelData(ModeName(c->gameMode), c->mPresentMode->id, c->mPresentLevelId) : LevelGrid{};
+        levels ? levels->GetLevelData(ModeName(sel.gameMode), sel.chapter->id, sel.levelId) : LevelGrid{};
   }
   if (blockList.empty()) {
     // Never played: the cells keep the previous level's values, and winning those would credit this level.
-    spdlog::error("UIGame: {} level {} does not decode; the board stays empty", chapterName, c->mPresentLevelId);
+    spdlog::error("UIGame: {} level {} does not decode; the board stays empty", chapterName, sel.levelId);
     blockList.assign(UIBlockBoardControl::kSize, std::vector<std::int32_t>(UIBlockBoardControl::kSize, -1));
   }
   CreatBlockBoard(blockList);
@@ -228,7 +238,8 @@ bool UIGame::CheckWin() const { return play->board.IsWon(); }
 
 void UIGame::Win() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
+  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
   if (paintedLevel) {
     mFinish = true;
     mWin = true;
@@ -238,7 +249,7 @@ void UIGame::Win() {
     return;
   }
   AdSdk* ads = AdSdk::Instance(world);
-  const bool daily = c && c->gameMode == GameMode::daily;
+  const bool daily = sel.gameMode == GameMode::daily;
   if (!daily && ads) {
     ads->UmengFinishLevel(LevelIdentifier());
     ads->UmengFinishLevelEvent(LevelIdentifier());
@@ -249,15 +260,15 @@ void UIGame::Win() {
   DoWaitFor(0, [this] { WinAnimation(); });
   if (ads) ads->ShowSmartInterstitial();
   wonLevelState_.reset();
-  if (!daily && c && c->mPresentMode) {
+  if (!daily && sel.chapter) {
     DataGameProgress* progress = DataGameProgress::Instance(world);
     const DataGameLevelSave* level =
-        progress ? progress->GetGameLevelData(c->mPresentMode->gameModeName, c->mPresentLevelId) : nullptr;
+        progress ? progress->GetGameLevelData(sel.chapter->gameModeName, sel.levelId) : nullptr;
     if (level) wonLevelState_ = level->levelState;
   }
   DoWaitFor(1.5f, [this] { RewardStep(); });
-  if (DataStatistics* stats = DataStatistics::Instance(world); stats && c && c->mPresentMode) {
-    stats->WinBattle(c->mPresentMode->gameModeName);
+  if (DataStatistics* stats = DataStatistics::Instance(world); stats && sel.chapter) {
+    stats->WinBattle(sel.chapter->gameModeName);
   }
 }
 
@@ -294,49 +305,48 @@ void UIGame::WinAnimation() {
 
 void UIGame::RewardStep() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c || !c->mPresentMode) return;
+  Navigator* nav = Navigator::Of(world);
+  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
+  if (!nav || !sel.chapter) return;
   const std::string gotGift = "Congratulations!\nGot a gift!";
-  if (c->gameMode != GameMode::daily) {
+  if (sel.gameMode != GameMode::daily) {
     const bool firstWin = wonLevelState_ && *wonLevelState_ != LevelState::isFinish;
-    if (c->mPresentLevelId >= 10 && c->mPresentLevelId % 10 == 0 && firstWin && c->uiTipGetGift) {
-      c->ShowTipGetGift(true, nullptr, nullptr);
-      c->uiTipGetGift->SetGift(GiftType::hint, 1, gotGift);
-      c->uiTipGetGift->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowRateAndScore(); }); });
+    UITipGetGift* gift = sel.levelId >= 10 && sel.levelId % 10 == 0 && firstWin ? nav->Open<UITipGetGift>() : nullptr;
+    if (gift) {
+      gift->SetGift(GiftType::hint, 1, gotGift);
+      gift->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowRateAndScore(); }); });
     } else {
       ShowRateAndScore();
     }
-  } else if (c->uiTipGetGift) {
+  } else if (nav->Find<UITipGetGift>()) {
     DataGameUser* user = DataGameUser::Instance(world);
-    const ChapterEntry* day = ChapterCatalog::FindByName(c->mPresentMode->gameModeName);
+    const ChapterEntry* day = ChapterCatalog::FindByName(sel.chapter->gameModeName);
     if (day && day->mode != ChapterMode::daily) day = nullptr;
     bool shown = true;
-    if (c->mDailyLevel && c->mDailyLevel->levelState == LevelState::isFinish) {
-      c->ShowTipGetGift(true, nullptr, nullptr);
-      c->uiTipGetGift->SetGift(GiftType::hint, 0, "Congratulations!\nCompleted the Daily level!");
+    if (sel.dailyLevel && sel.dailyLevel->levelState == LevelState::isFinish) {
+      nav->Open<UITipGetGift>()->SetGift(GiftType::hint, 0, "Congratulations!\nCompleted the Daily level!");
     } else if (day) {
       if (user) {
         if (day->number == 1) user->FinishEasyDailyTaskState();
         if (day->number == 2) user->FinishNormalDailyTaskState();
         if (day->number == 3) user->FinishHardDailyTaskState();
       }
-      c->ShowTipGetGift(true, nullptr, nullptr);
-      c->uiTipGetGift->SetGift(GiftType::hint, day->dailyHints, gotGift);
+      nav->Open<UITipGetGift>()->SetGift(GiftType::hint, day->dailyHints, gotGift);
     } else {
       shown = false;
     }
-    if (shown) c->uiTipGetGift->SetClickCallback([this] { Close(true, true, nullptr); });
+    if (shown) nav->Find<UITipGetGift>()->SetClickCallback([this] { Close(true, true, nullptr); });
   }
   for (UIBlockContainer* piece : blockContainerList) piece->Object().SetActive(false);
 }
 
 void UIGame::ShowRateAndScore() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   RateController* rate = RateController::Instance(world);
-  if (c && c->uiTipRate && rate && rate->IsShowRate()) {
-    c->ShowTipRate(true, nullptr, nullptr);
-    c->uiTipRate->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowScore(); }); });
+  UITipRate* prompt = nav && rate && rate->IsShowRate() ? nav->Open<UITipRate>() : nullptr;
+  if (prompt) {
+    prompt->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowScore(); }); });
   } else {
     ShowScore();
   }
@@ -344,50 +354,50 @@ void UIGame::ShowRateAndScore() {
 
 void UIGame::ShowScore() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c || !c->mPresentMode) return;
-  const bool rotate = c->gameMode == GameMode::rotate;
+  Navigator* nav = Navigator::Of(world);
+  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
+  if (!nav || !sel.chapter) return;
+  const bool rotate = sel.gameMode == GameMode::rotate;
   // The result opens before the level is marked finished: what it shows depends on that order.
   if (rotate) {
-    c->ShowTipScoreRotate(true, nullptr, nullptr);
+    nav->Open<UITipScore_Rotate>();
   } else {
-    c->ShowTipScore(true, nullptr, nullptr);
+    nav->Open<UITipScore>();
   }
   DataGameProgress* progress = DataGameProgress::Instance(world);
   if (!progress) return;
-  const std::string name = c->mPresentMode->gameModeName;
-  progress->SetGameModeLevelState(name, c->mPresentLevelId, LevelState::isFinish);
-  progress->OpenNextLevel(name, c->mPresentLevelId);
+  const std::string name = sel.chapter->gameModeName;
+  progress->SetGameModeLevelState(name, sel.levelId, LevelState::isFinish);
+  progress->OpenNextLevel(name, sel.levelId);
   if (rotate) return;
-  const int stars = c->GetPresentStar();
+  const int stars = progress->NormalStars();
   spdlog::debug("openedlevelnum {}", stars);
   if (const ChapterEntry* opened = ChapterCatalog::OpenedAtStars(stars)) {
-    c->ShowTipTop(true, nullptr, nullptr);
-    if (c->uiTipTop) c->uiTipTop->SetDesc(std::string(opened->name));
+    if (UITipTop* notice = nav->Open<UITipTop>()) notice->SetDesc(std::string(opened->name));
     progress->OpenGameMode(opened->name);
   }
 }
 
 void UIGame::DoClose() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c || !c->canvas) return;
+  Navigator* nav = Navigator::Of(world);
+  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
   // Another visible dialog answers the back key itself.
-  if (c->canvas->GetComponentsInChildren<UIDialog>().size() != 1) return;
+  if (!nav || !nav->ShownAlone(*this)) return;
   TipQuit();
-  if (c->gameMode != GameMode::daily && !mFinish && !mWin && !paintedLevel) {
+  if (sel.gameMode != GameMode::daily && !mFinish && !mWin && !paintedLevel) {
     if (AdSdk* ads = AdSdk::Instance(world)) ads->UmengFailLevel(LevelIdentifier());
   }
 }
 
 void UIGame::Option() {
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowOption(true, nullptr, nullptr);
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIOption>();
 }
 
 void UIGame::TipQuit() { Close(true, true, nullptr); }
 
 void UIGame::ShowWin() {
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowTipScore(true, nullptr, nullptr);
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipScore>();
 }
 
 void UIGame::DoWaitFor(float time, Callback cb) { StartCoroutine(WaitThen(time, std::move(cb))); }
@@ -436,9 +446,9 @@ void UIGame::StopShakeTip() {
 
 void UIGame::HitTip() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   if (mTipNum <= 0) {
-    if (c) c->ShowTipVideoAddHints(true, nullptr, nullptr);
+    if (nav) nav->Open<UITipVideoAddHints>();
     return;
   }
   const int hinted = play->board.TakeHint();
@@ -453,9 +463,9 @@ void UIGame::HitTip() {
 
 void UIGame::CreatBlockBoard(const LevelGrid& blocklist) {
   blockCombinationInBoardList.clear();
-  const UIControl* c = UIControl::gUIControl(GetWorld());
-  play->mode = c ? c->gameMode : GameMode::normal;
-  play->device = c ? c->deviceType : DeviceType::phone;
+  const Navigator* nav = Navigator::Of(GetWorld());
+  play->mode = nav ? nav->Selected().gameMode : GameMode::normal;
+  play->device = nav ? nav->InputDevice() : DeviceType::phone;
   play->board = PlayBoard(blocklist);
   if (!mBlockBoardControl) return;
   const auto& columns = mBlockBoardControl->CreatBlockBoard(blocklist, mFinish);
@@ -515,13 +525,16 @@ void UIGame::CreatBlockContainerBoard() {
 }
 
 bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int level) {
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c || !c->uigame) {
+  Navigator* nav = Navigator::Of(world);
+  UIGame* game = nav ? nav->Find<UIGame>() : nullptr;
+  if (!game) {
     spdlog::error("Opening level {} {} {}: the game has not started", mode, chapter, level);
     return false;
   }
   const DataGameModeSave* record = nullptr;
   GameMode gameMode = GameMode::normal;
+  // A normal or rotate level leaves the daily record as it was.
+  const DataGameLevelSave* dailyLevel = nav->Selected().dailyLevel;
   if (mode == "normal" || mode == "rotate") {
     gameMode = mode == "normal" ? GameMode::normal : GameMode::rotate;
     DataGameProgress* progress = DataGameProgress::Instance(world);
@@ -540,13 +553,13 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
       daily.level = DataGameLevelSave(level, LevelState::unLock);
       record = &day;
       // Today's daily level is the wallet's own record, so that a win is kept there.
-      c->mDailyLevel = &daily.level;
+      dailyLevel = &daily.level;
       if (DataGameUser* user = DataGameUser::Instance(world)) {
         const DataGameUserSave& wallet = user->GetDataGameUser();
         const std::optional<DataGameLevelSave>* today[] = {&wallet.dailyEasyTask, &wallet.dailyNormalTask,
                                                            &wallet.dailyHardTask};
         const auto& task = *today[chapter - 1];
-        if (task && task->id == level) c->mDailyLevel = &*task;
+        if (task && task->id == level) dailyLevel = &*task;
       }
     }
   } else {
@@ -562,15 +575,13 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     spdlog::error("Opening a level: {} chapter {} has no level {}", mode, chapter, level);
     return false;
   }
-  c->gameMode = gameMode;
-  c->mPresentMode = record;
-  c->mPresentLevelId = level;
-  c->uigame->paintedLevel.reset();
+  nav->Select({record, level, gameMode, dailyLevel});
+  game->paintedLevel.reset();
   // Whatever start-up opened gives way to the game screen.
   for (UIDialog* dialog : world.FindObjectsOfType<UIDialog>()) {
-    if (dialog != c->uigame) dialog->Close(false, false, nullptr);
+    if (dialog != game) dialog->Close(false, false, nullptr);
   }
-  c->ShowGame(false, c->uihome, nullptr);
+  nav->Open<UIGame>(false, nav->Find<UIHome>());
   return true;
 }
 
@@ -582,17 +593,16 @@ struct PaintedLevelRecord {
 }  // namespace
 
 bool OpenPaintedLevel(engine::World& world, const LevelGrid& grid, GameMode mode, UIDialog* returnTo) {
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c || !c->uigame) {
+  Navigator* nav = Navigator::Of(world);
+  UIGame* game = nav ? nav->Find<UIGame>() : nullptr;
+  if (!game) {
     spdlog::error("Playing a painted level: the game has not started");
     return false;
   }
-  c->gameMode = mode == GameMode::rotate ? GameMode::rotate : GameMode::normal;
-  c->mPresentMode = &world.Global<PaintedLevelRecord>().record;
-  c->mPresentLevelId = 1;
-  c->mDailyLevel = nullptr;
-  c->uigame->paintedLevel = grid;
-  c->ShowGame(false, returnTo, nullptr);
+  const GameMode played = mode == GameMode::rotate ? GameMode::rotate : GameMode::normal;
+  nav->Select({&world.Global<PaintedLevelRecord>().record, 1, played, nullptr});
+  game->paintedLevel = grid;
+  nav->Open<UIGame>(false, returnTo);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/progress/Define.h"
 #include "game/puzzle/PlayContext.h"
 #include "game/rules/LevelText.h"

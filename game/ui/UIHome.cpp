@@ -4,19 +4,21 @@
 
 #include "engine/ui/Button.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
+#include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
+#include "game/ui/UIDaily.h"
+#include "game/ui/UIMenu.h"
+#include "game/ui/UIMenu_Rotate.h"
+#include "game/ui/UIOption.h"
 #include "game/ui/UITipDailyLogin.h"
 #include "game/ui/UITipNoSave.h"
+#include "game/ui/UITipShareUnlock.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
 
 namespace tessera {
-
-namespace {
-bool Visible(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
-}  // namespace
 
 void UIHome::Awake() {
   UIDialog::Awake();
@@ -40,7 +42,7 @@ void UIHome::Awake() {
 
 void UIHome::BeforeShow() {
   engine::World& world = GetWorld();
-  if (UIControl* c = UIControl::gUIControl(world)) c->MusicIsNormal();
+  if (Navigator* nav = Navigator::Of(world)) nav->MusicIsNormal();
   if (mRotateNew) mRotateNew->SetActive(false);
   const DataGameUser* user = DataGameUser::Instance(world);
   const bool shared = user && user->GetDataGameUser().shareTimes > 0;
@@ -60,7 +62,9 @@ void UIHome::AfterShow() {
   UIDialog::AfterShow();
   engine::World& world = GetWorld();
   DataGameUser* user = DataGameUser::Instance(world);
-  if (UIControl* c = UIControl::gUIControl(world); c && c->uiTipNoSave) c->uiTipNoSave->ShowOnceIfNotSaving();
+  if (Navigator* nav = Navigator::Of(world)) {
+    if (auto* notice = nav->Find<UITipNoSave>()) notice->ShowOnceIfNotSaving();
+  }
   if (loginPending_) {
     StartCoroutine(ShowDailyLogin());
     return;
@@ -81,63 +85,62 @@ engine::Routine UIHome::ShowDailyLogin() {
   mCanClick = false;
   co_await engine::WaitForSeconds{kLoginDialogDelay};
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   const DataGameUser* user = DataGameUser::Instance(world);
   loginPending_ = false;
-  if (c && c->uiTipDailyLogin && user) {
-    c->ShowTipDailyLogin(true, nullptr, nullptr);
-    c->uiTipDailyLogin->ShowDate(user->GetDataGameUser().continuousLoginTimes);
+  if (nav && user) {
+    if (auto* login = nav->Open<UITipDailyLogin>()) login->ShowDate(user->GetDataGameUser().continuousLoginTimes);
   }
   mCanClick = true;
 }
 
 void UIHome::Play() {
   if (!mCanClick) return;
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (!c) return;
-  c->gameMode = GameMode::normal;
-  Close(true, false, [this, c] { c->ShowMenu(true, this, nullptr); });
+  Navigator* nav = Navigator::Of(GetWorld());
+  if (!nav) return;
+  nav->SelectGameMode(GameMode::normal);
+  Close(true, false, [this, nav] { nav->Open<UIMenu>(true, this); });
 }
 
 void UIHome::DailyTask() {
   if (!mCanClick) return;
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (!c) return;
-  c->gameMode = GameMode::daily;
-  Close(true, false, [this, c] { c->ShowDaily(true, this, nullptr); });
+  Navigator* nav = Navigator::Of(GetWorld());
+  if (!nav) return;
+  nav->SelectGameMode(GameMode::daily);
+  Close(true, false, [this, nav] { nav->Open<UIDaily>(true, this); });
 }
 
 void UIHome::RotateMode() {
   if (!mCanClick) return;
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   const DataGameUser* user = DataGameUser::Instance(world);
-  if (!c) return;
+  if (!nav) return;
   if (user && user->GetDataGameUser().shareTimes > 0) {
-    c->gameMode = GameMode::rotate;
-    Close(true, false, [this, c] { c->ShowMenuRotate(true, this, nullptr); });
+    nav->SelectGameMode(GameMode::rotate);
+    Close(true, false, [this, nav] { nav->Open<UIMenu_Rotate>(true, this); });
   } else {
-    c->ShowTipShareUnlock(true, nullptr, nullptr);
+    nav->Open<UITipShareUnlock>();
   }
 }
 
 void UIHome::Option() {
   if (!mCanClick) return;
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowOption(true, nullptr, nullptr);
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIOption>();
 }
 
 void UIHome::WatchAds() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   AdSdk* ads = AdSdk::Instance(world);
-  if (!c || !ads) return;
+  if (!nav || !ads) return;
   if (ads->canWatchVideo()) {
-    if (!Visible(c->uiTipVideoOpen)) {
-      c->ShowTipVideoOpen(true, nullptr, nullptr);
+    if (!nav->IsShown<UITipVideoOpen>()) {
+      nav->Open<UITipVideoOpen>();
       ads->ShowRewardedVideo();
     }
-  } else if (!Visible(c->uiTipVideoUnavailable)) {
-    c->ShowTipVideoUnavailable(true, nullptr, nullptr);
+  } else if (!nav->IsShown<UITipVideoUnavailable>()) {
+    nav->Open<UITipVideoUnavailable>();
   }
 }
 
@@ -148,10 +151,8 @@ void UIHome::OpenRotateMode() {
 
 void UIHome::DoClose() {
   if (!mCanClick) return;
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (!c || !c->canvas) return;
   // Another visible dialog answers the back key itself.
-  if (c->canvas->GetComponentsInChildren<UIDialog>().size() != 1) return;
+  if (!menus::ShownAlone(*this)) return;
   if (AdSdk* ads = AdSdk::Instance(GetWorld())) ads->ShowQuit();
 }
 

@@ -7,11 +7,11 @@
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UILevelItem.h"
 #include "game/ui/UIScrollControl.h"
@@ -55,10 +55,11 @@ void UILevel::CreatLevelItem() {
 }
 
 int UILevel::StartPage() const {
-  const UIControl* c = UIControl::gUIControl(GetWorld());
+  const Navigator* nav = Navigator::Of(GetWorld());
+  const DataGameModeSave* chapter = nav ? nav->Selected().chapter : nullptr;
   int first = 1;
-  if (c && c->mPresentMode) {
-    const auto& levels = c->mPresentMode->levels;
+  if (chapter) {
+    const auto& levels = chapter->levels;
     auto open = std::find_if(levels.begin(), levels.end(),
                              [](const DataGameLevelSave& l) { return l.levelState == LevelState::unLock; });
     if (open != levels.end()) first = int(open - levels.begin()) + 1;
@@ -69,12 +70,13 @@ int UILevel::StartPage() const {
 
 void UILevel::BeforeShow() {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (c) c->MusicIsNormal();
-  if (!c || !c->mPresentMode) spdlog::warn("{}: shown without a chapter", Object().Name());
+  Navigator* nav = Navigator::Of(world);
+  if (nav) nav->MusicIsNormal();
+  const DataGameModeSave* chapter = nav ? nav->Selected().chapter : nullptr;
+  if (!chapter) spdlog::warn("{}: shown without a chapter", Object().Name());
   if (mNotice) mNotice->SetActive(false);
   for (UILevelItem* item : uiLevelItemList) item->ShowState();
-  if (uiLevelTitle) uiLevelTitle->SetText(c && c->mPresentMode ? c->mPresentMode->gameModeName : std::string());
+  if (uiLevelTitle) uiLevelTitle->SetText(chapter ? chapter->gameModeName : std::string());
   UpdateStarAndDiamondNum();
   if (!mUIScrollControl) return;
   mUIScrollControl->setPageArray(kPages);
@@ -95,7 +97,7 @@ void UILevel::Update() {
 }
 
 void UILevel::DoClose() {
-  if (menus::OnlyVisibleDialog(GetWorld())) Close(true, true, nullptr);
+  if (menus::ShownAlone(*this)) Close(true, true, nullptr);
 }
 
 void UILevel::ShowNotice(const std::string& text) {
@@ -115,25 +117,27 @@ engine::Routine UILevel::HideNotice() {
 
 void UILevel::SelectGameLevel(int gamelevelid) {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
+  Navigator* nav = Navigator::Of(world);
   const DataGameProgress* progress = DataGameProgress::Instance(world);
-  if (!c || !c->mPresentMode || !progress) return;
-  const DataGameLevelSave* level = progress->GetGameLevelData(c->mPresentMode->gameModeName, gamelevelid);
+  const PlaySelection selected = nav ? nav->Selected() : PlaySelection{};
+  const DataGameModeSave* chapter = selected.chapter;
+  if (!chapter || !progress) return;
+  const DataGameLevelSave* level = progress->GetGameLevelData(chapter->gameModeName, gamelevelid);
   if (!level || level->levelState == LevelState::isLock) return;
   menus::ClickSound(world);
   DataLevelCsv* levels = DataLevelCsv::Instance(world);
-  const std::string why = levels ? levels->LevelProblem(UIGame::ModeName(c->gameMode), c->mPresentMode->id, gamelevelid)
+  const std::string why = levels ? levels->LevelProblem(UIGame::ModeName(selected.gameMode), chapter->id, gamelevelid)
                                  : "no level catalogue";
   if (!why.empty()) {
     // Never played: the previous level's board would stand in for it, and a win would credit it.
-    spdlog::error("{}: level {} of {} is not played: {}", Object().Name(), gamelevelid, c->mPresentMode->gameModeName,
+    spdlog::error("{}: level {} of {} is not played: {}", Object().Name(), gamelevelid, chapter->gameModeName,
                   why);
     ShowNotice("Level " + std::to_string(gamelevelid) + " cannot be opened");
     return;
   }
-  Close(true, false, [this, c, gamelevelid] {
-    c->mPresentLevelId = gamelevelid;
-    c->ShowGame(true, this, nullptr);
+  Close(true, false, [this, nav, gamelevelid] {
+    nav->SelectLevel(gamelevelid);
+    nav->Open<UIGame>(true, this);
   });
 }
 

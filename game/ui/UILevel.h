@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Text;

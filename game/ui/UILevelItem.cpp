@@ -6,8 +6,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameProgress.h"
+#include "game/ui/Navigator.h"
 
 namespace tessera {
 
@@ -38,11 +38,11 @@ void UILevelItem::Awake() {
 
 void UILevelItem::ShowState() {
   engine::World& world = GetWorld();
-  const UIControl* c = UIControl::gUIControl(world);
+  const Navigator* nav = Navigator::Of(world);
+  const DataGameModeSave* chapter = nav ? nav->Selected().chapter : nullptr;
   const DataGameProgress* progress = DataGameProgress::Instance(world);
-  const DataGameLevelSave* level = c && c->mPresentMode && progress
-                                       ? progress->GetGameLevelData(c->mPresentMode->gameModeName, gameLevelId)
-                                       : nullptr;
+  const DataGameLevelSave* level =
+      chapter && progress ? progress->GetGameLevelData(chapter->gameModeName, gameLevelId) : nullptr;
   if (!level) {
     spdlog::warn("UILevelItem: no level {} in the chapter being browsed", gameLevelId);
     return;

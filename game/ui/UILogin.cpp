@@ -1,11 +1,11 @@
 #include "game/ui/UILogin.h"
 
-#include "game/app/UIControl.h"
+#include "game/ui/Navigator.h"
 
 namespace tessera {
 
 void UILogin::BeforeShow() {
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->MusicIsNormal();
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->MusicIsNormal();
 }
 
 }  // namespace tessera

@@ -8,11 +8,12 @@
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/progress/DataSetting.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
+#include "game/ui/UILevel.h"
 #include "game/ui/UIMenuItem.h"
 #include "game/ui/UIScrollControl.h"
 
@@ -68,10 +69,10 @@ void UIMenu::ResetList() {
 }
 
 void UIMenu::BeforeShow() {
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (c) c->MusicIsNormal();
-  const int stars = c ? c->GetPresentStar() : 0;
-  OpenChaptersByStars(stars);
+  engine::World& world = GetWorld();
+  if (Navigator* nav = Navigator::Of(world)) nav->MusicIsNormal();
+  const DataGameProgress* progress = DataGameProgress::Instance(world);
+  OpenChaptersByStars(progress ? progress->NormalStars() : 0);
   for (UIMenuItem* item : uiMenuItemList) item->ShowState();
   ResetList();
   UpdateStarAndDiamondNum();
@@ -88,20 +89,20 @@ void UIMenu::Update() {
 }
 
 void UIMenu::DoClose() {
-  if (menus::OnlyVisibleDialog(GetWorld())) Close(true, true, nullptr);
+  if (menus::ShownAlone(*this)) Close(true, true, nullptr);
 }
 
-void UIMenu::ShowLevelScreen(UIControl& c) { c.ShowLevel(true, this, nullptr); }
+void UIMenu::ShowLevelScreen(Navigator& nav) { nav.Open<UILevel>(true, this); }
 
 void UIMenu::SelectGameMode(const DataGameModeSave& chapter) {
   engine::World& world = GetWorld();
-  UIControl* c = UIControl::gUIControl(world);
-  if (!c) return;
+  Navigator* nav = Navigator::Of(world);
+  if (!nav) return;
   menus::ClickSound(world);
   const DataGameModeSave* picked = &chapter;
-  Close(true, false, [this, c, picked] {
-    c->mPresentMode = picked;
-    ShowLevelScreen(*c);
+  Close(true, false, [this, nav, picked] {
+    nav->SelectChapter(picked);
+    ShowLevelScreen(*nav);
   });
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/progress/DataGameModeSave.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ class Toggle;
 
 namespace tessera {
 
-class UIControl;
+class Navigator;
 class UIMenuItem;
 class UIScrollControl;
 
@@ -50,7 +50,7 @@ class UIMenu : public UIDialog {
  protected:
   virtual const char* ModeName() const { return "normal"; }
   virtual UIMenuItem* CreatItem(const DataGameModeSave& chapter);
-  virtual void ShowLevelScreen(UIControl& c);
+  virtual void ShowLevelScreen(Navigator& nav);
   // Normal chapters open by themselves once the star total reaches their threshold.
   void OpenChaptersByStars(int stars);
   void MoveToPage(int page, bool isOn);

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "game/app/Callback.h"
+#include "game/ui/Callback.h"
 #include "game/progress/DataGameModeSave.h"
 
 namespace engine {

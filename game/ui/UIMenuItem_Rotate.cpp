@@ -1,7 +1,7 @@
 #include "game/ui/UIMenuItem_Rotate.h"
 
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UITipUnlock.h"
 
 namespace tessera {
@@ -39,10 +39,8 @@ void UIMenuItem_Rotate::OnClick() {
     if (callback) callback(*chapter);
     return;
   }
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (!c || !c->uiTipUnlock) return;
-  c->ShowTipUnlock(true, nullptr, nullptr);
-  c->uiTipUnlock->SetGameMode(*chapter);
+  Navigator* nav = Navigator::Of(GetWorld());
+  if (UITipUnlock* offer = nav ? nav->Open<UITipUnlock>() : nullptr) offer->SetGameMode(*chapter);
 }
 
 }  // namespace tessera

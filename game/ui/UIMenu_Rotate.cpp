@@ -1,6 +1,7 @@
 #include "game/ui/UIMenu_Rotate.h"
 
-#include "game/app/UIControl.h"
+#include "game/ui/Navigator.h"
+#include "game/ui/UILevel_Rotate.h"
 #include "game/ui/UIMenuItem_Rotate.h"
 #include "game/ui/UIScrollControl.h"
 
@@ -12,7 +13,7 @@ UIMenuItem* UIMenu_Rotate::CreatItem(const DataGameModeSave& chapter) {
 }
 
 void UIMenu_Rotate::BeforeShow() {
-  if (UIControl* c = UIControl::gUIControl(GetWorld())) c->MusicIsNormal();
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->MusicIsNormal();
   UpdateMenuItemState();
   ResetList();
   UpdateStarAndDiamondNum();
@@ -22,6 +23,6 @@ void UIMenu_Rotate::UpdateMenuItemState() {
   for (UIMenuItem* item : uiMenuItemList) item->ShowState();
 }
 
-void UIMenu_Rotate::ShowLevelScreen(UIControl& c) { c.ShowLevelRotate(true, this, nullptr); }
+void UIMenu_Rotate::ShowLevelScreen(Navigator& nav) { nav.Open<UILevel_Rotate>(true, this); }
 
 }  // namespace tessera

@@ -16,7 +16,7 @@ class UIMenu_Rotate : public UIMenu {
  protected:
   const char* ModeName() const override { return "rotate"; }
   UIMenuItem* CreatItem(const DataGameModeSave& chapter) override;
-  void ShowLevelScreen(UIControl& c) override;
+  void ShowLevelScreen(Navigator& nav) override;
 };
 
 }  // namespace tessera

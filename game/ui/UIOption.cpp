@@ -4,10 +4,10 @@
 
 #include "engine/ui/Toggle.h"
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataSetting.h"
 #include "game/social/FBSdk.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/ResultDialogs.h"
 
 namespace tessera {
@@ -57,14 +57,14 @@ void UIOption::ClickToggleSound(bool isOn) {
   spdlog::info("ToggleSound is {}", isOn);
   engine::World& world = GetWorld();
   if (DataSetting* settings = DataSetting::Instance(world)) settings->SetGameSound(isOn);
-  if (UIControl* c = UIControl::gUIControl(world)) c->SetGameSound(isOn);
+  if (Navigator* nav = Navigator::Of(world)) nav->SetGameSound(isOn);
 }
 
 void UIOption::ClickToggleMusic(bool isOn) {
   spdlog::info("ToggleMusic is {}", isOn);
   engine::World& world = GetWorld();
   if (DataSetting* settings = DataSetting::Instance(world)) settings->SetGameMusic(isOn);
-  if (UIControl* c = UIControl::gUIControl(world)) c->SetGameMusic(isOn);
+  if (Navigator* nav = Navigator::Of(world)) nav->SetGameMusic(isOn);
 }
 
 void UIOption::FBShare() {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/progress/DataGameUser.h"
 
 namespace tessera {

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameUser.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UILevel_Rotate.h"
 #include "game/ui/UIMenu_Rotate.h"
@@ -52,20 +52,22 @@ void UITipGetGift::OKBtn() {
   Close(true, false, [this] {
     engine::World& world = GetWorld();
     DataGameUser* user = DataGameUser::Instance(world);
-    UIControl* c = UIControl::gUIControl(world);
+    const Navigator* nav = Navigator::Of(world);
     if (giftType == GiftType::diamond) {
       if (user) user->AddUserDiamonds(tipsNum);
-      if (c) {
-        for (UIMenu* menu : {static_cast<UIMenu*>(c->uimenu), static_cast<UIMenu*>(c->uimenurotate)}) {
+      if (nav) {
+        for (UIMenu* menu : {nav->Find<UIMenu>(), static_cast<UIMenu*>(nav->Find<UIMenu_Rotate>())}) {
           if (menu && menu->Object().ActiveInHierarchy()) menu->UpdateStarAndDiamondNum();
         }
-        for (UILevel* level : {static_cast<UILevel*>(c->uilevel), static_cast<UILevel*>(c->uilevelrotate)}) {
+        for (UILevel* level : {nav->Find<UILevel>(), static_cast<UILevel*>(nav->Find<UILevel_Rotate>())}) {
           if (level && level->Object().ActiveInHierarchy()) level->UpdateStarAndDiamondNum();
         }
       }
     } else {
       if (user) user->AddUserTipGifts(tipsNum);
-      if (c && c->uigame && c->uigame->Object().ActiveInHierarchy()) c->uigame->updataHintsNum();
+      if (UIGame* game = nav ? nav->Find<UIGame>() : nullptr; game && game->Object().ActiveInHierarchy()) {
+        game->updataHintsNum();
+      }
     }
     if (Callback follow = onClickCallback) follow();
   });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/progress/Define.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/ui/UITipLock.h"
 
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
+#include "game/progress/DataGameProgress.h"
 #include "game/ui/MenuScreens.h"
 
 namespace tessera {
@@ -12,8 +12,8 @@ void UITipLock::Awake() {
 }
 
 void UITipLock::BeforeShow() {
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  const int stars = c ? c->GetPresentStar() : 0;
+  const DataGameProgress* progress = DataGameProgress::Instance(GetWorld());
+  const int stars = progress ? progress->NormalStars() : 0;
   if (mDesc) mDesc->SetText("You need " + std::to_string(kRotateStars - stars) + " stars more to unlock Rotate Mode!");
 }
 

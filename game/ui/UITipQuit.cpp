@@ -1,7 +1,7 @@
 #include "game/ui/UITipQuit.h"
 
-#include "game/app/UIControl.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 
 namespace tessera {
@@ -13,8 +13,8 @@ void UITipQuit::Awake() {
 
 void UITipQuit::ClickToQuit() {
   Close(true, false, [this] {
-    UIControl* c = UIControl::gUIControl(GetWorld());
-    if (c && c->uigame) c->uigame->Close(true, true, nullptr);
+    Navigator* nav = Navigator::Of(GetWorld());
+    if (UIGame* game = nav ? nav->Find<UIGame>() : nullptr) game->Close(true, true, nullptr);
   });
 }
 

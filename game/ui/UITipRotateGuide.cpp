@@ -1,7 +1,8 @@
 #include "game/ui/UITipRotateGuide.h"
 
-#include "game/app/UIControl.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
+#include "game/ui/UITipDragGuide.h"
 
 namespace tessera {
 
@@ -12,7 +13,7 @@ void UITipRotateGuide::Awake() {
 
 void UITipRotateGuide::Next() {
   Close(true, false, [this] {
-    if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowTipDragGuide(true, nullptr, nullptr);
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipDragGuide>();
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Text;

@@ -2,9 +2,10 @@
 
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIHome.h"
+#include "game/ui/UIMenu.h"
 #include "game/ui/UITipScore.h"
 
 namespace tessera {
@@ -23,8 +24,8 @@ void UITipTop::SetDesc(const std::string& modename) {
 }
 
 void UITipTop::BeforeShow() {
-  UIControl* c = UIControl::gUIControl(GetWorld());
-  if (mBtnTxt) mBtnTxt->SetText(c && c->gameMode == GameMode::rotate ? "OK" : "Play");
+  const Navigator* nav = Navigator::Of(GetWorld());
+  if (mBtnTxt) mBtnTxt->SetText(nav && nav->Selected().gameMode == GameMode::rotate ? "OK" : "Play");
 }
 
 void UITipTop::AfterShow() { StartCoroutine(AutoClose()); }
@@ -36,16 +37,20 @@ engine::Routine UITipTop::AutoClose() {
 
 void UITipTop::GoToBtn() {
   Close(true, false, [this] {
-    UIControl* c = UIControl::gUIControl(GetWorld());
-    if (!c || c->gameMode == GameMode::rotate || !c->uitipscore) return;
+    Navigator* nav = Navigator::Of(GetWorld());
+    if (!nav || nav->Selected().gameMode == GameMode::rotate) return;
+    UITipScore* score = nav->Find<UITipScore>();
+    if (!score) return;
     const bool toHome = mDesc && mDesc->GetText().find("Rotate") != std::string::npos;
-    c->uitipscore->Close(true, false, [c, toHome] {
-      if (!c->uigame) return;
-      c->uigame->Close(true, false, [c, toHome] {
+    score->Close(true, false, [nav, toHome] {
+      UIGame* game = nav->Find<UIGame>();
+      if (!game) return;
+      game->Close(true, false, [nav, toHome] {
+        UIHome* home = nav->Find<UIHome>();
         if (toHome) {
-          if (c->uihome) c->uihome->Show(true, nullptr, nullptr);
+          if (home) home->Show(true, nullptr, nullptr);
         } else {
-          c->ShowMenu(true, c->uihome, nullptr);
+          nav->Open<UIMenu>(true, home);
         }
       });
     });

@@ -6,12 +6,13 @@
 
 #include "engine/tween/Tweener.h"
 #include "engine/uigfx/Text.h"
-#include "game/app/UIControl.h"
 #include "game/progress/DataGameModeSave.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UIMenu_Rotate.h"
+#include "game/ui/UITipNoDiamond.h"
 
 namespace tessera {
 
@@ -62,7 +63,7 @@ void UITipUnlock::UnlockBtn() {
     return;
   }
   Close(true, false, [this] {
-    if (UIControl* c = UIControl::gUIControl(GetWorld())) c->ShowTipNoDiamond(true, nullptr, nullptr);
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipNoDiamond>();
   });
 }
 
@@ -81,9 +82,10 @@ engine::Routine UITipUnlock::Unlock() {
   user->AddUserDiamonds(-gameMode->gameToUnLock);
   progress->OpenGameMode(chapter);
   spdlog::info("Unlocked {}; {} diamonds left", chapter, user->GetDataGameUser().Diamonds);
-  if (UIControl* c = UIControl::gUIControl(world); c && c->uimenurotate) {
-    c->uimenurotate->UpdateStarAndDiamondNum();
-    c->uimenurotate->UpdateMenuItemState();
+  const Navigator* nav = Navigator::Of(world);
+  if (UIMenu_Rotate* menu = nav ? nav->Find<UIMenu_Rotate>() : nullptr) {
+    menu->UpdateStarAndDiamondNum();
+    menu->UpdateMenuItemState();
   }
   if (mLockBox) mLockBox->SetActive(false);
   if (mUnlockBox) mUnlockBox->SetActive(true);

@@ -3,16 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include "game/ads/AdSdk.h"
-#include "game/app/UIControl.h"
 #include "game/ui/MenuScreens.h"
+#include "game/ui/Navigator.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
 
 namespace tessera {
-
-namespace {
-bool Visible(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
-}  // namespace
 
 void UITipVideoAddHints::Awake() {
   UIDialog::Awake();
@@ -22,18 +18,18 @@ void UITipVideoAddHints::Awake() {
 void UITipVideoAddHints::WatchAds() {
   Close(true, false, [this] {
     engine::World& world = GetWorld();
-    UIControl* c = UIControl::gUIControl(world);
+    Navigator* nav = Navigator::Of(world);
     AdSdk* ads = AdSdk::Instance(world);
-    if (!c) return;
+    if (!nav) return;
     const bool can = ads && ads->canWatchVideo();
     if (can) {
-      if (!Visible(c->uiTipVideoOpen)) {
-        c->ShowTipVideoOpen(true, nullptr, nullptr);
+      if (!nav->IsShown<UITipVideoOpen>()) {
+        nav->Open<UITipVideoOpen>();
         spdlog::info("AdSdk.Instance.canWatchVideo: {}", can);
         ads->ShowRewardedVideo();
       }
-    } else if (!Visible(c->uiTipVideoUnavailable)) {
-      c->ShowTipVideoUnavailable(true, nullptr, nullptr);
+    } else if (!nav->IsShown<UITipVideoUnavailable>()) {
+      nav->Open<UITipVideoUnavailable>();
       spdlog::info("AdSdk.Instance.canWatchVideo: {}", can);
     }
   });

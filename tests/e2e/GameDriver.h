@@ -25,7 +25,7 @@
 #include "game/app/GameHost.h"
 #include "game/app/PlayMoves.h"
 #include "game/app/UIControl.h"
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"

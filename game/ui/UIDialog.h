@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tweener.h"
-#include "game/app/Callback.h"
+#include "game/ui/Callback.h"
 #include "game/progress/Singleton.h"
 
 namespace tessera {

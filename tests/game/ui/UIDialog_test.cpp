@@ -1,4 +1,4 @@
-#include "game/app/UIDialog.h"
+#include "game/ui/UIDialog.h"
 
 #include <gtest/gtest.h>
 
