@@ -242,12 +242,12 @@ bool ScriptPlayer::Play(const ScriptCommand& c) {
       break;
     case ScriptCommand::Kind::Verb: {
       const ScriptVerbs* verbs = world_.Service<ScriptVerbs>();
-      const ScriptVerbs::Handler* handler = verbs && !c.words.empty() ? verbs->Find(c.words.front()) : nullptr;
-      if (!handler) {
+      const ScriptVerbs::Verb* verb = verbs && !c.words.empty() ? verbs->Find(c.words.front()) : nullptr;
+      if (!verb || !verb->handler) {
         spdlog::error("Script line {}: no game command '{}'", c.line, c.words.empty() ? "" : c.words.front());
         return false;
       }
-      if (!(*handler)({c.words.begin() + 1, c.words.end()}, *this)) {
+      if (!verb->handler({c.words.begin() + 1, c.words.end()}, *this)) {
         spdlog::error("Script line {}: '{}' failed", c.line, c.words.front());
         return false;
       }

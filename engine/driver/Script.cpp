@@ -133,9 +133,13 @@ ScriptParse ParseScript(std::string_view text, const ScriptVerbs* verbs) {
         c.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
         c.path = w[1];
       }
-    } else if (verbs && verbs->Find(verb)) {
-      c.kind = ScriptCommand::Kind::Verb;
-      c.words = w;
+    } else if (const ScriptVerbs::Verb* added = verbs ? verbs->Find(verb) : nullptr) {
+      if (added->check && !added->check({w.begin() + 1, w.end()})) {
+        fail(added->usage.c_str());
+      } else {
+        c.kind = ScriptCommand::Kind::Verb;
+        c.words = w;
+      }
     } else {
       fail("press, move, release, tap, drag, back, type, key, wait, frames, screenshot, dump, quit or a game command");
     }

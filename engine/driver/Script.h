@@ -49,7 +49,7 @@ struct ScriptCommand {
 //   press X Y | move X Y | release X Y | tap X Y | drag X1 Y1 X2 Y2 [FRAMES] | back
 //   type TEXT | key NAME (backspace, delete, left, right, home, end, enter, ctrl+a, ctrl+c, ctrl+v, ctrl+x)
 //   wait SECONDS | frames N | screenshot FILE | dump FILE | quit
-// and the verbs a game added (ScriptVerbs), whose handlers check their own arguments when they run.
+// and the verbs a game added (ScriptVerbs), whose words are checked against the shape each one declares.
 // A malformed line yields an error naming it; nothing of the script runs then.
 struct ScriptParse {
   std::vector<ScriptCommand> commands;

@@ -147,48 +147,79 @@ bool PlayMoves::Answer(engine::ScriptPlayer& player, const std::string& button) 
   return true;
 }
 
+namespace {
+
+// "open MODE CHAPTER LEVEL": the mode is checked when it runs, against the chapters the game has.
+bool OpenWords(const std::vector<std::string>& a, int& chapter, int& level) {
+  return a.size() == 3 && Int(a[1], chapter) && Int(a[2], level);
+}
+
+// "place PIECE COLUMN ROW [TURNS]", into n (TURNS 0 when left out).
+bool PlaceWords(const std::vector<std::string>& a, int (&n)[4]) {
+  n[0] = n[1] = n[2] = n[3] = 0;
+  bool ok = a.size() == 3 || a.size() == 4;
+  for (std::size_t i = 0; ok && i < a.size(); ++i) ok = Int(a[i], n[i]);
+  return ok;
+}
+
+}  // namespace
+
 void PlayMoves::Install(engine::World& world) {
   engine::ScriptVerbs* verbs = world.Service<engine::ScriptVerbs>();
   if (!verbs) verbs = world.Provide(std::make_unique<engine::ScriptVerbs>());
-  verbs->Add("open", [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
-    int chapter = 0;
-    int level = 0;
-    if (a.size() != 3 || !Int(a[1], chapter) || !Int(a[2], level)) {
-      spdlog::error("open: expected MODE CHAPTER LEVEL");
-      return false;
-    }
-    // A script's first line runs before any frame, and the screen controller starts on the first one.
-    if (!OpenGame(player.GetWorld())) player.Frames(1);
-    const bool opened = OpenLevel(player.GetWorld(), a[0], chapter, level);
-    player.Frames(1);  // the new pieces start
-    return opened;
-  });
-  verbs->Add("place", [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
-    int n[4] = {0, 0, 0, 0};
-    bool ok = a.size() == 3 || a.size() == 4;
-    for (std::size_t i = 0; ok && i < a.size(); ++i) ok = Int(a[i], n[i]);
-    if (!ok) {
-      spdlog::error("place: expected PIECE COLUMN ROW [TURNS]");
-      return false;
-    }
-    if (!Place(player, n[0], n[1], n[2], n[3])) {
-      // A refused place is a move like any other: the piece flew back, and the script goes on.
-      spdlog::warn("place {} at column {} row {} with {} turns: the piece did not settle there", n[0], n[1], n[2],
-                   n[3]);
-    }
-    return true;
-  });
-  verbs->Add("answer", [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
-    if (a.size() > 1) {
-      spdlog::error("answer: expected at most a button name");
-      return false;
-    }
-    if (!Answer(player, a.empty() ? std::string() : a[0])) {
-      spdlog::error("answer: no dialog with {} is open", a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
-      return false;
-    }
-    return true;
-  });
+  verbs->Add(
+      "open", "open MODE CHAPTER LEVEL, CHAPTER and LEVEL whole numbers",
+      [](const std::vector<std::string>& a) {
+        int chapter = 0;
+        int level = 0;
+        return OpenWords(a, chapter, level);
+      },
+      [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
+        int chapter = 0;
+        int level = 0;
+        if (!OpenWords(a, chapter, level)) {
+          spdlog::error("open: expected MODE CHAPTER LEVEL");
+          return false;
+        }
+        // A script's first line runs before any frame, and the screen controller starts on the first one.
+        if (!OpenGame(player.GetWorld())) player.Frames(1);
+        const bool opened = OpenLevel(player.GetWorld(), a[0], chapter, level);
+        player.Frames(1);  // the new pieces start
+        return opened;
+      });
+  verbs->Add(
+      "place", "place PIECE COLUMN ROW [TURNS], whole numbers",
+      [](const std::vector<std::string>& a) {
+        int n[4];
+        return PlaceWords(a, n);
+      },
+      [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
+        int n[4];
+        if (!PlaceWords(a, n)) {
+          spdlog::error("place: expected PIECE COLUMN ROW [TURNS]");
+          return false;
+        }
+        if (!Place(player, n[0], n[1], n[2], n[3])) {
+          // A refused place is a move like any other: the piece flew back, and the script goes on.
+          spdlog::warn("place {} at column {} row {} with {} turns: the piece did not settle there", n[0], n[1], n[2],
+                       n[3]);
+        }
+        return true;
+      });
+  verbs->Add(
+      "answer", "answer [BUTTON]", [](const std::vector<std::string>& a) { return a.size() <= 1; },
+      [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
+        if (a.size() > 1) {
+          spdlog::error("answer: expected at most a button name");
+          return false;
+        }
+        if (!Answer(player, a.empty() ? std::string() : a[0])) {
+          spdlog::error("answer: no dialog with {} is open",
+                        a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
+          return false;
+        }
+        return true;
+      });
 }
 
 }  // namespace tessera

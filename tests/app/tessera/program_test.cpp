@@ -139,13 +139,24 @@ const Case kScripts[] = {
      1,
      "/dev/full"},
     {"FinalScreenshotOnAFullDisk", {"--headless", "--frames", "1", "--screenshot", "/dev/full"}, "", 1, "/dev/full"},
-    // The game's own commands reach a script file too; their words are checked when they run.
+    // The game's own commands reach a script file too. Their words are checked when the script is read,
+    // so a bad one stops it before anything plays; what they name (a level, a piece) when they run.
     {"GameCommandsRun",
      {"--headless", "--script", "$SCRIPT"},
      "open normal 1 1\nplace 99 1 1\n",
      0,
      "place 99 at column 1 row 1"},
-    {"GameCommandWithoutItsLevel", {"--headless", "--script", "$SCRIPT"}, "open normal 1\n", 1, "open: expected"},
+    {"GameCommandWithoutItsLevel",
+     {"--headless", "--script", "$SCRIPT"},
+     "open normal 1\n",
+     2,
+     "line 1: 'open normal 1' (expected: open MODE CHAPTER LEVEL"},
+    {"GameCommandWithAWordForANumber",
+     {"--headless", "--script", "$SCRIPT"},
+     "open normal 1 1\nplace 1 x 2\n",
+     2,
+     "line 2: 'place 1 x 2' (expected: place PIECE COLUMN ROW [TURNS]"},
+    {"GameCommandNamingNoLevel", {"--headless", "--script", "$SCRIPT"}, "open normal 1 99\n", 1, "has no level 99"},
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, Program, ::testing::ValuesIn(kScripts),
                          [](const auto& p) { return std::string(p.param.name); });
