@@ -16,6 +16,13 @@ namespace tessera {
 namespace {
 
 bool ReadAll(const std::filesystem::path& path, std::string& text, std::string& error) {
+  // A pipe would block the editor until something wrote to it; a folder reads as nothing.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = path.string() + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path.string();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,18 @@ TEST(ChapterFile, RefusedWritesLeaveTheFileAsItWas) {
   EXPECT_FALSE(ChapterFile(dir / "missing").WriteLevel(1, "X", error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(dir / "missing"));
+  // A pipe or a folder under a chapter's name is refused at once, and stays what it was.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  for (const char* odd : {"pipe", "folder"}) {
+    std::string line;
+    EXPECT_FALSE(ChapterFile(dir / odd).ReadLevel(1, line, error)) << odd;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(ChapterFile(dir / odd).WriteLevel(1, "X", error)) << odd;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
   fs::remove_all(dir);
 }
 
