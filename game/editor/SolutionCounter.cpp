@@ -21,6 +21,8 @@ std::uint64_t SolutionCounter::Start(LevelGrid grid) {
   std::uint64_t generation = 0;
   {
     std::lock_guard lock(mutex_);
+    // A grid still waiting for the worker is dropped as surely as one being counted.
+    if (pending_) ++abandoned_;
     pending_ = std::move(grid);
     generation = ++requested_;
     stop_ = true;

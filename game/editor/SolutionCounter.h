@@ -38,7 +38,7 @@ class SolutionCounter {
   Counts Wait() const;
   // The generation being counted now, 0 while idle.
   std::uint64_t Counting() const;
-  // How many counts were stopped because a newer grid came.
+  // How many counts were dropped, under way or still waiting, because a newer grid came.
   std::uint64_t Abandoned() const { return abandoned_.load(); }
 
  private:

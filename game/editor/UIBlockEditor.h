@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/render/Color.h"
-#include "game/ui/UIDialog.h"
 #include "game/editor/LevelReport.h"
 #include "game/editor/SolutionCounter.h"
 #include "game/progress/Define.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Button;
