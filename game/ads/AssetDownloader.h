@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/net/HttpRequest.h"
-#include "game/ui/Callback.h"
 #include "game/progress/Singleton.h"
+#include "game/ui/Callback.h"
 
 namespace tessera {
 

@@ -214,8 +214,7 @@ void PlayMoves::Install(engine::World& world) {
           return false;
         }
         if (!Answer(player, a.empty() ? std::string() : a[0])) {
-          spdlog::error("answer: no dialog with {} is open",
-                        a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
+          spdlog::error("answer: no dialog with {} is open", a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
           return false;
         }
         return true;

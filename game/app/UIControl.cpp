@@ -233,7 +233,8 @@ void UIControl::OnApplicationPause(bool paused) {
 }
 
 bool UIControl::Chimes(const UIDialog* screen) const {
-  return screen && (screen == uitipscore || screen == uitipscorerotate || screen == uiTipRate || screen == uiTipGetGift);
+  return screen &&
+         (screen == uitipscore || screen == uitipscorerotate || screen == uiTipRate || screen == uiTipGetGift);
 }
 
 void UIControl::ShowNamed(UIDialog* screen, const char* field, bool playAni, UIDialog* last, Callback callback) {
@@ -274,7 +275,7 @@ void UIControl::Select(const PlaySelection& selection) {
   mDailyLevel = selection.dailyLevel;
 }
 
-#define TESSERA_SHOW(Operation, field)                                        \
+#define TESSERA_SHOW(Operation, field)                                         \
   void UIControl::Operation(bool playAni, UIDialog* last, Callback callback) { \
     ShowNamed(field, #field, playAni, last, std::move(callback));              \
   }

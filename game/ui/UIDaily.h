@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ui/UIDialog.h"
 #include "game/progress/DataGameModeSave.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Text;

@@ -9,8 +9,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tweener.h"
-#include "game/ui/Callback.h"
 #include "game/progress/Singleton.h"
+#include "game/ui/Callback.h"
 
 namespace tessera {
 

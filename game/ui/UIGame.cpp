@@ -139,8 +139,8 @@ void UIGame::AfterShow() {
   engine::World& world = GetWorld();
   Navigator* nav = Navigator::Of(world);
   const DataGameProgress* progress = DataGameProgress::Instance(world);
-  const bool needGuide = nav && nav->Selected().gameMode == GameMode::rotate &&
-                         !(progress && progress->FirstRotateLevelWon());
+  const bool needGuide =
+      nav && nav->Selected().gameMode == GameMode::rotate && !(progress && progress->FirstRotateLevelWon());
   if (needGuide) nav->Open<UITipRotateGuide>();
   if (AdSdk* ads = AdSdk::Instance(world)) ads->ShowSwitchMenuVideo();
 }
@@ -186,10 +186,9 @@ void UIGame::StartNewGame() {
     }
   }
   if (uiLevelName) {
-    uiLevelName->SetText(paintedLevel ? "Painted level, " + ModeName(sel.gameMode)
-                         : sel.gameMode == GameMode::daily
-                             ? chapterName
-                             : chapterName + " Level " + std::to_string(sel.levelId));
+    uiLevelName->SetText(paintedLevel                      ? "Painted level, " + ModeName(sel.gameMode)
+                         : sel.gameMode == GameMode::daily ? chapterName
+                                                           : chapterName + " Level " + std::to_string(sel.levelId));
   }
   if (sel.chapter != gameMode || sel.levelId != gameLevelId) {
     gameMode = sel.chapter;
@@ -210,8 +209,7 @@ void UIGame::StartNewGame() {
     // A painted number may be any int: it costs what its piece costs, as in a decoded line.
     CompactPieceNumbers(blockList);
   } else {
-    blockList =
-        levels ? levels->GetLevelData(ModeName(sel.gameMode), sel.chapter->id, sel.levelId) : LevelGrid{};
+    blockList = levels ? levels->GetLevelData(ModeName(sel.gameMode), sel.chapter->id, sel.levelId) : LevelGrid{};
   }
   if (blockList.empty()) {
     // Never played: the cells keep the previous level's values, and winning those would credit this level.

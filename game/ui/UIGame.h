@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/UIDialog.h"
 #include "game/progress/Define.h"
 #include "game/puzzle/PlayContext.h"
 #include "game/rules/LevelText.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class SceneObject;

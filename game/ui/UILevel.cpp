@@ -130,8 +130,7 @@ void UILevel::SelectGameLevel(int gamelevelid) {
                                  : "no level catalogue";
   if (!why.empty()) {
     // Never played: the previous level's board would stand in for it, and a win would credit it.
-    spdlog::error("{}: level {} of {} is not played: {}", Object().Name(), gamelevelid, chapter->gameModeName,
-                  why);
+    spdlog::error("{}: level {} of {} is not played: {}", Object().Name(), gamelevelid, chapter->gameModeName, why);
     ShowNotice("Level " + std::to_string(gamelevelid) + " cannot be opened");
     return;
   }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/ui/UIDialog.h"
 #include "game/progress/DataGameModeSave.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Text;

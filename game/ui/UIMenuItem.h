@@ -4,8 +4,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "game/ui/Callback.h"
 #include "game/progress/DataGameModeSave.h"
+#include "game/ui/Callback.h"
 
 namespace engine {
 class Text;

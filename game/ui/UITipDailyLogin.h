@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/ui/UIDialog.h"
 #include "game/progress/DataGameUser.h"
+#include "game/ui/UIDialog.h"
 
 namespace tessera {
 

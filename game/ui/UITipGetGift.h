@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/ui/UIDialog.h"
 #include "game/progress/Define.h"
+#include "game/ui/UIDialog.h"
 
 namespace engine {
 class Text;

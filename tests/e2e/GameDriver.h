@@ -25,10 +25,10 @@
 #include "game/app/GameHost.h"
 #include "game/app/PlayMoves.h"
 #include "game/app/UIControl.h"
-#include "game/ui/UIDialog.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
+#include "game/ui/UIDialog.h"
 #include "game/ui/UIGame.h"
 
 namespace tessera::e2e {
@@ -49,8 +49,8 @@ class GameDriver {
   explicit GameDriver(std::uint64_t seed = 7, const std::optional<std::filesystem::path>& deviceFile = std::nullopt,
                       const std::string& scene = "Game", const std::filesystem::path& assets = {},
                       const std::filesystem::path& dir = {}, engine::LocalDateTime today = kToday)
-      : GameDriver(dir.empty() ? TempDir() : dir, dir.empty() ? Folder::removed : Folder::kept, seed, deviceFile,
-                   scene, assets, today) {}
+      : GameDriver(dir.empty() ? TempDir() : dir, dir.empty() ? Folder::removed : Folder::kept, seed, deviceFile, scene,
+                   assets, today) {}
   // A game on the save store of `dataDir`, which outlives the driver: a restart is a second driver on
   // the same folder (or Restart()).
   explicit GameDriver(std::filesystem::path dataDir, std::uint64_t seed = 7)
