@@ -157,7 +157,7 @@ bool Input::Apply(const Event& e) {
       mousePosition_ = e.position;
       return true;
     case Kind::Back:
-      back_ = true;
+      if (!backTaker_ || !backTaker_()) back_ = true;
       return true;
     case Kind::Edit:
       edits_.push_back(e.edit);

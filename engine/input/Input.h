@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,9 @@ class Input {
 
   // --- back key (Escape, Android back) ---
   bool BackPressed() const { return back_; }
+  // Something drawn over the whole game (a phone's full-screen ad) answers the back key before the
+  // game: when `taker` returns true the key press is its own and BackPressed stays false. Null: none.
+  void SetBackTaker(std::function<bool()> taker) { backTaker_ = std::move(taker); }
 
   // --- text typed and editing keys pressed this frame, for the focused text field ---
   const std::vector<TextEdit>& TextEdits() const { return edits_; }
@@ -119,6 +123,7 @@ class Input {
   Vec2 screenSize_{720, 1280};
   bool back_ = false;
   bool pressClaimed_ = false;
+  std::function<bool()> backTaker_;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "sdk/device/DeviceOverlay.h"
 
 #include <cmath>
+#include <utility>
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -77,7 +79,28 @@ DeviceOverlay& DeviceOverlay::Get(engine::World& world) {
   return *root->AddComponent<DeviceOverlay>();
 }
 
-void DeviceOverlay::Awake() { Build(); }
+void DeviceOverlay::Awake() {
+  Build();
+  if (auto* input = GetWorld().Service<engine::Input>()) {
+    input->SetBackTaker([this] {
+      if (!Busy()) return false;
+      backPending_ = true;
+      return true;
+    });
+  }
+}
+
+void DeviceOverlay::OnDestroy() {
+  if (auto* input = GetWorld().Service<engine::Input>()) input->SetBackTaker(nullptr);
+}
+
+void DeviceOverlay::AnswerBack() {
+  if (interstitial_->ActiveSelf()) {
+    CloseInterstitial();
+  } else if (video_->ActiveSelf() && videoWatched_ >= videoLength_) {
+    EndVideo(true);
+  }
+}
 
 void DeviceOverlay::Build() {
   SceneObject& root = Object();
@@ -203,6 +226,7 @@ void DeviceOverlay::ShowVideo(const std::string& label, double seconds, bool rew
 }
 
 void DeviceOverlay::Update() {
+  if (std::exchange(backPending_, false)) AnswerBack();
   if (!video_->ActiveSelf()) return;
   videoWatched_ = std::min(videoLength_, videoWatched_ + GetWorld().Clock().DeltaTime());
   if (videoStopsAt_ > 0 && videoWatched_ >= videoStopsAt_) {

@@ -47,9 +47,13 @@ class DeviceOverlay : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Build();
+  // The back key while a full-screen ad is up is the ad's, as on a phone: it closes an interstitial and
+  // a video that has played to its end; a video still playing and the share sheet ignore it.
+  void AnswerBack();
   void CloseInterstitial();
   void EndVideo(bool completed);
   void RefreshVideo();
@@ -73,6 +77,7 @@ class DeviceOverlay : public engine::Component {
   bool videoRewarded_ = false;
   engine::SceneObject* shareSheet_ = nullptr;
   engine::Text* shareLink_ = nullptr;
+  bool backPending_ = false;
 };
 
 }  // namespace sdk

@@ -9,6 +9,7 @@
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
 #include "game/ui/UIHome.h"
+#include "game/ui/UIQuitWindow.h"
 #include "game/ui/UITipDailyLogin.h"
 #include "game/ui/UITipGetGift.h"
 #include "game/ui/UITipVideoOpen.h"
@@ -161,6 +162,56 @@ TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNe
   EXPECT_TRUE(Visible(c().uiTipVideoUnavailable));
   EXPECT_EQ(Overlay("DeviceVideo"), nullptr);
   EXPECT_EQ(Journal("vg", "playAdWithOptions").size(), 1u);
+}
+
+// As on a phone, the back key during a full-screen ad is the ad's: it closes an interstitial, and a video
+// only once it has played to its end; the home screen behind never hears it, so no quit window opens.
+TEST_F(OnPhone, TheBackKeyDuringAFullScreenAdIsTheAdsNotTheGames) {
+  Start(Device({{"ad_provider", "admob=1;vg=1"},
+                {"ad_opts", "full_on=1;rewardedvideo_on=1"},
+                {"full_opts", "admob_f=100"},
+                {"admob_ids", "admob_f=ca-app-pub-test/interstitial"},
+                {"video_opts", "vg_v=1"}},
+               {{"admob", {{"fills", true}, {"loadDelay", 0.5}}},
+                {"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 2}}}}));
+  DismissDailyLogin();
+  d->Frames(60 * 3);
+  auto back = [&] {
+    engine::ScriptCommand key;
+    key.kind = engine::ScriptCommand::Kind::Back;
+    d->Player().Play(key);
+    d->Frames(2);
+  };
+
+  ads().ShowInterstitial();
+  ASSERT_NE(WaitFor("DeviceInterstitial", 2), nullptr);
+  back();
+  EXPECT_EQ(Overlay("DeviceInterstitial"), nullptr);
+  EXPECT_EQ(Journal("admob", "close").size(), 1u);
+  d->Frames(30);
+  EXPECT_FALSE(Visible(c().uiQuitWindow));
+
+  ASSERT_TRUE(ads().IsVideoReady());
+  ads().ShowRewardedVideo();
+  ASSERT_NE(WaitFor("DeviceVideo", 1), nullptr);
+  back();
+  EXPECT_NE(Overlay("DeviceVideo"), nullptr) << "a video still playing ignores the back key";
+  d->Frames(60 * 2 + 10);
+  back();
+  EXPECT_EQ(Overlay("DeviceVideo"), nullptr);
+  const auto finished = Journal("vg", "finished");
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_TRUE(finished[0]["completed"].get<bool>());
+  EXPECT_FALSE(Visible(c().uiQuitWindow));
+
+  // With no ad up the key is the game's again.
+  d->Frames(45);
+  ASSERT_TRUE(Visible(c().uiTipGetGift));
+  Tap(*c().uiTipGetGift->Object().FindDeep("BtnOK"));
+  d->Frames(45);
+  back();
+  d->Frames(45);
+  EXPECT_TRUE(Visible(c().uiQuitWindow));
 }
 
 TEST_F(OnPhone, WithoutADeviceFileAWonLevelShowsNoAdAndNothingIsJournaled) {
