@@ -194,8 +194,10 @@ std::string CommandLine::Usage() {
   out +=
       "\nA script holds one command a line at canvas coordinates (720 x 1280, origin top-left):\n"
       "press X Y, move X Y, release X Y, tap X Y, drag X1 Y1 X2 Y2 [FRAMES], back, wait SECONDS,\n"
-      "frames N, screenshot FILE, dump FILE, quit; '#' starts a comment.\n"
-      "Exit codes: 0 done, 1 a run that failed (a script command, a screenshot), 2 a bad option.\n";
+      "frames N, screenshot FILE, dump FILE, type TEXT, key NAME, quit; '#' starts a comment.\n"
+      "The game adds: open MODE CHAPTER LEVEL, place PIECE COLUMN ROW [TURNS], answer [BUTTON].\n"
+      "Exit codes: 0 done, 1 a run that failed (a script command, a screenshot), 2 a bad option\n"
+      "or a malformed script line (nothing is played then).\n";
   return out;
 }
 

@@ -6,7 +6,7 @@
 //   tessera --headless [--script FILE | --frames N] [--screenshot FILE] [--draw-frames] ...
 //   tessera --level MODE CHAPTER LEVEL ...   opens the game screen on that level (normal, rotate, daily)
 //   tessera --scene Editor ...               the level editor
-//   tessera --help                            the options; a bad option exits 2
+//   tessera --help                            the options; a bad option or script line exits 2
 
 #include <spdlog/spdlog.h>
 
