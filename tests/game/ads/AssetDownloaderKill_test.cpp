@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spdlog/spdlog.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "game/ads/AssetDownloader.h"
 #include "game/ads/Utils.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/engine/storage/KillLoop.h"
 #include "tests/game/ads/AdsWorld.h"
 
 namespace tessera {
@@ -27,16 +26,18 @@ std::string Body(int n) {
   return body;
 }
 
-// The child downloads every picture again and again; it only touches state it made after fork.
+// The child downloads every picture again and again, acknowledging the count of pictures saved so far;
+// it only touches state it made after fork.
 [[noreturn]] void DownloadForever(const std::filesystem::path& dir, const std::vector<std::string>& urls, int ackFd) {
   spdlog::set_level(spdlog::level::warn);
   test::AdsWorld ads(dir);
   AssetDownloader& downloader = *AssetDownloader::Instance(*ads.world);
+  std::int64_t saved = 0;
   for (;;) {
     for (const auto& url : urls) {
-      downloader.StartDownload(url, [ackFd](std::string) {
-        const char done = 1;
-        if (write(ackFd, &done, 1) != 1) _exit(4);
+      downloader.StartDownload(url, [ackFd, &saved](std::string) {
+        ++saved;
+        if (write(ackFd, &saved, sizeof saved) != static_cast<ssize_t>(sizeof saved)) _exit(4);
       });
     }
     if (!ads.RunUntil([&] { return !downloader.isRunning; }, std::chrono::seconds(60))) _exit(3);
@@ -60,23 +61,11 @@ TEST(AssetDownloaderKill, AKilledDownloadNeverLeavesAPartialFileUnderAFinalName)
   int saved = 0, cutMidWrite = 0;
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      DownloadForever(dir.Path(), urls, fds[1]);
-    }
-    close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(5000 + random() % 60000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the downloader stopped by itself, status " << status;
-    char ack = 0;
-    while (read(fds[0], &ack, 1) == 1) ++saved;
-    close(fds[0]);
+    const engine::test::KillResult ended =
+        engine::test::KillMidSave([&](int ackFd) { DownloadForever(dir.Path(), urls, ackFd); }, 0,
+                                  std::chrono::microseconds(5000 + random() % 60000));
+    ASSERT_TRUE(ended.killed) << "the downloader stopped by itself";
+    saved += static_cast<int>(ended.acked);
 
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       const std::string name = entry.path().filename().string();

@@ -1,9 +1,7 @@
 #include "game/editor/ChapterFile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,8 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/engine/storage/KillLoop.h"
 
 namespace {
 
@@ -128,19 +127,15 @@ TEST(ChapterFile, AKillDuringTheSaveLeavesTheOldOrTheNewFile) {
   }
   for (int round = 0; round < 30; ++round) {
     Write(file, old);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::string error;
-      for (;;) {
-        ChapterFile(file).WriteLevel(1000, "NEW", error);
-        ChapterFile(file).WriteLevel(1000, std::string("line 1000") + std::string(60, 'a' + 1000 % 26), error);
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + 300 * round));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    engine::test::KillMidSave(
+        [&](int) {
+          std::string error;
+          for (;;) {
+            ChapterFile(file).WriteLevel(1000, "NEW", error);
+            ChapterFile(file).WriteLevel(1000, std::string("line 1000") + std::string(60, 'a' + 1000 % 26), error);
+          }
+        },
+        0, std::chrono::microseconds(200 + 300 * round));
     const std::string now = Read(file);
     ASSERT_TRUE(now == old || now == changed) << "round " << round << ": " << now.size() << " bytes";
   }
