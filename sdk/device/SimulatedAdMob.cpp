@@ -23,16 +23,12 @@ class Banner final : public AdMobBannerView, public std::enable_shared_from_this
 
   void LoadAd(const AdMobRequest& request) override {
     device_.Journal().Write(kService, "request", RequestDetails("banner", unit_, request));
-    const auto outcome = device_.NextLoad(kService, "banner");
-    device_.After(outcome.delay, [weak = weak_from_this(), outcome] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->loaded_ = outcome.filled;
-      self->device_.Journal().Write(kService, outcome.filled ? "loaded" : "failed",
-                                    {{"kind", "banner"}, {"unit", self->unit_}, {"error", outcome.error}});
-      if (outcome.filled && self->onAdLoaded) self->onAdLoaded();
-      if (!outcome.filled && self->onAdFailedToLoad) self->onAdFailedToLoad(outcome.error);
-    });
+    device_.AnswerLoad<Banner>(kService, "banner", shared_from_this(), {{"kind", "banner"}, {"unit", unit_}},
+                               [](Banner& self, const SimulatedDevice::LoadOutcome& outcome) {
+                                 self.loaded_ = outcome.filled;
+                                 if (outcome.filled && self.onAdLoaded) self.onAdLoaded();
+                                 if (!outcome.filled && self.onAdFailedToLoad) self.onAdFailedToLoad(outcome.error);
+                               });
   }
   void Show() override {
     device_.Journal().Write(kService, "showBanner", {{"unit", unit_}});
@@ -56,16 +52,15 @@ class Interstitial final : public AdMobInterstitial, public std::enable_shared_f
 
   void LoadAd(const AdMobRequest& request) override {
     device_.Journal().Write(kService, "request", RequestDetails("interstitial", unit_, request));
-    const auto outcome = device_.NextLoad(kService, "interstitial");
-    device_.After(outcome.delay, [weak = weak_from_this(), outcome] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->loaded_ = outcome.filled;
-      self->device_.Journal().Write(kService, outcome.filled ? "loaded" : "failed",
-                                    {{"kind", "interstitial"}, {"unit", self->unit_}, {"error", outcome.error}});
-      if (outcome.filled && self->onAdLoaded) self->onAdLoaded();
-      if (!outcome.filled && self->onAdFailedToLoad) self->onAdFailedToLoad(outcome.error);
-    });
+    device_.AnswerLoad<Interstitial>(kService, "interstitial", shared_from_this(),
+                                     {{"kind", "interstitial"}, {"unit", unit_}},
+                                     [](Interstitial& self, const SimulatedDevice::LoadOutcome& outcome) {
+                                       self.loaded_ = outcome.filled;
+                                       if (outcome.filled && self.onAdLoaded) self.onAdLoaded();
+                                       if (!outcome.filled && self.onAdFailedToLoad) {
+                                         self.onAdFailedToLoad(outcome.error);
+                                       }
+                                     });
   }
   bool IsLoaded() const override { return loaded_; }
   void Show() override {

@@ -25,16 +25,14 @@ class Banner final : public AudienceBannerView, public std::enable_shared_from_t
   }
   void LoadAd() override {
     device_.Journal().Write(kService, "request", {{"kind", "banner"}, {"placement", placement_}});
-    const auto outcome = device_.NextLoad(kService, "banner");
-    device_.After(outcome.delay, [weak = weak_from_this(), outcome] {
-      auto self = weak.lock();
-      if (!self || self->disposed_) return;
-      self->loaded_ = outcome.filled;
-      self->device_.Journal().Write(kService, outcome.filled ? "loaded" : "failed",
-                                    {{"kind", "banner"}, {"placement", self->placement_}, {"error", outcome.error}});
-      if (outcome.filled && self->onAdViewLoaded) self->onAdViewLoaded();
-      if (!outcome.filled && self->onAdViewDidFail) self->onAdViewDidFail(outcome.error);
-    });
+    device_.AnswerLoad<Banner>(
+        kService, "banner", shared_from_this(), {{"kind", "banner"}, {"placement", placement_}},
+        [](Banner& self, const SimulatedDevice::LoadOutcome& outcome) {
+          self.loaded_ = outcome.filled;
+          if (outcome.filled && self.onAdViewLoaded) self.onAdViewLoaded();
+          if (!outcome.filled && self.onAdViewDidFail) self.onAdViewDidFail(outcome.error);
+        },
+        [](const Banner& self) { return !self.disposed_; });
   }
   void Show(double y) override {
     const bool shown = loaded_ && !disposed_;
@@ -64,17 +62,15 @@ class Interstitial final : public AudienceInterstitial, public std::enable_share
   }
   void LoadAd() override {
     device_.Journal().Write(kService, "request", {{"kind", "interstitial"}, {"placement", placement_}});
-    const auto outcome = device_.NextLoad(kService, "interstitial");
-    device_.After(outcome.delay, [weak = weak_from_this(), outcome] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->valid_ = outcome.filled;
-      self->device_.Journal().Write(
-          kService, outcome.filled ? "loaded" : "failed",
-          {{"kind", "interstitial"}, {"placement", self->placement_}, {"error", outcome.error}});
-      if (outcome.filled && self->onInterstitialAdDidLoad) self->onInterstitialAdDidLoad();
-      if (!outcome.filled && self->onInterstitialAdDidFail) self->onInterstitialAdDidFail(outcome.error);
-    });
+    device_.AnswerLoad<Interstitial>(kService, "interstitial", shared_from_this(),
+                                     {{"kind", "interstitial"}, {"placement", placement_}},
+                                     [](Interstitial& self, const SimulatedDevice::LoadOutcome& outcome) {
+                                       self.valid_ = outcome.filled;
+                                       if (outcome.filled && self.onInterstitialAdDidLoad)
+                                         self.onInterstitialAdDidLoad();
+                                       if (!outcome.filled && self.onInterstitialAdDidFail)
+                                         self.onInterstitialAdDidFail(outcome.error);
+                                     });
   }
   bool IsValid() const override { return valid_; }
   bool Show() override {

@@ -50,6 +50,23 @@ class SimulatedDevice {
   LoadOutcome NextLoad(const std::string& network, const std::string& kind);
   // The network's behaviour; the defaults of a network that never fills when the file does not name it.
   NetworkBehaviour Behaviour(const std::string& network) const;
+  // Answers a load of `kind` from `ad` of `network` after the delay the device file gives it: journals
+  // "loaded" or "failed" with `details` and the error, then hands the outcome to `answer`. Nothing happens
+  // once `ad` is gone, or when `wanted` (if given) says the ad no longer waits for it.
+  template <class Ad>
+  void AnswerLoad(const std::string& network, const std::string& kind, const std::shared_ptr<Ad>& ad,
+                  nlohmann::ordered_json details, std::function<void(Ad&, const LoadOutcome&)> answer,
+                  std::function<bool(const Ad&)> wanted = nullptr) {
+    const LoadOutcome outcome = NextLoad(network, kind);
+    After(outcome.delay, [this, network, weak = std::weak_ptr<Ad>(ad), details = std::move(details),
+                          answer = std::move(answer), wanted = std::move(wanted), outcome]() mutable {
+      const std::shared_ptr<Ad> self = weak.lock();
+      if (!self || (wanted && !wanted(*self))) return;
+      details["error"] = outcome.error;
+      journal_.Write(network, outcome.filled ? "loaded" : "failed", std::move(details));
+      answer(*self, outcome);
+    });
+  }
   // Requests a video from `network` and journals the answer; video networks retry a failed load on their
   // own while the network fills. `onLoaded` runs once a load fills, unless `alive` has expired by then.
   void LoadVideo(const std::string& network, std::weak_ptr<bool> alive, std::function<void()> onLoaded);
