@@ -23,4 +23,10 @@ DataGameModeSave::DataGameModeSave(int chapterId, std::string modename, std::str
   levels.front().levelState = LevelState::unLock;
 }
 
+int DataGameModeSave::WonLevels() const {
+  int won = 0;
+  for (const DataGameLevelSave& level : levels) won += level.levelState == LevelState::isFinish;
+  return won;
+}
+
 }  // namespace tessera

@@ -22,6 +22,9 @@ struct DataGameModeSave {
   // Levels 1..levelnum, all locked but the first.
   DataGameModeSave(int chapterId, std::string modename, std::string desc, int tounlock, bool islock, int levelnum);
 
+  // Levels won: the chapter's stars.
+  int WonLevels() const;
+
   friend bool operator==(const DataGameModeSave&, const DataGameModeSave&) = default;
 };
 ENGINE_JSON_RECORD(DataGameModeSave, id, gameModeName, gameDesc, gameToUnLock, isLock, levels, levelNum)

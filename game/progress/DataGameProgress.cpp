@@ -71,12 +71,6 @@ void RepairLevels(std::size_t index, DataGameModeSave& chapter, const DataGameMo
   chapter.levelNum = row.levelNum;
 }
 
-int WonLevels(const DataGameModeSave& chapter) {
-  int count = 0;
-  for (const DataGameLevelSave& level : chapter.levels) count += level.levelState == LevelState::isFinish;
-  return count;
-}
-
 }  // namespace
 
 std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& stored,
@@ -244,13 +238,13 @@ const DataGameLevelSave* DataGameProgress::GetGameLevelData(std::string_view mod
 
 int DataGameProgress::NormalStars() const {
   int stars = 0;
-  for (const DataGameModeSave& chapter : _normal) stars += WonLevels(chapter);
+  for (const DataGameModeSave& chapter : _normal) stars += chapter.WonLevels();
   return stars;
 }
 
 int DataGameProgress::ChapterStars(std::string_view modename) const {
   const DataGameModeSave* chapter = GetGameModeData(modename);
-  return chapter ? WonLevels(*chapter) : 0;
+  return chapter ? chapter->WonLevels() : 0;
 }
 
 bool DataGameProgress::AllRotateChaptersOpen() const {

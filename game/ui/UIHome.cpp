@@ -52,10 +52,7 @@ void UIHome::BeforeShow() {
   }
   if (mRotateLock) mRotateLock->SetActive(false);
   const DataGameProgress* progress = DataGameProgress::Instance(world);
-  const auto* rotate = progress ? progress->GetDataGameModeList("rotate") : nullptr;
-  const DataGameLevelSave* first =
-      rotate && !rotate->empty() && !rotate->front().levels.empty() ? &rotate->front().levels.front() : nullptr;
-  if (mRotateNew && first && first->levelState != LevelState::isFinish) mRotateNew->SetActive(true);
+  if (mRotateNew && progress && !progress->FirstRotateLevelWon()) mRotateNew->SetActive(true);
 }
 
 void UIHome::AfterShow() {

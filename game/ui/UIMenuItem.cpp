@@ -52,9 +52,7 @@ const DataGameModeSave* UIMenuItem::Lookup() const {
 }
 
 std::string UIMenuItem::FinishedText(const DataGameModeSave& chapter) {
-  int finished = 0;
-  for (const DataGameLevelSave& level : chapter.levels) finished += level.levelState == LevelState::isFinish;
-  return std::to_string(finished) + "/" + std::to_string(chapter.levels.size());
+  return std::to_string(chapter.WonLevels()) + "/" + std::to_string(chapter.levels.size());
 }
 
 void UIMenuItem::ShowState() {
