@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engine/storage/KeyValueStore.h"
+#include "tests/engine/storage/KillLoop.h"
 #include "tests/engine/storage/TempDirectory.h"
 
 namespace engine {
@@ -29,38 +29,24 @@ std::int64_t RecordNumber(const std::string& text) {
   return RecordText(n) == text ? n : -1;
 }
 
-// What the child reports after a Set (or a Flush) returned: the number saved and when.
-struct Ack {
-  std::int64_t n = 0;
-  bool flushed = false;
-  std::int64_t at = 0;  // steady clock, ns; the same clock in parent and child
-};
+// Every kFlushEvery-th save is followed by a Flush, which returns before the save is acknowledged.
+constexpr std::int64_t kFlushEvery = 16;
 
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// The child saves n+1, n+2, ... and reports each through the pipe once Set has returned; every 16th save
-// it also flushes and reports that. It only touches state it made itself after fork.
+// The child saves n+1, n+2, ... and reports each n through the pipe once Set (and, every kFlushEvery-th
+// save, Flush) has returned. It only touches state it made itself after fork.
 [[noreturn]] void SaveForever(const std::filesystem::path& file, std::int64_t from, int ackFd) {
   auto store = KeyValueStore::Open(file);
   for (std::int64_t n = from + 1;; ++n) {
     if (!store->Set("record", RecordText(n))) _exit(3);
-    Ack ack{n, false, Now()};
-    if (n % 16 == 0) {
-      if (!store->Flush()) _exit(5);
-      ack.flushed = true;
-      ack.at = Now();
-    }
-    if (write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) _exit(4);
+    if (n % kFlushEvery == 0 && !store->Flush()) _exit(5);
+    if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     // A player saves a few times a second, not in a tight loop: leave the writer time to catch up.
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
 
-// Saves are made durable on a writer thread: a kill may lose the last moments, never a change older than
-// 100 ms, never one that a Flush confirmed, and never leaves a record that is neither old nor new.
+// Saves are made durable on a writer thread: a kill may lose the changes still waiting for it, never one
+// that a Flush confirmed, and never leaves a record that is neither old nor new.
 TEST(KeyValueStoreCrash, KilledWriterLeavesTheOldOrTheNewValue) {
   test::TempDirectory dir;
   const auto file = dir / "save.db";
@@ -70,43 +56,57 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesTheOldOrTheNewValue) {
 
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      SaveForever(file, stored, fds[1]);
-    }
-    close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
-    const std::int64_t killedAt = Now();
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-
-    std::int64_t acked = stored;     // the last Set that returned
-    std::int64_t mustHave = stored;  // flushed, or handed over more than 100 ms before the kill
-    Ack ack;
-    while (read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) {
-      acked = ack.n;
-      if (ack.flushed || killedAt - ack.at > 100'000'000) mustHave = ack.n;
-    }
-    close(fds[0]);
+    const test::KillResult run = test::KillMidSave([&](int ackFd) { SaveForever(file, stored, ackFd); }, stored,
+                                                   std::chrono::microseconds(20000 + random() % 200000));
+    ASSERT_TRUE(run.killed) << "the writer stopped by itself";
+    const std::int64_t acked = run.acked;  // the last Set that returned
+    // Acks come in order, so the last multiple of kFlushEvery up to `acked` was flushed, if it is this round's.
+    const std::int64_t mustHave = std::max(stored, acked - acked % kFlushEvery);
 
     auto store = KeyValueStore::Open(file);
     ASSERT_TRUE(store->MovedAside().empty()) << "a kill must never make the file unusable";
     const auto text = store->Get("record");
     ASSERT_TRUE(text.has_value());
     const std::int64_t found = RecordNumber(*text);
-    // Nothing older than 100 ms is lost; at most the save in flight went further than the last Set seen.
+    // Nothing flushed is lost; at most the save in flight went further than the last Set seen.
     EXPECT_TRUE(found >= mustHave && found <= acked + 1)
         << "found " << found << ", must have " << mustHave << ", last handed over " << acked << " (text of "
         << text->size() << " bytes)";
     stored = found < 0 ? stored : found;
   }
   EXPECT_GT(stored, 0) << "the writer never got a save in";
+}
+
+// A change nobody flushes still reaches the disk on its own, soon: another process sees it there, and it
+// survives the writer being killed. The deadline is far beyond a commit, only so that a writer that waits
+// for a flush fails instead of hanging.
+TEST(KeyValueStoreCrash, AnUnflushedChangeReachesTheDiskOnItsOwn) {
+  test::TempDirectory dir;
+  const auto file = dir / "save.db";
+  ASSERT_TRUE(KeyValueStore::Open(file)->Set("record", RecordText(0)));
+  bool seen = false;
+  const test::KillResult run = test::KillMidSave(
+      [&](int ackFd) {
+        auto store = KeyValueStore::Open(file);
+        // A first change flushed: the writer is running and idle when the second comes.
+        if (!store->Set("record", RecordText(1)) || !store->Flush()) _exit(3);
+        std::int64_t n = 7;
+        if (!store->Set("record", RecordText(n))) _exit(3);
+        if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+        for (;;) pause();
+      },
+      0, std::chrono::microseconds(0), /*afterFirstAck=*/true,
+      [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!seen && std::chrono::steady_clock::now() < deadline) {
+          seen = KeyValueStore::Open(file)->Get("record") == RecordText(7);
+          if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+      });
+  ASSERT_TRUE(run.killed);
+  EXPECT_EQ(run.acked, 7);
+  EXPECT_TRUE(seen) << "the change was still not on disk after 20 s without a flush";
+  EXPECT_EQ(KeyValueStore::Open(file)->Get("record"), RecordText(7));
 }
 
 }  // namespace

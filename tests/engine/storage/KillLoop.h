@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 namespace engine::test {
@@ -19,9 +20,11 @@ struct KillResult {
 };
 
 // `child(ackFd)` runs in the forked process and must never return. With `afterFirstAck`, the delay starts
-// once the child has acknowledged one save, so the kill lands in the middle of its work.
+// once the child has acknowledged one save, so the kill lands in the middle of its work. `beforeKill`, when
+// given, runs after the delay, while the child still lives.
 template <class Child>
-KillResult KillMidSave(Child child, std::int64_t last, std::chrono::microseconds delay, bool afterFirstAck = false) {
+KillResult KillMidSave(Child child, std::int64_t last, std::chrono::microseconds delay, bool afterFirstAck = false,
+                       const std::function<void()>& beforeKill = {}) {
   KillResult result{last, false};
   int fds[2];
   if (pipe(fds) != 0) return result;
@@ -36,6 +39,7 @@ KillResult KillMidSave(Child child, std::int64_t last, std::chrono::microseconds
   std::int64_t n = 0;
   if (afterFirstAck && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) result.acked = n;
   std::this_thread::sleep_for(delay);
+  if (beforeKill) beforeKill();
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
