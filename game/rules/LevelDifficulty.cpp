@@ -150,6 +150,7 @@ Difficulty RateDifficulty(const LevelPuzzle& puzzle, Moves moves, std::uint64_t 
     }
   }
   for (const Rater::Kind& k : rater.kinds) rater.left.push_back(k.copies);
+  if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {0, false};
   rater.Search(free);
   return {rater.tries, !rater.aborted};
 }
