@@ -198,7 +198,7 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
     figures.file = spec.file;
     std::vector<double> difficulty;
     std::map<std::uint64_t, int> byAnswers;
-    std::string several;
+    std::vector<std::size_t> several;  // line numbers of the levels with more than one answer
     int minPieces = 99, maxPieces = 0, minCells = 999, maxCells = 0;
     for (std::size_t i = 0; i < chapter.grids.size(); ++i) {
       const std::string here = spec.file + ":" + std::to_string(chapter.lines[i]);
@@ -217,7 +217,7 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
       if (s.rating.answers == 1) {
         ++figures.singleAnswer;
       } else {
-        several += " " + std::to_string(chapter.lines[i]);
+        several.push_back(chapter.lines[i]);
       }
       figures.difficulty.push_back(s.rating.difficulty);
       difficulty.push_back(double(s.rating.difficulty));
@@ -254,7 +254,11 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
                     levels);
       summary += line;
     }
-    if (!several.empty()) summary += "  (levels" + several + ")";
+    if (!several.empty()) {
+      summary += "  more than one: level";
+      for (std::size_t k = 0; k < several.size() && k < 10; ++k) summary += " " + std::to_string(several[k]);
+      if (several.size() > 10) summary += " and " + std::to_string(several.size() - 10) + " more";
+    }
     report.summary.push_back(summary);
     report.summary.push_back("  difficulty per ten levels (min/median/max): " + CurveText(figures.difficulty));
     report.chapters.push_back(std::move(figures));

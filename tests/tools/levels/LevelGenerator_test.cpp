@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "game/rules/LevelPuzzle.h"
 #include "game/rules/TrayLayout.h"
@@ -64,6 +67,20 @@ TEST(LevelGenerator, LevelsKeepTheChaptersRulesAndNeverRepeat) {
       EXPECT_TRUE(keys.insert(LevelKey(level.grid)).second) << file << ": repeated level";
     }
   }
+}
+
+// The first chapter depends on no other (later chapters avoid the levels of earlier ones), so making
+// it alone from the default seed gives the shipped file byte for byte.
+TEST(LevelGenerator, TheDefaultSeedMakesTheShippedFirstChapter) {
+  const ChapterSpec& chapter = Chapters().front();
+  std::string made;
+  for (const GeneratedLevel& level : LevelGenerator(GeneratorOptions{}).GenerateChapter(chapter)) {
+    made += EncodeLevelLine(level.grid) + '\n';
+  }
+  std::ifstream in(std::filesystem::path(TESSERA_SOURCE_DIR) / "assets" / "Level" / chapter.file, std::ios::binary);
+  std::stringstream shipped;
+  shipped << in.rdbuf();
+  EXPECT_EQ(made, shipped.str());
 }
 
 TEST(LevelKey, IgnoresPlacementMirrorImagesAndColours) {
