@@ -310,8 +310,8 @@ TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   EXPECT_EQ(d.Editor().StatusText("Normal"), normal.exact ? std::to_string(normal.answers) : "≥ 1000");
   EXPECT_EQ(d.Editor().StatusText("Rotate"), rotate.exact ? std::to_string(rotate.answers) : "≥ 1000");
   EXPECT_EQ(d.Editor().StatusText("Normal"), "1") << "the shipped levels have one answer";
-  EXPECT_EQ(d.Editor().StatusText("Difficulty"), "normal " + std::to_string(normal.difficulty) + " · rotate " +
-                                                     std::to_string(rotate.difficulty));
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"),
+            "normal " + std::to_string(normal.difficulty) + " · rotate " + std::to_string(rotate.difficulty));
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "10 (9 to 10 in 8.Leader)");
   EXPECT_EQ(d.Editor().MessageText(), "Loaded level " + std::to_string(level) + " of 8.Leader");
 }
