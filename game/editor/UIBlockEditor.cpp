@@ -309,14 +309,17 @@ void UIBlockEditor::Refresh(bool recount) {
   if (!report_.valid) {
     SetStatus("Normal", "-", false);
     SetStatus("Rotate", "-", false);
+    SetStatus("Difficulty", "-", false);
   } else if (pieces == 0) {
     SetStatus("Normal", "no pieces", false);
     SetStatus("Rotate", "no pieces", false);
+    SetStatus("Difficulty", "no pieces", false);
   } else {
     counter_->Start(report_.grid);
     counting_ = true;
     SetStatus("Normal", "counting…", false);
     SetStatus("Rotate", "counting…", false);
+    SetStatus("Difficulty", "counting…", false);
     ShowCounts();
   }
 }
@@ -336,6 +339,7 @@ void UIBlockEditor::ShowCounts() {
   };
   show("Normal", counts->normal, counts->normalCapped);
   show("Rotate", counts->rotate, counts->rotateCapped);
+  SetStatus("Difficulty", DifficultyText(counts->normalDifficulty, counts->rotateDifficulty), false);
 }
 
 void UIBlockEditor::SetStatus(const std::string& row, const std::string& text, bool bad) {

@@ -76,7 +76,8 @@ class UIBlockEditor : public UIDialog {
   int LevelNumber() const;
   std::filesystem::path LevelFolder() const;
   const LevelReport& Report() const { return report_; }
-  std::string StatusText(const std::string& row) const;  // "Normal", "Rotate", "Tray", "Pieces", "Shapes", "Colours"
+  std::string StatusText(
+      const std::string& row) const;  // "Normal", "Rotate", "Difficulty", "Tray", "Pieces", "Shapes", "Colours"
   std::string MessageText() const;
   const SolutionCounter& Counter() const { return *counter_; }
 
