@@ -12,7 +12,7 @@ void DataLevelCsv::Awake() {
   for (const std::string& name : dconf) InitData("daily", name);
 }
 
-std::vector<std::string> DataLevelCsv::Resources(ChapterMode mode) {
+std::vector<std::string> DataLevelCsv::Resources(GameMode mode) {
   std::vector<std::string> names;
   for (const ChapterEntry* c : ChapterCatalog::Of(mode)) names.emplace_back(c->resource);
   return names;

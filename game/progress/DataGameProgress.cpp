@@ -14,7 +14,7 @@ namespace tessera {
 
 namespace {
 
-std::vector<DataGameModeSave> BuildChapters(ChapterMode mode) {
+std::vector<DataGameModeSave> BuildChapters(GameMode mode) {
   std::vector<DataGameModeSave> list;
   for (const ChapterEntry* c : ChapterCatalog::Of(mode)) {
     list.emplace_back(c->number, std::string(c->name), c->Description(), c->toUnlock, c->locked, c->levels);
@@ -119,9 +119,9 @@ std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& s
   return list;
 }
 
-std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(ChapterMode::normal); }
+std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(GameMode::normal); }
 
-std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(ChapterMode::rotate); }
+std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(GameMode::rotate); }
 
 void DataGameProgress::InitData() {
   if (_initialized) {

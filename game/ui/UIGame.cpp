@@ -505,7 +505,7 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     }
   } else if (mode == "daily") {
     gameMode = GameMode::daily;
-    const ChapterEntry* entry = ChapterCatalog::Find(ChapterMode::daily, chapter);
+    const ChapterEntry* entry = ChapterCatalog::Find(GameMode::daily, chapter);
     if (entry && chapter <= 3) {
       auto& daily = world.Global<DirectDailyRecords>();
       DataGameModeSave& day = daily.chapters[std::size_t(chapter - 1)];

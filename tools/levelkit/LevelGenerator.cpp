@@ -355,9 +355,9 @@ using Candidate = LevelGenerator::Candidate;
 // One level cut for a slot of the chapter, when the dice give a usable one: `n` pieces, sized and
 // shaped for the slot's place in the chapter, every piece in the tray.
 std::optional<Candidate> CutLevel(Rng& rng, const ChapterSpec& chapter, double progress, int n) {
-  const bool rotate = chapter.mode == ChapterMode::rotate;
+  const bool rotate = chapter.mode == GameMode::rotate;
   // Later chapters of a mode use bigger pieces; the daily resources sit at easy, middle and hard.
-  const double tier = chapter.mode == ChapterMode::daily ? 1.0 + 3.5 * (chapter.number - 1) : chapter.number;
+  const double tier = chapter.mode == GameMode::daily ? 1.0 + 3.5 * (chapter.number - 1) : chapter.number;
   const double irregular = std::min(1.0, 0.15 + 0.6 * progress + 0.03 * tier);
   const double size = std::clamp(3.0 + 0.25 * tier + 2.2 * progress + (rotate ? 0.6 : 0.0) + 0.8 * (rng.Real() - 0.5),
                                  rotate ? 3.5 : 2.5, 9.0);

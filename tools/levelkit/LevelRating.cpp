@@ -10,7 +10,7 @@
 
 namespace tessera::levelkit {
 
-LevelRating RateLevel(const LevelGrid& grid, ChapterMode mode, std::uint64_t answerLimit) {
+LevelRating RateLevel(const LevelGrid& grid, GameMode mode, std::uint64_t answerLimit) {
   const solver::Moves moves = MovesOf(mode);
   const solver::AnswerCount count = solver::CountAnswers(grid, moves, answerLimit);
   LevelRating rating;

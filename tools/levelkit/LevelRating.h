@@ -16,7 +16,7 @@ struct LevelRating {
   std::uint64_t difficulty = 0;
 };
 
-LevelRating RateLevel(const LevelGrid& grid, ChapterMode mode, std::uint64_t answerLimit);
+LevelRating RateLevel(const LevelGrid& grid, GameMode mode, std::uint64_t answerLimit);
 
 // Runs `job(i)` for every i below `count` on up to `threads` threads (0: the machine's, at most 8).
 // Each job writes only its own results, so the outcome never depends on the threads.

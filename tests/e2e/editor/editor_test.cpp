@@ -305,8 +305,8 @@ TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   EXPECT_EQ(d.Line(), std::string(lines[std::size_t(level - 1)]));
   d.WaitForCounts();
   const LevelGrid grid = DecodeLevelLine(lines[std::size_t(level - 1)]);
-  const levelkit::LevelRating normal = levelkit::RateLevel(grid, ChapterMode::normal, 1000);
-  const levelkit::LevelRating rotate = levelkit::RateLevel(grid, ChapterMode::rotate, 1000);
+  const levelkit::LevelRating normal = levelkit::RateLevel(grid, GameMode::normal, 1000);
+  const levelkit::LevelRating rotate = levelkit::RateLevel(grid, GameMode::rotate, 1000);
   EXPECT_EQ(d.Editor().StatusText("Normal"), normal.exact ? std::to_string(normal.answers) : "≥ 1000");
   EXPECT_EQ(d.Editor().StatusText("Rotate"), rotate.exact ? std::to_string(rotate.answers) : "≥ 1000");
   EXPECT_EQ(d.Editor().StatusText("Normal"), "1") << "the shipped levels have one answer";

@@ -58,7 +58,7 @@ TEST(LevelGenerator, LevelsKeepTheChaptersRulesAndNeverRepeat) {
       lastDifficulty = level.difficulty;
       for (const solver::Shape& piece : puzzle.pieces) {
         EXPECT_TRUE(solver::IsConnected(piece)) << file;
-        if (chapter.mode == ChapterMode::rotate) {
+        if (chapter.mode == GameMode::rotate) {
           EXPECT_GE(solver::Orientations(piece, solver::Moves::turn).size(), 2u) << file << ": turning must matter";
         }
       }
