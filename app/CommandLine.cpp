@@ -60,6 +60,9 @@ std::string AssetsProblem(std::string_view dir) {
   if (dir.empty()) return "needs a folder";
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return "'" + Text(dir) + "' is not a folder";
+  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "atlas", ec)) {
+    return "'" + Text(dir) + "' is not an assets folder (it has no atlas)";
+  }
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
@@ -312,6 +313,13 @@ Vec2 WorldToScript(Vec2 world) {
   return {canvas.x + Camera::kCanvasWidth / 2, Camera::kCanvasHeight / 2 - canvas.y};
 }
 
+// To a hundredth of a canvas unit, as a script writer reads them: float noise such as 50.00006 says nothing.
+nlohmann::ordered_json Units(std::initializer_list<float> values) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (float v : values) out.push_back(std::round(static_cast<double>(v) * 100) / 100);
+  return out;
+}
+
 nlohmann::ordered_json DumpObject(const SceneObject& o) {
   nlohmann::ordered_json j;
   j["name"] = EscapeInvalidUtf8(o.Name());
@@ -320,11 +328,11 @@ nlohmann::ordered_json DumpObject(const SceneObject& o) {
   const Vec2 world = o.WorldPosition();
   j["world"] = {world.x, world.y};
   const Vec2 pivot = WorldToScript(world);
-  j["canvas"] = {pivot.x, pivot.y};
+  j["canvas"] = Units({pivot.x, pivot.y});
   if (o.HasRect()) {
     const Vec2 scale = o.WorldScale() * Camera::kCanvasUnitsPerWorldUnit;
     const Vec2 size = o.RectSize().Scaled(scale);
-    j["size"] = {size.x, size.y};
+    j["size"] = Units({size.x, size.y});
     // The pivot may lie on an edge (a list item's top): the centre is where a tap hits the object.
     const Vec2 min = o.RectMin();
     const Vec2 extent = o.RectSize();
@@ -337,9 +345,9 @@ nlohmann::ordered_json DumpObject(const SceneObject& o) {
       low = {std::min(low.x, c.x), std::min(low.y, c.y)};
       high = {std::max(high.x, c.x), std::max(high.y, c.y)};
     }
-    j["rect"] = {low.x, low.y, high.x - low.x, high.y - low.y};
+    j["rect"] = Units({low.x, low.y, high.x - low.x, high.y - low.y});
     const Vec2 centre = WorldToScript(o.LocalToWorld(min + extent * 0.5f));
-    j["centre"] = {centre.x, centre.y};
+    j["centre"] = Units({centre.x, centre.y});
   }
   for (const auto& c : o.Components()) {
     if (auto* image = dynamic_cast<const Image*>(c.get())) {
