@@ -262,7 +262,8 @@ std::string CommandLine::MakeDataDir() const {
   if (!dataDir) return {};
   std::error_code ec;
   std::filesystem::create_directories(*dataDir, ec);
-  if (std::filesystem::is_directory(*dataDir, ec)) return {};
+  std::error_code ignored;
+  if (std::filesystem::is_directory(*dataDir, ignored)) return {};
   return dataDirSource + ": cannot create the folder '" + *dataDir +
          "': " + (ec ? ec.message() : std::string("not a folder"));
 }
@@ -280,8 +281,9 @@ std::string CommandLine::Usage() {
       "press X Y, move X Y, release X Y, tap X Y, drag X1 Y1 X2 Y2 [FRAMES], back, wait SECONDS,\n"
       "frames N, screenshot FILE, dump FILE, type TEXT, key NAME, quit; '#' starts a comment.\n"
       "The game adds: open MODE CHAPTER LEVEL, place PIECE COLUMN ROW [TURNS], answer [BUTTON].\n"
-      "Exit codes: 0 done, 1 a run that failed (a script command, a screenshot), 2 a bad option\n"
-      "or a malformed script line (nothing is played then).\n";
+      "Without --headless a script plays in the window, at 60 frames a second.\n"
+      "Exit codes: 0 done, 1 a run that failed (a script command, a screenshot), 2 a bad option,\n"
+      "value, file or folder, or a malformed script line (nothing is played then).\n";
   return out;
 }
 
