@@ -416,19 +416,19 @@ const Case kScripts[] = {
      "frames 3\ntap 360 680\nframes 3\n",
      0,
      "",
-     {"SDL_VIDEODRIVER=dummy"}},
+     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}},
     {"ScriptInTheWindowFails",
      {"--script", "$SCRIPT"},
      "frames 2\nopen normal 1 99\n",
      1,
      "Script line 2: 'open normal 1 99' failed",
-     {"SDL_VIDEODRIVER=dummy"}},
+     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}},
     {"ScriptInTheWindowDoesNotParse",
      {"--script", "$SCRIPT"},
      "frames 2\nopen easy 1 1\n",
      2,
      "line 2: 'open easy 1 1'",
-     {"SDL_VIDEODRIVER=dummy"}},
+     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}},
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, Program, ::testing::ValuesIn(kScripts),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -472,7 +472,8 @@ TEST(ProgramRun, WritesTheScreenshotsItWasAskedFor) {
     std::vector<std::string> args = {"--script", script.string(), "--screenshot", (box.dir / "end.png").string()};
     if (!window) args.insert(args.begin(), "--headless");
     const RunResult run =
-        box.Start(args, window ? std::vector<std::string>{"SDL_VIDEODRIVER=dummy"} : std::vector<std::string>{});
+        box.Start(args, window ? std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}
+                               : std::vector<std::string>{});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     for (const char* name : {"mid.png", "end.png"}) {
       ASSERT_TRUE(fs::is_regular_file(box.dir / name)) << name;
@@ -517,6 +518,28 @@ TEST(ProgramRun, TheShippedPhoneSharesAndOpensTheRotateMode) {
   EXPECT_NE(FindVisible(menu, "UIMenu_Rotate", "Title"), nullptr) << "the rotate mode did not open";
   const std::string journal = Slurp(last.dir / "data" / "device-journal.jsonl");
   EXPECT_NE(journal.find(R"("service":"share","call":"result","outcome":"success")"), std::string::npos) << journal;
+}
+
+// A place the board refuses is a move like any other: the piece flies back and the script goes on. Two
+// pieces carried to one cell cannot both settle there, whichever the level's pieces are.
+TEST(ProgramRun, ARefusedPlaceSendsThePieceBackAndTheScriptGoesOn) {
+  Sandbox box;
+  box.Write("script.txt", "open normal 1 1\nplace 99 1 1\n");
+  const RunResult ask = box.Start({"--headless", "--script", (box.dir / "script.txt").string()});
+  const std::string listed = "its pieces are ";
+  const std::size_t at = ask.err.find(listed);
+  ASSERT_NE(at, std::string::npos) << ask.err;
+  std::istringstream ids(ask.err.substr(at + listed.size()));
+  int first = 0, second = 0;
+  char comma = 0;
+  ASSERT_TRUE(ids >> first >> comma >> second) << ask.err;
+  const std::string cell = " 2 2\n";
+  box.Write("script.txt", "open normal 1 1\nplace " + std::to_string(first) + cell + "place " + std::to_string(second) +
+                              cell + "dump " + (box.dir / "after.json").string() + "\n");
+  const RunResult run = box.Start({"--headless", "--script", (box.dir / "script.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the piece did not settle there"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(box.dir / "after.json")) << "the script stopped at the refused place";
 }
 
 // Text typed into a field may hold any bytes; the scene dump writes those that are not UTF-8 escaped
