@@ -9,9 +9,8 @@
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 #include "game/editor/ChapterFile.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
-#include "tools/levelkit/Chapters.h"
+#include "game/flow/Navigator.h"
+#include "game/rules/ChapterCatalog.h"
 
 namespace tessera {
 
@@ -299,11 +298,11 @@ void UIBlockEditor::Refresh(bool recount) {
   } else {
     SetStatus("Tray", "outside: piece " + List(report_.outsideTray), true);
   }
-  const levelkit::ChapterSpec& chapter = levelkit::Chapters()[chapter_];
+  const ChapterEntry& chapter = ChapterCatalog::All()[chapter_];
   const bool inRange = int(pieces) >= chapter.minPieces && int(pieces) <= chapter.maxPieces;
   SetStatus("Pieces",
             std::to_string(pieces) + " (" + std::to_string(chapter.minPieces) + " to " +
-                std::to_string(chapter.maxPieces) + " in " + chapter.file + ")",
+                std::to_string(chapter.maxPieces) + " in " + std::string(chapter.resource) + ")",
             !inRange);
   if (!recount) return;
   counting_ = false;
@@ -383,10 +382,10 @@ bool UIBlockEditor::Play(GameMode mode) {
   }
   Say("", false);
   Close(false, false, nullptr);
-  return OpenPaintedLevel(GetWorld(), report_.grid, mode, this);
+  return Navigator::Of(GetWorld())->PlayPaintedLevel(report_.grid, mode, this);
 }
 
-const std::string& UIBlockEditor::ChapterName() const { return levelkit::Chapters()[chapter_].file; }
+std::string UIBlockEditor::ChapterName() const { return std::string(ChapterCatalog::All()[chapter_].resource); }
 
 int UIBlockEditor::LevelNumber() const {
   int level = 0;
@@ -399,7 +398,7 @@ std::filesystem::path UIBlockEditor::LevelFolder() const {
 }
 
 void UIBlockEditor::ChooseChapter(int step) {
-  const int count = int(levelkit::Chapters().size());
+  const int count = int(ChapterCatalog::All().size());
   chapter_ = std::size_t(((int(chapter_) + step) % count + count) % count);
   ShowChapter();
   Refresh(false);

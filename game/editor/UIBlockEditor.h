@@ -9,7 +9,7 @@
 #include "game/editor/LevelReport.h"
 #include "game/editor/SolutionCounter.h"
 #include "game/progress/Define.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Button;
@@ -72,7 +72,7 @@ class UIBlockEditor : public UIDialog {
   void StepLevel(int step);
 
   // What the status panel and the message line say now.
-  const std::string& ChapterName() const;
+  std::string ChapterName() const;
   int LevelNumber() const;
   std::filesystem::path LevelFolder() const;
   const LevelReport& Report() const { return report_; }

@@ -96,7 +96,7 @@ TEST_F(GameFlow, TheFirstWinOfLevel20GivesAHintAndAReplayDoesNot) {
   d.Frames(95);  // the reward comes 1.5 seconds after the win
   ASSERT_TRUE(Visible(c.uiTipGetGift));
   EXPECT_EQ(c.uiTipGetGift->tipsNum, 1);
-  EXPECT_EQ(user.GetDataGameUser().Hints, hints);  // not before the player confirms
+  EXPECT_EQ(user.GetDataGameUser().Hints, hints + 1);  // granted with the win, before the dialog
   ASSERT_TRUE(FinishWin(d));
   EXPECT_EQ(user.GetDataGameUser().Hints, hints + 1);
   EXPECT_EQ(game().mTipNum, hints + 1);
