@@ -10,6 +10,7 @@
 #include "game/editor/SolutionCounter.h"
 #include "game/progress/Define.h"
 #include "game/flow/UIDialog.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace engine {
 class Button;
@@ -34,8 +35,8 @@ class UIBlockEditor : public UIDialog {
   // Settings only: the widgets and the counter belong to the original.
   UIBlockEditor(const UIBlockEditor& o) : UIDialog(o), x(o.x), y(o.y) {}
 
-  int x = 10;
-  int y = 10;
+  int x = BoardGeometry::kSide;
+  int y = BoardGeometry::kSide;
   std::vector<engine::Button*> uiColorBtn;
   engine::SceneObject* parentBlockImage = nullptr;
   engine::InputField* uiTextInput = nullptr;

@@ -15,12 +15,13 @@
 #include "tools/levelkit/Curve.h"
 #include "tools/levelkit/LevelKey.h"
 #include "tools/levelkit/LevelRating.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera::levelkit {
 
 namespace {
 
-constexpr int kSide = 10;
+constexpr int kSide = BoardGeometry::kSide;
 constexpr int kMinValue = -1;
 constexpr int kMaxValue = 12;
 // 200 lines of 10 x 10 cells take about 60 kB.

@@ -12,12 +12,13 @@
 #include "game/rules/TrayLayout.h"
 #include "tools/levelkit/LevelKey.h"
 #include "tools/levelkit/LevelRating.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera::levelkit {
 
 namespace {
 
-constexpr int kSide = 10;
+constexpr int kSide = BoardGeometry::kSide;
 
 // splitmix64: tiny, and the same numbers on every platform (the standard distributions are not).
 class Rng {
