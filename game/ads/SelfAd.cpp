@@ -18,6 +18,19 @@ namespace {
 
 // Deeper than any configuration needs; refusing it keeps hostile text from costing stack or memory.
 constexpr int kMaxJsonDepth = 16;
+// More than a catalogue needs; past them entries are dropped, so one answer never starts thousands of
+// downloads (each picture is one).
+constexpr std::size_t kMaxIcons = 32;
+constexpr std::size_t kMaxApps = 16;
+constexpr std::size_t kMaxPicturesPerApp = 4;
+
+// The first `cap` entries of `list`, with a warning when there were more.
+template <class T>
+void Cap(std::vector<T>& list, std::size_t cap, const std::string& what) {
+  if (list.size() <= cap) return;
+  spdlog::warn("SelfAd: the configuration lists {} {}; only the first {} are used", list.size(), what, cap);
+  list.resize(cap);
+}
 
 std::vector<std::string> Split(const std::string& entry) {
   std::vector<std::string> parts;
@@ -46,9 +59,11 @@ std::optional<int> ParseWeight(const std::string& text) {
 std::optional<int> EntryWeight(const std::vector<std::string>& parts, const std::string& entry) {
   if (parts.size() < 2) return 1;
   auto weight = ParseWeight(parts[1]);
-  if (!weight)
+  if (!weight) {
     spdlog::error("SelfAd: the weight of '{}' is not an integer; the rest of the configuration is skipped", entry);
-  return weight;
+    return weight;
+  }
+  return CheckedWeight(*weight, entry);
 }
 
 std::optional<std::vector<std::string>> Texts(const nlohmann::json& object, const char* key) {
@@ -95,17 +110,32 @@ std::optional<SelfAd::JsonSelfAd> SelfAd::JsonSelfAd::Parse(const std::string& t
   JsonSelfAd conf;
   conf.show = Text(root, "show");
   conf.icon = Texts(root, "icon");
+  if (conf.icon) Cap(*conf.icon, kMaxIcons, "icons");
   const auto apps = root.find("app");
   if (apps != root.end() && apps->is_array()) {
     conf.app.emplace();
     for (const auto& item : *apps) {
       if (!item.is_object()) continue;
+      if (conf.app->size() == kMaxApps) {
+        spdlog::warn("SelfAd: the configuration lists more than {} apps; only the first {} are used", kMaxApps,
+                     kMaxApps);
+        break;
+      }
       JsonSelfAdJsonApp app;
       app.portrait_pic = Texts(item, "portrait_pic").value_or(std::vector<std::string>{});
       app.lanscape_pic = Texts(item, "lanscape_pic").value_or(std::vector<std::string>{});
+      Cap(app.portrait_pic, kMaxPicturesPerApp, "portrait pictures for " + Text(item, "id"));
+      Cap(app.lanscape_pic, kMaxPicturesPerApp, "landscape pictures for " + Text(item, "id"));
       app.url = Text(item, "url");
       const auto priority = item.find("priority");
-      if (priority != item.end() && priority->is_number_integer()) app.priority = priority->get<int>();
+      if (priority != item.end() && priority->is_number_unsigned()) {
+        app.priority = CheckedWeight(priority->get<std::uint64_t>() > std::uint64_t(kMaxWeight)
+                                         ? std::int64_t(kMaxWeight) + 1
+                                         : std::int64_t(priority->get<std::uint64_t>()),
+                                     "the priority of " + Text(item, "id"));
+      } else if (priority != item.end() && priority->is_number_integer()) {
+        app.priority = CheckedWeight(priority->get<std::int64_t>(), "the priority of " + Text(item, "id"));
+      }
       app.id = Text(item, "id");
       conf.app->push_back(std::move(app));
     }
@@ -228,7 +258,7 @@ std::unique_ptr<SelfAdUnit> SelfAd::GetAvaiableAd(const SelfAdIconData& iconData
 
 SelfAdIconData* SelfAd::GetRandomIcon() {
   std::vector<std::pair<SelfAdIconData*, int>> eligible;
-  int total = 0;
+  std::int64_t total = 0;
   for (const auto& icon : selfAdIconList) {
     const bool usable =
         icon->isLoaded && (icon->id.empty() || (GetAdUnitByBundleId(icon->id, portraitSelfAdUnitList) &&
@@ -244,7 +274,7 @@ SelfAdIconData* SelfAd::GetRandomIcon() {
 
 SelfAdUnitData* SelfAd::GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAdUnitData>>& list) {
   std::vector<std::pair<SelfAdUnitData*, int>> eligible;
-  int total = 0;
+  std::int64_t total = 0;
   for (const auto& unit : list) {
     const bool available = unit->IsLoaded();
     if (available) {
