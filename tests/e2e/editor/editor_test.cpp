@@ -139,6 +139,29 @@ TEST(Editor, PaintingTheExampleCellByCellExportsItsLine) {
   EXPECT_EQ(d.CellColour(2, 2), (engine::Color{0, 0, 0, 1}));
 }
 
+// A level smaller than the board never shows the cells of the level before it: every cell beyond it is
+// no cell, and the pieces are only its own.
+TEST(Editor, ASmallLevelAfterAFullOneShowsNoneOfTheOldCells) {
+  EditorDriver d(3, 3);
+  ASSERT_TRUE(d.Open("normal", 1, 1));
+  int before = 0;
+  for (int c = 4; c <= 10; ++c)
+    for (int r = 1; r <= 10; ++r) before += d.BoardCell(c, r)->id >= 0;
+  ASSERT_GT(before, 0) << "level 1 has cells beyond the third column";
+  const LevelGrid small = {{1, 1, -1}, {1, 2, -1}, {-1, 2, 0}};
+  for (GameMode mode : {GameMode::normal, GameMode::rotate}) {
+    ASSERT_TRUE(OpenPaintedLevel(d.World(), small, mode, &d.Editor()));
+    d.Frames(2);
+    for (int c = 1; c <= 10; ++c) {
+      for (int r = 1; r <= 10; ++r) {
+        const int expected = c <= 3 && r <= 3 ? small[std::size_t(c - 1)][std::size_t(r - 1)] : -1;
+        EXPECT_EQ(d.BoardCell(c, r)->id, expected) << "column " << c << " row " << r;
+      }
+    }
+    EXPECT_EQ(d.Pieces().size(), 2u);
+  }
+}
+
 TEST(Editor, AFreshTwoByTwoGridExportsNoCells) {
   EditorDriver d(2, 2);
   EXPECT_EQ(d.Line(), "-1;-1,-1;-1");
