@@ -46,7 +46,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
   }
   // The mode of what is replaced; lstat, so that a link in the file's place is replaced, not followed.
   mode_t mode = 0644;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       error = path.string() + " is a folder";

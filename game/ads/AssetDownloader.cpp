@@ -61,9 +61,8 @@ void AssetDownloader::Prune(const std::string& keep) {
     total += bytes;
   }
   if (total <= cacheCapBytes) return;
-  std::sort(cached.begin(), cached.end(), [](const Cached& a, const Cached& b) {
-    return a.used != b.used ? a.used < b.used : a.path < b.path;
-  });
+  std::sort(cached.begin(), cached.end(),
+            [](const Cached& a, const Cached& b) { return a.used != b.used ? a.used < b.used : a.path < b.path; });
   for (const Cached& c : cached) {
     if (total <= cacheCapBytes) break;
     if (c.path.string() == keep) continue;

@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformInfo.h"
 #include "game/ads/SelfAdCatalogue.h"

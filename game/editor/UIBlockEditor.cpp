@@ -7,8 +7,8 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/AppDataDirectory.h"
-#include "engine/storage/AtomicFile.h"
 #include "engine/scene/World.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/uigfx/Image.h"

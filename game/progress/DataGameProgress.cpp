@@ -130,7 +130,8 @@ std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& s
       continue;
     }
     seen[index] = true;
-    issues.push_back({Where(i, "id"), "not a chapter number; taken as '" + table[index].gameModeName + "' by its " + by});
+    issues.push_back(
+        {Where(i, "id"), "not a chapter number; taken as '" + table[index].gameModeName + "' by its " + by});
     matched.emplace_back(i, index);
   }
   std::sort(matched.begin(), matched.end());
@@ -150,8 +151,8 @@ std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& s
                std::any_of(table.begin(), table.end(),
                            [&](const DataGameModeSave& c) { return c.gameModeName == chapter.gameModeName; })) {
       // Names are the keys of every lookup: two chapters never share one.
-      issues.push_back({Where(i, "gameModeName"), "'" + chapter.gameModeName +
-                                                      "' is another chapter's; the chapter takes its own name again"});
+      issues.push_back({Where(i, "gameModeName"),
+                        "'" + chapter.gameModeName + "' is another chapter's; the chapter takes its own name again"});
       chapter.gameModeName = row.gameModeName;
     }
     // A price below 0 would pay the player for buying the chapter.

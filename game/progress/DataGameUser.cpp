@@ -74,7 +74,8 @@ void DataGameUser::InitData() {
     RepairTask(_save.dailyHardTask, "dailyHardTask", repaired);
     // A purse or a counter below 0 would pay when spent or counted; it takes its first-run value.
     const DataGameUserSave firstRun(Today() - 1, kFirstRunHints, 0);
-    for (auto [member, name] : {std::pair{&DataGameUserSave::Hints, "Hints"}, {&DataGameUserSave::Diamonds, "Diamonds"},
+    for (auto [member, name] : {std::pair{&DataGameUserSave::Hints, "Hints"},
+                                {&DataGameUserSave::Diamonds, "Diamonds"},
                                 {&DataGameUserSave::shareTimes, "shareTimes"},
                                 {&DataGameUserSave::finishDailyTimes, "finishDailyTimes"}}) {
       if (_save.*member >= 0) continue;

@@ -181,8 +181,7 @@ TEST_F(OnPhone, AFullScreenOverlayTakesEveryTouch) {
     std::function<void()> hide;
   };
   const Case cases[] = {
-      {"DeviceInterstitial", [&] { overlay.ShowInterstitial("test", {}, {}); },
-       [&] { Tap(*Overlay("BtnAdClose")); }},
+      {"DeviceInterstitial", [&] { overlay.ShowInterstitial("test", {}, {}); }, [&] { Tap(*Overlay("BtnAdClose")); }},
       {"DeviceVideo", [&] { overlay.ShowVideo("test", 600, false, 1.0, {}); }, [&] { d->Frames(60); }},
       {"DeviceShareSheet", [&] { overlay.ShowShareSheet("https://example.com/share"); },
        [&] { overlay.HideShareSheet(); }},

@@ -391,9 +391,9 @@ TEST(Editor, SaveWithTheDefaultsWritesIntoTheDataFolderAndLeavesTheSourcesAlone)
   d.TapButton("BtnLoad");
   EXPECT_EQ(d.Editor().MessageText(), "Loaded level 1 of 1.Beginner") << "the build's chapter until a first save";
   d.Paint(0, {{1, 1}});
-  for (const Step& step : {Step{"first Save asks", "Level 1 of 1.Beginner is there. Press Save again to write over it",
-                                false},
-                           Step{"second Save writes", "Saved as level 1 of 1.Beginner", true}}) {
+  for (const Step& step :
+       {Step{"first Save asks", "Level 1 of 1.Beginner is there. Press Save again to write over it", false},
+        Step{"second Save writes", "Saved as level 1 of 1.Beginner", true}}) {
     d.TapButton("BtnSave");
     EXPECT_EQ(d.Editor().MessageText(), step.says) << step.what;
     EXPECT_EQ(fs::exists(folder / "1.Beginner") && ReadFile(folder / "1.Beginner") != shippedText, step.written)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
 #include <filesystem>
 #include <map>
 
@@ -214,7 +213,9 @@ TEST_F(SelfAdTest, AHugeCatalogueIsCappedAndItsWeightsRangeChecked) {
   for (int i = 0; i < 300; ++i) {
     nlohmann::json pics = nlohmann::json::array();
     for (int k = 0; k < 10; ++k) pics.push_back("p" + std::to_string(i) + "-" + std::to_string(k) + ".png,-3");
-    conf["app"].push_back({{"portrait_pic", pics}, {"lanscape_pic", pics}, {"url", "https://s.example/"},
+    conf["app"].push_back({{"portrait_pic", pics},
+                           {"lanscape_pic", pics},
+                           {"url", "https://s.example/"},
                            {"id", "app" + std::to_string(i)}});
   }
   conf["app"][0]["priority"] = 18446744073709551615ULL;

@@ -10,8 +10,7 @@ namespace {
 using tessera::AdSdk;
 using tessera::test::Phone;
 
-constexpr const char* kParams =
-    R"({"ad_provider": "admob=1", "ad_opts": "full_on=1", "full_opts": "admob_f=5"})";
+constexpr const char* kParams = R"({"ad_provider": "admob=1", "ad_opts": "full_on=1", "full_opts": "admob_f=5"})";
 
 nlohmann::json FromUrl(const std::string& url) {
   return {{"online", {{"url", url}}}, {"networks", {{"admob", {{"loadDelay", 0.1}}}}}};

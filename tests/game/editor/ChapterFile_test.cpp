@@ -159,8 +159,9 @@ TEST(ChapterFile, TwoEditorsSavingAtOnceKeepEveryLine) {
   std::vector<std::string> errors(2);
   const auto editor = [&](int which) {
     for (int round = 0; round < 40; ++round) {
-      if (!ChapterFile(file).WriteLevel(10 + which, "editor " + std::to_string(which) + " round " +
-                                                          std::to_string(round), errors[std::size_t(which)]))
+      if (!ChapterFile(file).WriteLevel(10 + which,
+                                        "editor " + std::to_string(which) + " round " + std::to_string(round),
+                                        errors[std::size_t(which)]))
         return;
     }
   };
@@ -199,7 +200,7 @@ TEST(ChapterFile, ASaveFollowsNoLinkAndKeepsTheModeBits) {
     ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
     std::string error;
     ASSERT_TRUE(ChapterFile(file).WriteLevel(2, "X" + std::to_string(c.mode), error)) << error;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
   }

@@ -83,7 +83,9 @@ TEST(NoSaveNotice, WritesThatFailAreShownOnceAndTheProgressIsSavedWhenTheyWorkAg
 
     sqlite3* outside = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &outside), SQLITE_OK);
-    const auto exec = [&](const char* sql) { return sqlite3_exec(outside, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    const auto exec = [&](const char* sql) {
+      return sqlite3_exec(outside, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
     ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
 
     struct Step {
@@ -111,7 +113,8 @@ TEST(NoSaveNotice, WritesThatFailAreShownOnceAndTheProgressIsSavedWhenTheyWorkAg
     EXPECT_FALSE(store->WritesFailing()) << "retried without any new change";
   }
   Game later(7, std::nullopt, "Game", {}, dir);
-  for (int level : {1, 2}) EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", level)->levelState, LevelState::isFinish);
+  for (int level : {1, 2})
+    EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", level)->levelState, LevelState::isFinish);
   EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 3)->levelState, LevelState::unLock);
   later.Frames(60);
   EXPECT_FALSE(Visible(later.Control().uiTipNoSave));
