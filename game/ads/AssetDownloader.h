@@ -8,7 +8,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "game/progress/Singleton.h"
-#include "game/ui/Callback.h"
+#include "game/flow/Callback.h"
 
 namespace tessera {
 

@@ -14,9 +14,8 @@
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 #include "game/editor/ChapterFile.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
-#include "tools/levelkit/Chapters.h"
+#include "game/flow/Navigator.h"
+#include "game/rules/ChapterCatalog.h"
 
 namespace tessera {
 
@@ -325,25 +324,28 @@ void UIBlockEditor::Refresh(bool recount) {
   } else {
     SetStatus("Tray", "outside: piece " + List(report_.outsideTray), true);
   }
-  const levelkit::ChapterSpec& chapter = levelkit::Chapters()[chapter_];
+  const ChapterEntry& chapter = ChapterCatalog::All()[chapter_];
   const bool inRange = int(pieces) >= chapter.minPieces && int(pieces) <= chapter.maxPieces;
   SetStatus("Pieces",
             std::to_string(pieces) + " (" + std::to_string(chapter.minPieces) + " to " +
-                std::to_string(chapter.maxPieces) + " in " + chapter.file + ")",
+                std::to_string(chapter.maxPieces) + " in " + std::string(chapter.resource) + ")",
             !inRange);
   if (!recount) return;
   counting_ = false;
   if (!report_.valid) {
     SetStatus("Normal", "-", false);
     SetStatus("Rotate", "-", false);
+    SetStatus("Difficulty", "-", false);
   } else if (pieces == 0) {
     SetStatus("Normal", "no pieces", false);
     SetStatus("Rotate", "no pieces", false);
+    SetStatus("Difficulty", "no pieces", false);
   } else {
     counter_->Start(report_.grid);
     counting_ = true;
     SetStatus("Normal", "counting…", false);
     SetStatus("Rotate", "counting…", false);
+    SetStatus("Difficulty", "counting…", false);
     ShowCounts();
   }
 }
@@ -363,6 +365,7 @@ void UIBlockEditor::ShowCounts() {
   };
   show("Normal", counts->normal, counts->normalCapped);
   show("Rotate", counts->rotate, counts->rotateCapped);
+  SetStatus("Difficulty", DifficultyText(counts->normalDifficulty, counts->rotateDifficulty), false);
 }
 
 void UIBlockEditor::SetStatus(const std::string& row, const std::string& text, bool bad) {
@@ -409,10 +412,10 @@ bool UIBlockEditor::Play(GameMode mode) {
   }
   Say("", false);
   Close(false, false, nullptr);
-  return OpenPaintedLevel(GetWorld(), report_.grid, mode, this);
+  return Navigator::Of(GetWorld())->PlayPaintedLevel(report_.grid, mode, this);
 }
 
-const std::string& UIBlockEditor::ChapterName() const { return levelkit::Chapters()[chapter_].file; }
+std::string UIBlockEditor::ChapterName() const { return std::string(ChapterCatalog::All()[chapter_].resource); }
 
 int UIBlockEditor::LevelNumber() const {
   int level = 0;
@@ -425,7 +428,7 @@ std::filesystem::path UIBlockEditor::LevelFolder() const {
 }
 
 void UIBlockEditor::ChooseChapter(int step) {
-  const int count = int(levelkit::Chapters().size());
+  const int count = int(ChapterCatalog::All().size());
   chapter_ = std::size_t(((int(chapter_) + step) % count + count) % count);
   ShowChapter();
   Refresh(false);

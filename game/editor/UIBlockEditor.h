@@ -9,7 +9,7 @@
 #include "game/editor/LevelReport.h"
 #include "game/editor/SolutionCounter.h"
 #include "game/progress/Define.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Button;
@@ -72,11 +72,12 @@ class UIBlockEditor : public UIDialog {
   void StepLevel(int step);
 
   // What the status panel and the message line say now.
-  const std::string& ChapterName() const;
+  std::string ChapterName() const;
   int LevelNumber() const;
   std::filesystem::path LevelFolder() const;
   const LevelReport& Report() const { return report_; }
-  std::string StatusText(const std::string& row) const;  // "Normal", "Rotate", "Tray", "Pieces", "Shapes", "Colours"
+  std::string StatusText(
+      const std::string& row) const;  // "Normal", "Rotate", "Difficulty", "Tray", "Pieces", "Shapes", "Colours"
   std::string MessageText() const;
   const SolutionCounter& Counter() const { return *counter_; }
 

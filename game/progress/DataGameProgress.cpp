@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/progress/GameSaveData.h"
+#include "game/progress/StoreEvents.h"
 #include "game/rules/ChapterCatalog.h"
 
 namespace tessera {
@@ -243,7 +244,9 @@ bool DataGameProgress::SaveList(const char* key, const std::vector<DataGameModeS
     }
     pendingAside = false;
   }
-  return store->Save(key, list);
+  const bool saved = store->Save(key, list);
+  StoreEvents::Of(GetWorld()).Announce(StoreEvent::progress);
+  return saved;
 }
 
 bool DataGameProgress::SaveNormal() { return SaveList(NormalDataGameModeSaveName, _normal, _pending.normal); }

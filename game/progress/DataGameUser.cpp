@@ -8,6 +8,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/SystemLocalClock.h"
 #include "game/progress/GameSaveData.h"
+#include "game/progress/StoreEvents.h"
 
 namespace tessera {
 
@@ -125,7 +126,10 @@ bool DataGameUser::Save() {
     }
     _pendingAside = false;
   }
-  return store->Save(DataGameUserSaveName, _save);
+  const bool saved = store->Save(DataGameUserSaveName, _save);
+  // The value in memory changed either way: the screens show it.
+  StoreEvents::Of(GetWorld()).Announce(StoreEvent::wallet);
+  return saved;
 }
 
 engine::LocalDateTime DataGameUser::Now() const {

@@ -100,6 +100,8 @@ class GameSaveData : public Singleton<GameSaveData> {
   // Saves between BeginBatch and EndBatch reach the disk together, in one transaction.
   void BeginBatch() { Store().BeginBatch(); }
   void EndBatch() { Store().EndBatch(); }
+  // Waits until every change handed over so far is on the disk; false when it could not be written.
+  bool Flush() { return Store().Flush(); }
 
   // Keeps the text under `name` aside under a recovery key that nothing overwrites (name + ".unreadable",
   // then ".unreadable.2", ...); returns the key used, empty if nothing was stored or the copy failed.

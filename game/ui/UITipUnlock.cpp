@@ -10,9 +10,7 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIMenu_Rotate.h"
-#include "game/ui/UITipNoDiamond.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -69,7 +67,7 @@ void UITipUnlock::UnlockBtn() {
     return;
   }
   Close(true, false, [this] {
-    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipNoDiamond>();
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::tipNoDiamond);
   });
 }
 
@@ -88,11 +86,6 @@ engine::Routine UITipUnlock::Unlock() {
   user->AddUserDiamonds(-gameMode->gameToUnLock);
   progress->OpenGameMode(chapter);
   spdlog::info("Unlocked {}; {} diamonds left", chapter, user->GetDataGameUser().Diamonds);
-  const Navigator* nav = Navigator::Of(world);
-  if (UIMenu_Rotate* menu = nav ? nav->Find<UIMenu_Rotate>() : nullptr) {
-    menu->UpdateStarAndDiamondNum();
-    menu->UpdateMenuItemState();
-  }
   if (mLockBox) mLockBox->SetActive(false);
   if (mUnlockBox) mUnlockBox->SetActive(true);
 }

@@ -126,7 +126,7 @@ TEST_F(OnPhone, InterstitialsOnEverySecondPlayShowOnceAfterTheSecondWin) {
 TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNext) {
   Start(Device({{"ad_provider", "vg=1"},
                 {"ad_opts", "rewardedvideo_on=1"},
-                {"full_opts_extra", "video_cap=0"},
+                {"full_opts_extra", "video_cap=1"},
                 {"video_opts", "vg_v=1"}},
                {{"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 3}}}}));
   DismissDailyLogin();
@@ -154,7 +154,7 @@ TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNe
   d->Frames(30);
   Tap(*c().uiTipGetGift->Object().FindDeep("BtnOK"));
 
-  // The cap of 0 allowed that one video; the button now says there is none.
+  // The cap of 1 allowed that one video; the button now says there is none.
   d->Frames(60);
   if (Visible(c().uiTipVideoOpen)) Tap(*c().uiTipVideoOpen->Object().FindDeep("BtnClose"));
   d->Frames(45);
@@ -211,6 +211,7 @@ TEST_F(OnPhone, TheBackKeyDuringAFullScreenAdIsTheAdsNotTheGames) {
                 {"ad_opts", "full_on=1;rewardedvideo_on=1"},
                 {"full_opts", "admob_f=100"},
                 {"admob_ids", "admob_f=ca-app-pub-test/interstitial"},
+                {"full_opts_extra", "video_cap=5"},
                 {"video_opts", "vg_v=1"}},
                {{"admob", {{"fills", true}, {"loadDelay", 0.5}}},
                 {"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 2}}}}));

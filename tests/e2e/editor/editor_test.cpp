@@ -25,6 +25,7 @@
 #include "game/rules/Solver.h"
 #include "tests/e2e/GameDriver.h"
 #include "tools/levelkit/LevelCheck.h"
+#include "tools/levelkit/LevelRating.h"
 
 namespace tessera::e2e {
 namespace {
@@ -236,6 +237,9 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.WaitForCounts();
   EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
   EXPECT_EQ(d.Editor().StatusText("Rotate"), "2");
+  // Slid, the cell's corner is forced and then the domino: two tries. Turned, the domino's corner has
+  // two candidates, each then forced: four.
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"), "normal 2 · rotate 4");
   EXPECT_EQ(d.Editor().StatusText("Tray"), "all 2 pieces fit");
   EXPECT_EQ(d.Editor().StatusText("Shapes"), "every piece in one part");
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "2 (3 to 5 in 1.Beginner)");
@@ -304,9 +308,10 @@ TEST(Editor, CellsPaintedBeforeAnyColourAreFlagged) {
   EXPECT_EQ(d.Line(), "-1;-1;-1,-1;-1;,-1;-1;-1");
   EXPECT_EQ(d.Editor().StatusText("Colours"), "no colour: Block2_3");
   EXPECT_EQ(d.Editor().StatusText("Normal"), "-");
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"), "-");
 }
 
-// A shipped ten-piece level: the editor's counts are the solver's counts, as the level checker makes them.
+// A shipped ten-piece level: the editor's answers and difficulty are the level checker's, in both modes.
 TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   EditorDriver d;
   for (int i = 0; i < 7; ++i) d.TapButton("BtnChapterNext");
@@ -323,11 +328,14 @@ TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   d.TapButton("BtnLoad");
   EXPECT_EQ(d.Line(), std::string(lines[std::size_t(level - 1)]));
   d.WaitForCounts();
-  const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(DecodeLevelLine(lines[std::size_t(level - 1)]));
-  for (auto [row, moves] : {std::pair{"Normal", solver::Moves::translate}, std::pair{"Rotate", solver::Moves::turn}}) {
-    const std::uint64_t n = solver::Solver(puzzle.board, puzzle.pieces, moves).Count(1000).solutions;
-    EXPECT_EQ(d.Editor().StatusText(row), n >= 1000 ? "≥ 1000" : std::to_string(n)) << row;
-  }
+  const LevelGrid grid = DecodeLevelLine(lines[std::size_t(level - 1)]);
+  const levelkit::LevelRating normal = levelkit::RateLevel(grid, ChapterMode::normal, 1000);
+  const levelkit::LevelRating rotate = levelkit::RateLevel(grid, ChapterMode::rotate, 1000);
+  EXPECT_EQ(d.Editor().StatusText("Normal"), normal.exact ? std::to_string(normal.answers) : "≥ 1000");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), rotate.exact ? std::to_string(rotate.answers) : "≥ 1000");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1") << "the shipped levels have one answer";
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"),
+            "normal " + std::to_string(normal.difficulty) + " · rotate " + std::to_string(rotate.difficulty));
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "10 (9 to 10 in 8.Leader)");
   EXPECT_EQ(d.Editor().MessageText(), "Loaded level " + std::to_string(level) + " of 8.Leader");
 }

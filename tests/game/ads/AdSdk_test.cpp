@@ -139,25 +139,29 @@ TEST(AdSdk, ANetworkThatDoesNotFillLeavesTheInterstitialToTheNextOne) {
   EXPECT_EQ(m.phone.Journal("admob", "failed").size(), 4u);
 }
 
-TEST(AdSdk, WithVideoCapZeroOneRewardedVideoStartsAndThenNoMore) {
-  Mediator m(DeviceFile({{"ad_provider", "vg=1"},
-                         {"ad_opts", "video_on=1;rewardedvideo_on=1"},
-                         {"full_opts_extra", "video_cap=0"},
-                         {"video_opts", "vg_v=1"}},
-                        {{"vg", Net()}}));
-  EXPECT_TRUE(m.ads().canWatchVideo());
-  m.ads().ShowRewardedVideo();
-  ASSERT_NE(m.ads().GetCurrentVideo(), nullptr);
-  EXPECT_EQ(m.ads().PopVideoTimes, 1);
-  EXPECT_FALSE(m.ads().canWatchVideo());
-  m.phone.Seconds(1.2);
-  m.phone.Click("BtnVideoClose");
-  EXPECT_TRUE(m.ads().GetCurrentVideo()->videoFinish);
-  m.ads().DeleteCurrentVideo();
-  m.phone.Seconds(1);
-  m.ads().ShowRewardedVideo();
-  EXPECT_EQ(m.ads().GetCurrentVideo(), nullptr);
-  EXPECT_EQ(m.phone.Journal("vg", "playAdWithOptions").size(), 1u);
+// "video_cap" N allows N rewarded videos a run, no more (0: none at all).
+TEST(AdSdk, VideoCapNStartsNRewardedVideosAndThenNoMore) {
+  for (const int cap : {0, 1, 3}) {
+    Mediator m(DeviceFile({{"ad_provider", "vg=1"},
+                           {"ad_opts", "video_on=1;rewardedvideo_on=1"},
+                           {"full_opts_extra", "video_cap=" + std::to_string(cap)},
+                           {"video_opts", "vg_v=1"}},
+                          {{"vg", Net()}}));
+    for (int watched = 0; watched < cap; ++watched) {
+      ASSERT_TRUE(m.ads().canWatchVideo()) << cap << " after " << watched;
+      m.ads().ShowRewardedVideo();
+      ASSERT_NE(m.ads().GetCurrentVideo(), nullptr) << cap;
+      m.phone.Seconds(1.2);
+      m.phone.Click("BtnVideoClose");
+      EXPECT_TRUE(m.ads().GetCurrentVideo()->videoFinish);
+      m.ads().DeleteCurrentVideo();
+      m.phone.Seconds(1);
+    }
+    EXPECT_FALSE(m.ads().canWatchVideo()) << cap;
+    m.ads().ShowRewardedVideo();
+    EXPECT_EQ(m.ads().GetCurrentVideo(), nullptr) << cap;
+    EXPECT_EQ(m.phone.Journal("vg", "playAdWithOptions").size(), std::size_t(cap)) << cap;
+  }
 }
 
 TEST(AdSdk, AResumeMoreThan120SecondsAfterThePauseShowsAVideo) {
