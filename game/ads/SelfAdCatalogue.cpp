@@ -6,7 +6,6 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "game/ads/SelfAd.h"
 #include "game/ads/WeightedPick.h"
 
 namespace tessera {
@@ -81,7 +80,7 @@ std::optional<int> EntryWeight(const std::vector<std::string>& parts, const std:
 
 using namespace catalogue;
 
-std::optional<SelfAd::JsonSelfAd> SelfAd::JsonSelfAd::Parse(const std::string& text) {
+std::optional<catalogue::JsonSelfAd> catalogue::JsonSelfAd::Parse(const std::string& text) {
   bool tooDeep = false;
   const auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
     if (depth > kMaxJsonDepth) tooDeep = true;

@@ -15,6 +15,22 @@ inline constexpr std::size_t kMaxIcons = 32;
 inline constexpr std::size_t kMaxApps = 16;
 inline constexpr std::size_t kMaxPicturesPerApp = 4;
 
+// The configuration as sent by the server.
+struct JsonSelfAdJsonApp {
+  std::vector<std::string> portrait_pic;
+  std::vector<std::string> lanscape_pic;
+  std::string url;
+  int priority = 0;
+  std::string id;
+};
+struct JsonSelfAd {
+  std::string show;
+  std::optional<std::vector<std::string>> icon;  // absent or not a list of texts: nullopt
+  std::optional<std::vector<JsonSelfAdJsonApp>> app;
+  // Null (logged) for text that is not a JSON object of this shape; lists longer than the caps are cut.
+  static std::optional<JsonSelfAd> Parse(const std::string& text);
+};
+
 // An entry "name[,weight[,id]]" cut at its commas.
 std::vector<std::string> Split(const std::string& entry);
 
