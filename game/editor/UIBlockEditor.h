@@ -93,6 +93,8 @@ class UIBlockEditor : public UIDialog {
   engine::Color ButtonColor(int value) const;
   void BindButton(const char* name, std::function<void()> action);
   void ShowChapter();
+  // Gives the data folder's level folder a copy of the build's chapter before its first save there.
+  bool SeedChapter(const std::filesystem::path& chapter, std::string& error);
 
   std::unique_ptr<SolutionCounter> counter_;
   LevelReport report_;
@@ -103,6 +105,9 @@ class UIBlockEditor : public UIDialog {
   engine::InputField* folderField_ = nullptr;
   engine::Text* chapterName_ = nullptr;
   engine::Text* message_ = nullptr;
+  // The save the player was asked to confirm (folder, chapter, level and line); a second Save of the
+  // same writes it.
+  std::string askedSave_;
 };
 
 }  // namespace tessera

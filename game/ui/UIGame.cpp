@@ -222,6 +222,7 @@ void UIGame::StartNewGame() {
     spdlog::error("UIGame: {} level {} does not decode; the board stays empty", chapterName, sel.levelId);
     blockList.assign(UIBlockBoardControl::kSize, std::vector<std::int32_t>(UIBlockBoardControl::kSize, -1));
   }
+  FillToBoard(blockList, UIBlockBoardControl::kSize);
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
   if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
