@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/assets/AssetStore.h"
 
@@ -82,7 +85,16 @@ std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {
     once("not found under Sound/");
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file->string().c_str());
+  // Through the assets' size-capped read, like every other asset.
+  const std::optional<std::string> bytes = AssetStore::ReadAsset(*file);
+  if (!bytes) {
+    once("cannot be read or is larger than " + std::to_string(AssetStore::kMaxAssetBytes) + " bytes");
+    return nullptr;
+  }
+  SDL_RWops* source = bytes->size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+                          ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))
+                          : nullptr;
+  Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
   if (!chunk) {
     once(std::string("cannot be decoded: ") + Mix_GetError());
     return nullptr;
