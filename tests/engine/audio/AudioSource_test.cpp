@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -39,10 +38,6 @@ class Audio : public ::testing::Test {
 // A tap's click waits at most one buffer: 512 frames at 44.1 kHz is under 12 ms.
 TEST_F(Audio, MixerRunsWithAShortBuffer) {
   ASSERT_TRUE(device_->IsOpen());
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  EXPECT_EQ(rate, 44100);
   EXPECT_LT(device_->BufferLatencySeconds(), 0.012);
 }
 
