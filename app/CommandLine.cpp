@@ -165,7 +165,7 @@ const std::vector<Option>& Options() {
          c.drawFrames = true;
          return std::string();
        }},
-      {"--announce-first-frame", "", "print \"first frame\" once the first frame has run", 0,
+      {"--announce-first-frame", "", "print a line once the first frame that shows the screen has been drawn", 0,
        [](CommandLine& c, auto) {
          c.announceFirstFrame = true;
          return std::string();

@@ -26,7 +26,9 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FixedLocalClock.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "game/app/GameHost.h"
 
 int main(int argc, char** argv) {
@@ -83,9 +85,17 @@ int main(int argc, char** argv) {
   }
 
   if (cli.announceFirstFrame) {
-    // For the start-up benchmark: it times the launch up to this line.
-    world.Step(1.0 / 60.0);
-    std::fputs("first frame\n", stdout);
+    // For the start-up benchmark, which times the launch up to this line: the first frame that shows the
+    // opening screen, its buttons drawn (the first frame draws only the background while it fades in).
+    int frame = 0;
+    const engine::Renderer* renderer = world.Service<engine::Renderer>();
+    while (frame < 120) {
+      world.Step(1.0 / 60.0);
+      ++frame;
+      const bool buttons = !world.FindObjectsOfType<engine::Button>().empty();
+      if (buttons && renderer && !renderer->LastFrameStats().skipped && renderer->LastFrameStats().graphics > 1) break;
+    }
+    std::fprintf(stdout, "first frame that shows the screen: %d\n", frame);
     std::fflush(stdout);
   }
   return engine::RunHeadless(world, run);
