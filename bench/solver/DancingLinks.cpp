@@ -4,8 +4,7 @@
 
 namespace tessera::bench {
 
-DancingLinks::DancingLinks(const solver::Board& board, const std::vector<solver::Shape>& pieces,
-                           solver::Moves moves) {
+DancingLinks::DancingLinks(const solver::Board& board, const std::vector<solver::Shape>& pieces, solver::Moves moves) {
   std::map<solver::Cell, int> columnOf;
   for (int r = 0; r < board.Height(); ++r) {
     for (int c = 0; c < board.Width(); ++c) {

@@ -82,10 +82,13 @@ class Solver {
   struct Orbit {
     Mask128 mask;
     std::uint64_t weight = 1;
+    std::uint32_t option = 0;  // an entry of options_ with this placement
+    std::vector<int> images;   // per placement of the orbit, a symmetry that makes it
   };
   void FindOrbits(const Board& board, const std::vector<std::vector<Mask128>>& placementsOf);
 
-  std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth) const;
+  // The solution of the chosen options (after the pivot's, when given), moved by a symmetry.
+  std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth, int symmetry, int pivotOption) const;
 
   std::string error_;
   int width_ = 0;
@@ -93,20 +96,26 @@ class Solver {
   Moves moves_ = Moves::translate;
   bool columnMajor_ = false;
   std::vector<Shape> shapes_;  // the given pieces, normalized
-  std::vector<Cell> cellOf_;   // bit index -> board cell
+  std::vector<std::vector<Orientation>> orientationsOf_;
+  std::vector<Cell> cellOf_;  // bit index -> board cell
   Mask128 open_;
   std::vector<Type> types_;
   // Per option; the two halves of the masks apart, so that boards of one word never load the other.
   std::vector<std::uint64_t> lo_;
   std::vector<std::uint64_t> hi_;
   std::vector<Option> options_;
-  std::vector<std::uint32_t> typeStart_;  // per bit, neighbourhood pattern and type: start into options_
-  std::vector<std::uint64_t> typesAt_;    // per bit and pattern: the types with options there
-  Mask128 lineStart_;                     // cells first and last in their line of the fill order
+  std::vector<std::uint32_t> typeStart_;   // per bit, neighbourhood pattern and type: start into options_
+  std::vector<std::uint64_t> typesAt_;     // per bit and pattern: the types with options there
+  std::vector<std::uint32_t> sideStart_;   // per bit, neighbours covered and type: start into options_
+  std::vector<std::uint32_t> everyStart_;  // per type: start into options_ of all its placements
+  std::size_t maxChoices_ = 0;             // the longest list of one cell over all types
+  Mask128 lineStart_;                      // cells first and last in their line of the fill order
   Mask128 lineEnd_;
   int smallestPiece_ = 0;
-  int pivot_ = -1;  // the type placed first when counting by orbits
+  bool connected_ = true;  // every piece is one edge-connected part
+  int pivot_ = -1;         // the type placed first when counting by orbits
   std::vector<Orbit> orbits_;
+  std::vector<std::vector<int>> symmetries_;  // bit -> bit, the identity first
   int pieceCount_ = 0;
   int inner_ = 1;  // cells per line of the fill order
 };
