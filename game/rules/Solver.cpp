@@ -171,7 +171,9 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   // Per cell, the placements over it by which of its four neighbours they cover too: a cell whose
   // free neighbours are F can only take those of the subsets of F, so a cell in a narrow place is
   // cheap to count, and that is where the tightest cells are.
-  std::vector<std::vector<std::size_t>> sides(std::size_t(cells) * kSides * typeCount);
+  const std::size_t lists = std::size_t(cells) * kSides * typeCount;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sides;  // list, placement
+  std::vector<std::uint32_t> sideCount(lists, 0);
   for (std::size_t i = 0; i != anchored.size(); ++i) {
     const Anchored& a = anchored[i];
     for (int bit = 0; bit < cells; ++bit) {
@@ -190,19 +192,29 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
         const Cell n = around[std::size_t(k)];
         covered |= unsigned(board.IsOpen(n) && a.mask.Test(bitOf(n))) << k;
       }
-      sides[(std::size_t(bit) * kSides + covered) * typeCount + a.option.type].push_back(i);
+      const std::size_t list = (std::size_t(bit) * kSides + covered) * typeCount + a.option.type;
+      sides.emplace_back(std::uint32_t(list), std::uint32_t(i));
+      ++sideCount[list];
     }
   }
-  sideStart_.assign(sides.size() + 1, 0);
-  for (std::size_t list = 0; list < sides.size(); ++list) {
-    sideStart_[list] = std::uint32_t(options_.size());
-    for (std::size_t i : sides[list]) {
-      lo_.push_back(anchored[i].mask.lo);
-      hi_.push_back(anchored[i].mask.hi);
-      options_.push_back(anchored[i].option);
-    }
+  // Laid out list after list, each in the order of `anchored`.
+  sideStart_.assign(lists + 1, 0);
+  std::uint32_t next = std::uint32_t(options_.size());
+  for (std::size_t list = 0; list < lists; ++list) {
+    sideStart_[list] = next;
+    next += sideCount[list];
   }
-  sideStart_.back() = std::uint32_t(options_.size());
+  sideStart_.back() = next;
+  lo_.resize(next);
+  hi_.resize(next);
+  options_.resize(next);
+  std::vector<std::uint32_t> fill(sideStart_.begin(), sideStart_.end() - 1);
+  for (const auto& [list, i] : sides) {
+    const std::uint32_t at = fill[list]++;
+    lo_[at] = anchored[i].mask.lo;
+    hi_[at] = anchored[i].mask.hi;
+    options_[at] = anchored[i].option;
+  }
   everyStart_.assign(typeCount + 1, 0);
   for (std::size_t t = 0; t < typeCount; ++t) {
     everyStart_[t] = std::uint32_t(options_.size());
@@ -386,6 +398,9 @@ struct Solver::Search {
   // A piece in several parts may cover a lone cell with one of them.
   bool pruneLoneCells = solver.connected_ && solver.smallestPiece_ >= 2;
   bool pruneDominoes = solver.connected_ && solver.smallestPiece_ >= 3;
+  // On a whole rectangle the first open cell of the fill order is nearly always the tightest already
+  // (measured: looking further costs more than it saves); closed cells make the pockets it reaches late.
+  bool lookNarrow = solver.open_.Count() != int(solver.cellOf_.size());
   std::array<int, kMaxTypes> remaining{};
   std::uint64_t available = 0;  // types with pieces left
   std::array<std::uint32_t, kMaxTypes> chosen{};
@@ -515,7 +530,7 @@ struct Solver::Search {
       }
       return true;
     };
-    if (count > kTightEnough) {
+    if (lookNarrow && count > kTightEnough) {
       const Word narrow = AndNot(free, Bit<Word>(anchor));
       const Word two = AndNot((after & before) | (below & above) | ((after | before) & (below | above)),
                               (after & before & (below | above)) | (below & above & (after | before)));
