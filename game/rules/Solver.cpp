@@ -142,9 +142,14 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
 
   typeStart_.assign(std::size_t(cells) * kPatterns * typeCount + 1, 0);
   typesAt_.assign(std::size_t(cells) * kPatterns, 0);
-  lo_.reserve(total);
-  hi_.reserve(total);
-  options_.reserve(total);
+  // The lists below come after these: every placement once per cell it covers, and once more.
+  std::size_t later = 0;
+  for (const Anchored& a : anchored) {
+    later += std::size_t(a.mask.Count()) + 1;
+  }
+  lo_.reserve(total + later);
+  hi_.reserve(total + later);
+  options_.reserve(total + later);
   for (int bit = 0; bit < cells; ++bit) {
     for (unsigned pattern = 0; pattern < kPatterns; ++pattern) {
       const std::size_t slot = std::size_t(bit) * kPatterns + pattern;
@@ -176,10 +181,8 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   std::vector<std::uint32_t> sideCount(lists, 0);
   for (std::size_t i = 0; i != anchored.size(); ++i) {
     const Anchored& a = anchored[i];
-    for (int bit = 0; bit < cells; ++bit) {
-      if (!a.mask.Test(bit)) {
-        continue;
-      }
+    for (Mask128 rest = a.mask; rest.Any(); rest = rest.AndNot(Mask128::Bit(rest.Lowest()))) {
+      const int bit = rest.Lowest();
       const Cell at = cellOf_[std::size_t(bit)];
       // Along the line of the fill order both ways, then across it: the order the search reads them.
       const std::array<Cell, 4> around = columnMajor_
