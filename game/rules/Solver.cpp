@@ -12,12 +12,16 @@ constexpr int kMaxTypes = 64;
 constexpr int kNeighbours = 5;
 constexpr int kPatterns = 1 << kNeighbours;
 constexpr int kSides = 16;  // subsets of a cell's four neighbours
-// Cells in narrow places counted per node besides the first open cell.
-constexpr int kPocketsLooked = 8;    // cells with one free neighbour
-constexpr int kCorridorsLooked = 4;  // and with two
-constexpr int kFullDepth = 1;
+// Besides the first open cell, a node counts up to this many cells with one free neighbour and, when
+// the best so far still has more than kCorridorsWorthIt placements, with two; none once the best has
+// kTightEnough or fewer. Measured on generated rotate levels and the pentomino boards: counting more
+// cells saves nodes but costs more than it saves.
+constexpr int kPocketsLooked = 8;
+constexpr int kCorridorsLooked = 4;
 constexpr std::size_t kTightEnough = 3;
 constexpr std::size_t kCorridorsWorthIt = 8;
+// Nodes this shallow count every cell and every last piece of a kind.
+constexpr int kFullDepth = 1;
 const std::vector<int> kIdentityOnly = {0};
 
 }  // namespace

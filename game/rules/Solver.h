@@ -34,11 +34,13 @@ struct CountResult {
 // identical pieces do not matter for the win — and it keeps the search from repeating itself k! times.
 //
 // Boards of up to 128 cells of any proportions (a 10 x 10 level, the 3 x 20 pentomino rectangle).
-// The search fills the first open cell in a fixed order, trying every placement of every unused piece
-// that covers it; placements are precomputed per cell as bit masks. Counting without a callback also
-// uses the symmetries of the problem, when it has any: it places one unique piece first, only once per
-// set of placements that the symmetries map onto each other, and weights what it finds, so the counts
-// stay the full counts.
+// Each node branches on the open cell (or, near the root, the last piece of a kind) with the fewest
+// placements that still fit, found among the first open cell of a fixed fill order and, on boards
+// with closed cells, the cells with one or two free neighbours; a cell that nothing can cover ends
+// the branch. Placements are precomputed per cell as bit masks. Counting and listing also use the
+// symmetries of the problem, when it has any: they place one unique piece first, only once per set of
+// placements that the symmetries map onto each other, and weight what they find (counting) or hand
+// out its images (listing), so the results stay the full results.
 class Solver {
  public:
   Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves);
@@ -52,7 +54,8 @@ class Solver {
   CountResult Count(std::uint64_t limit, const std::atomic<bool>* stop = nullptr) const;
 
   // Calls `onSolution` with one placement per piece (in the order the pieces were given) for each
-  // solution until it returns false or `limit` solutions were reported.
+  // solution until it returns false or `limit` solutions were reported. The order of the solutions is
+  // the search's own: nothing should rely on which comes first.
   CountResult Enumerate(std::uint64_t limit,
                         const std::function<bool(const std::vector<Placement>&)>& onSolution) const;
 
