@@ -71,6 +71,18 @@ const std::vector<Option>& Options() {
          c.device = Text(v[0]);
          return {};
        }},
+      {"--size", "W H", "the window's or the headless frame's size in pixels (450 800 / 720 1280)", 2,
+       [](CommandLine& c, auto v) -> std::string {
+         const auto w = WholeNumber<int>(v[0], CommandLine::kMinSide, CommandLine::kMaxSide);
+         const auto h = WholeNumber<int>(v[1], CommandLine::kMinSide, CommandLine::kMaxSide);
+         const std::string range =
+             " is not a whole number from " + std::to_string(CommandLine::kMinSide) + " to " +
+             std::to_string(CommandLine::kMaxSide);
+         if (!w) return "width '" + Text(v[0]) + "'" + range;
+         if (!h) return "height '" + Text(v[1]) + "'" + range;
+         c.size = std::pair{*w, *h};
+         return {};
+       }},
       {"--date", "YYYY-MM-DD", "a fixed local day (daily levels, login streak)", 1,
        [](CommandLine& c, auto v) -> std::string {
          c.date = ParseCalendarDate(v[0]);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/platform/LocalClock.h"
 #include "game/app/GameHost.h"
@@ -28,8 +29,12 @@ struct CommandLine {
   std::optional<engine::LocalDateTime> date;
   std::optional<int> frames;
   std::optional<LevelChoice> level;
+  // The window's or the headless frame's size in pixels: any shape, a phone's 1080 2340 included.
+  std::optional<std::pair<int, int>> size;
 
   static constexpr int kMaxFrames = 216000;  // an hour at 60 frames a second
+  static constexpr int kMinSide = 90;
+  static constexpr int kMaxSide = 8192;
 
   // Empty on success; otherwise one line that names the option and what is wrong with it.
   std::string error;

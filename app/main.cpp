@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "app/CommandLine.h"
 #include "engine/assets/AssetStore.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   tessera::GameOptions options;
   options.runtime.headless = headless;
   options.runtime.drawHeadlessFrames = cli.drawFrames;
+  if (cli.size) std::tie(options.runtime.width, options.runtime.height) = *cli.size;
   options.dataDir = dataDir;
   options.assets = engine::AssetStore::Locate(argc, argv);
   if (cli.scene) options.scene = *cli.scene;

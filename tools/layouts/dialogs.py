@@ -111,11 +111,11 @@ def daily(g):
         return button(f"Btn{key}", at(0, y, 600, 210), sprite, children=kids)
 
     kids = [
-        node("Background", g["STRETCH"], [image("white", "#202b52ff", raycast=False)]),
-        node("TopGlow", at(0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
-        button("BtnClose", at(-290, 565, 104, 104), "btn_blue", icon="icon_back"),
-        node("Title", at(0, 565, 440, 90), [text("Daily Challenge", 48, shrinkToFit=True)]),
-        label("Note", "Three new levels every day", at(0, 440, 600, 60), 32, "#ffffffb0", bold=False),
+        g["backdrop"]("#202b52ff"),
+        node("TopGlow", g["at_top"](0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
+        button("BtnClose", g["at_top"](-290, 565, 104, 104), "btn_blue", icon="icon_back"),
+        node("Title", g["at_top"](0, 565, 440, 90), [text("Daily Challenge", 48, shrinkToFit=True)]),
+        label("Note", "Three new levels every day", g["at_top"](0, 440, 600, 60), 32, "#ffffffb0", bold=False),
         card("Easy", "Easy", 3, 250, "btn_green"),
         card("Normal", "Normal", 5, 0, "btn_orange", 60),
         card("Hard", "Hard", 10, -250, "btn_red", 120),
@@ -174,7 +174,7 @@ def tip_quit(g):
 def login(g):
     node, at, image, label, button = g["node"], g["at"], g["image"], g["label"], g["button"]
     return g["screen"]("UILogin", [
-        node("Background", g["STRETCH"], [image("white", "#243056ff", raycast=False)]),
+        g["backdrop"]("#243056ff"),
         label("Title", "TESSERA", at(0, 360, 620, 150), 110, shadowOffset=[0, -6]),
         label("Subtitle", "fill the board", at(0, 270, 620, 60), 34, "#ffffffb0", bold=False),
         node("Tiles", at(0, 80, 300, 200), children=[

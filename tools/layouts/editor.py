@@ -61,7 +61,7 @@ def layout(g, columns=10, rows=10):
                                                                                 {"type": "Button"}],
                                    [label("Label", str(i - 1), STRETCH, 20)]))
     kids = [
-        node("Background", STRETCH, [image("white", "#243056ff")]),
+        g["backdrop"]("#243056ff", raycast=True),
         label("Title", "Level Editor", at(0, 612, 640, 40), 32),
         node("GridFrame", at(0, GRID_Y, STEP * columns + 14, STEP * rows + 14),
              [image("panel_dark", sliced=True, borderScale=0.5, raycast=False)]),
@@ -88,4 +88,4 @@ def layout(g, columns=10, rows=10):
               shrinkToFit=True),
     ]
     comp = {"type": "UIBlockEditor", "x": columns, "y": rows}
-    return node("UIBlockEditor", STRETCH, [comp], kids)
+    return node("UIBlockEditor", STRETCH, [{"type": "SafeArea"}, comp], kids)
