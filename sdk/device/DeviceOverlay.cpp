@@ -162,6 +162,9 @@ void DeviceOverlay::Build() {
   SceneObject* bar = Box(*sheet, "Bar", {0, 1}, {1, 1}, {0, -50}, {0, 100}, Color::Rgba8(59, 89, 152));
   Label(*bar, "Title", {}, {680, 80}, 36, paper)->SetText("Share on Facebook");
   shareLink_ = Label(*sheet, "Link", {0, 60}, {640, 160}, 30, ink);
+  // A link has no blanks to break at: it stays on one line and shrinks to fit rather than split a word.
+  shareLink_->wrap = false;
+  shareLink_->shrinkToFit = true;
   Label(*sheet, "Status", {0, -120}, {640, 80}, 30, Color::Rgba8(90, 90, 96))->SetText("Posting...");
   shareSheet_->SetActive(false);
 }

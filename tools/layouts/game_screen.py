@@ -63,7 +63,7 @@ def _hint_button(g):
     node, at, image, label = g["node"], g["at"], g["image"], g["label"]
     badges = [
         node("mTipNumber", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
-             [label("uiLevelTipNum", "0", g["STRETCH"], 26)]),
+             [label("uiLevelTipNum", "0", at(0, 0, 38, 40), 26, shrinkToFit=True)]),  # 3 digits shrink
         node("mTipAdd", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
              [label("Plus", "+", g["STRETCH"], 34)], active=False),
     ]
@@ -83,6 +83,9 @@ def layout(g):
         node("TrayBg", at(0, 640 - TRAY_TOP - TRAY_HEIGHT / 2, 690, TRAY_HEIGHT + 16),
              [image("panel_dark", "#ffffffb0", sliced=True, borderScale=0.5, raycast=False)]),
         node("Tray", {"anchor": [0, 1], "pivot": [0, 1], "pos": [0, -TRAY_TOP], "size": [tray_width, TRAY_HEIGHT]}),
+        # Over the empty tray of a level solved before.
+        g["label"]("ReplayNote", "Solved! Tap Restart to play it again.",
+                   at(0, 640 - TRAY_TOP - TRAY_HEIGHT / 2, 640, 120), 36, "#ffffffd0", wrap=True, active=False),
     ])
     kids = [
         g["backdrop"](BACKDROP),

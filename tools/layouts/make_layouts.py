@@ -62,15 +62,22 @@ def image(sprite, color=WHITE, sliced=False, raycast=True, **extra):
     return c
 
 
+def is_dark(color):
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    return 0.299 * r + 0.587 * g + 0.114 * b < 128
+
+
 def text(value, size=36, color=WHITE, align="middleCenter", bold=True, **extra):
+    # A drop shadow lifts light text off a dark ground; under dark text on a white card it only smudges.
+    shadow = "#00000000" if is_dark(color) else "#00000060"
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "align": align, "bold": bold,
-         "shadowOffset": [0, -3], "shadowColor": "#00000060"}
+         "shadowOffset": [0, -3], "shadowColor": shadow}
     c.update(extra)
     return c
 
 
-def label(name, value, rect, size=36, color=WHITE, **extra):
-    return node(name, rect, [text(value, size, color, **extra)])
+def label(name, value, rect, size=36, color=WHITE, active=None, **extra):
+    return node(name, rect, [text(value, size, color, **extra)], active=active)
 
 
 def button(name, rect, sprite="btn_green", caption=None, icon=None, size=40, children=None):

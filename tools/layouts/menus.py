@@ -139,9 +139,12 @@ def _menu_item(g, cls, tint, rotate):
     if rotate:
         kids = [badge, title,
                 label("Num", "0/60", at(70, -28, 320, 40), 28, "#1b2140a0", align="middleLeft", bold=False),
+                # The price is in diamonds, as the unlock dialog shows it.
                 node("Lock", at(210, 0, 170, 76), [image("panel_dark", sliced=True, borderScale=0.5, raycast=False)], [
-                    node("Padlock", at(-52, 2, 50, 50), [image("padlock", raycast=False)]),
-                    label("Price", "$ 0", at(22, 0, 110, 56), 32, "#ffd54aff", shrinkToFit=True)])]
+                    node("Padlock", at(-56, 2, 44, 44), [image("padlock", raycast=False)]),
+                    node("Diamond", at(-14, 0, 36, 36), [image("diamond", raycast=False)]),
+                    label("Price", "0", at(42, 0, 84, 56), 32, "#ffd54aff", align="middleLeft",
+                          shrinkToFit=True)])]
     else:
         kids = [badge, title,
                 label("Num", "0/60", at(245, 0, 90, 50), 30, "#1b2140b0", align="middleRight"),
@@ -161,8 +164,10 @@ def _level_item(g, cls):
         node("Complete", g["STRETCH"], [image("btn_green", sliced=True, borderScale=0.5, raycast=False)],
              [node("Star", at(0, -44, 40, 40), [image("star_on", raycast=False)])], active=False),
         label("Num", "1", at(0, 6, 130, 90), 56),
+        # A locked level still shows its number under the padlock, so pages tell themselves apart.
         node("Lock", g["STRETCH"], [image("btn_grey", sliced=True, borderScale=0.5, raycast=False)],
-             [node("LockIcon", at(0, 4, 64, 64), [image("padlock", raycast=False)])], active=False),
+             [node("LockIcon", at(0, 16, 56, 56), [image("padlock", raycast=False)]),
+              label("LockNum", "1", at(0, -40, 120, 44), 30, "#ffffffd8")], active=False),
         node("Gift", at(0, 4, 86, 86), [image("gift_box", raycast=False)], active=False),
     ])
 

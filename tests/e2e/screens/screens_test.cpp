@@ -230,7 +230,8 @@ TEST_F(Screens, TheDailyEasyLevelPaysThreeHintsOnceADay) {
   TapButton(daily, "BtnEasy");
   Settle();
   ASSERT_EQ(Open(), std::vector<std::string>{"UIGame"});
-  EXPECT_EQ(TextOf(*c().uigame, "Title"), "DailyEasy");
+  EXPECT_EQ(TextOf(*c().uigame, "Title"), "Daily Easy");  // as a player reads it, not the chapter's key
+  EXPECT_FALSE(Shown(*c().uigame, "ReplayNote"));
   Win();
   Settle();
   ASSERT_EQ(Open(), std::vector<std::string>{"UIDaily"});
@@ -243,7 +244,12 @@ TEST_F(Screens, TheDailyEasyLevelPaysThreeHintsOnceADay) {
   TapButton(daily, "BtnEasy");  // done today: it opens solved, and Restart plays it again
   Settle();
   EXPECT_TRUE(c().uigame->mFinish);
+  // The solved board and the empty tray say how to play it again.
+  EXPECT_TRUE(Shown(*c().uigame, "ReplayNote"));
+  EXPECT_EQ(TextOf(*c().uigame, "ReplayNote"), "Solved! Tap Restart to play it again.");
+  Shot("daily_solved_again.png");
   TapButton(*c().uigame, "BtnRestart");
+  EXPECT_FALSE(Shown(*c().uigame, "ReplayNote"));
   ASSERT_TRUE(SolveOpenLevel(*d));
   d->Frames(120);
   tessera::UITipGetGift& gift = *c().uiTipGetGift;
