@@ -88,4 +88,4 @@ def layout(g, columns=10, rows=10):
               shrinkToFit=True),
     ]
     comp = {"type": "UIBlockEditor", "x": columns, "y": rows}
-    return node("UIBlockEditor", STRETCH, [{"type": "SafeArea"}, comp], kids)
+    return node("UIBlockEditor", STRETCH, [comp, {"type": "SafeArea"}], kids)

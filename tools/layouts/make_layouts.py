@@ -113,7 +113,7 @@ def screen(cls, children, kind="screen", active=None, panel_path=None):
     less the phone's cut-outs and the banner's strip; its backdrop reaches beyond."""
     tween_holder = panel_path if kind == "dialog" else ""
     comp = {"type": cls, "aniDialog": [tween_holder]}
-    comps = [{"type": "SafeArea"}, comp]
+    comps = [comp, {"type": "SafeArea"}]
     if kind == "screen":
         comps = opening("screen") + comps
     return node(cls, STRETCH, comps, children, active=active)
@@ -249,7 +249,7 @@ def ad_interstitial(active=False):
         node("AdTag", at(-270, 530, 120, 120), [image("white", raycast=False, preserveAspect=True)]),
         button("BtnClose", at(270, 530, 96, 96), "btn_round", icon="icon_close"),
     ])
-    return node("SelfAdInterstitial", STRETCH, [{"type": "SafeArea"}, {"type": "SelfAdInterstitial"}], [
+    return node("SelfAdInterstitial", STRETCH, [{"type": "SelfAdInterstitial"}, {"type": "SafeArea"}], [
         node("Shade", STRETCH, [image("white", "#000000f0"), {"type": "Button"}, {"type": "FillScreen"}]),
         content], active=active)
 
@@ -263,7 +263,7 @@ def ad_quit(active=False):
         button("BtnClose", at(-140, -400, 250, 100), "btn_green", "Stay", size=40),
         button("BtnExit", at(140, -400, 250, 100), "btn_grey", "Leave", size=40),
     ])
-    return node("SelfAdQuitDialog", STRETCH, [{"type": "SafeArea"}, {"type": "SelfAdQuitDialog"}], [
+    return node("SelfAdQuitDialog", STRETCH, [{"type": "SelfAdQuitDialog"}, {"type": "SafeArea"}], [
         node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}, {"type": "FillScreen"}]),
         content], active=active)
 

@@ -168,7 +168,8 @@ def _level_item(g, cls):
         node("Lock", g["STRETCH"], [image("btn_grey", sliced=True, borderScale=0.5, raycast=False)],
              [node("LockIcon", at(0, 16, 56, 56), [image("padlock", raycast=False)]),
               label("LockNum", "1", at(0, -40, 120, 44), 30, "#ffffffd8")], active=False),
-        node("Gift", at(0, 4, 86, 86), [image("gift_box", raycast=False)], active=False),
+        # Where the padlock stands, so that a locked tenth level's number shows under it too.
+        node("Gift", at(0, 14, 70, 70), [image("gift_box", raycast=False)], active=False),
     ])
 
 

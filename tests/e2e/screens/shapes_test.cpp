@@ -72,11 +72,12 @@ struct Shape {
 class Shapes : public ::testing::TestWithParam<Shape> {
  protected:
   std::filesystem::path dir = GameDriver::TempDir();
-  std::filesystem::path deviceFile = dir.string() + "-phone.json";
+  std::filesystem::path deviceFile = dir / "phone.json";
   std::unique_ptr<GameDriver> d;
 
   void SetUp() override {
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     const Shape& shape = GetParam();
     std::optional<std::filesystem::path> device;
     if (shape.banner) {
@@ -100,7 +101,6 @@ class Shapes : public ::testing::TestWithParam<Shape> {
   void TearDown() override {
     d.reset();
     std::filesystem::remove_all(dir);
-    std::filesystem::remove(deviceFile);
   }
 
   tessera::UIControl& c() { return d->Control(); }
