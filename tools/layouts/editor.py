@@ -7,8 +7,9 @@ CELL = 46          # a cell's picture, leaving a seam
 GRID_Y = 320       # centre of the grid
 EMPTY = "#11172bff"
 
-# The colour buttons' values -1, 0, 1 ... 12 in the piece colours of the atlas.
-COLOURS = ["#000000ff", "#c9ced9ff",
+# The colour buttons' values -1, 0, 1 ... 12 in the piece colours of the atlas; -1 (no cell) paints the
+# empty look a fresh grid has.
+COLOURS = [EMPTY, "#c9ced9ff",
            "#ff6eb6ff", "#ffd624ff", "#243eaaff", "#24a848ff", "#8e582eff", "#288ef6ff",
            "#923ac4ff", "#a0ec5cff", "#ff8c1aff", "#706cecff", "#e0242cff", "#2cdee4ff"]
 

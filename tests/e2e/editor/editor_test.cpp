@@ -135,7 +135,7 @@ TEST(Editor, PaintingTheExampleCellByCellExportsItsLine) {
   EXPECT_TRUE(d.ButtonShown(1));
   EXPECT_TRUE(d.ButtonShown(2));
   EXPECT_EQ(d.Line(), "-1;-1;-1,-1;-1;-1,-1;-1;-1");
-  EXPECT_EQ(d.CellColour(2, 2), (engine::Color{0, 0, 0, 1}));
+  EXPECT_EQ(d.CellColour(2, 2), d.ButtonColour(-1));  // the fresh grid's empty look, not black
 }
 
 TEST(Editor, AFreshTwoByTwoGridExportsNoCells) {
@@ -210,8 +210,8 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.Paint(2, {{1, 2}});
   d.Paint(1, {{1, 1}, {2, 1}});
   d.WaitForCounts();
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
-  EXPECT_EQ(d.Editor().StatusText("Rotate"), "2");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "2 solutions");
   EXPECT_EQ(d.Editor().StatusText("Tray"), "all 2 pieces fit");
   EXPECT_EQ(d.Editor().StatusText("Shapes"), "every piece in one part");
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "2 (3 to 5 in 1.Beginner)");
@@ -219,7 +219,7 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.TapCell(5, 5);
   d.WaitForCounts();
   EXPECT_EQ(d.Editor().StatusText("Shapes"), "in parts: piece 1");
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
 }
 
 // Twelve pieces filling the grid; counting their rotate tilings takes seconds.
@@ -256,8 +256,8 @@ TEST(Editor, ManyTilingsShowTheCapAndARingDoesNotFitTheTray) {
   d.TypeLine(line);
   d.TapButton("BtnDraw");
   d.WaitForCounts();
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "399");
-  EXPECT_EQ(d.Editor().StatusText("Rotate"), "≥ 1000");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "399 solutions");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "≥ 1000 solutions");
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "12 (3 to 5 in 1.Beginner)");
 
   // One piece around the whole grid: its box is the board's, too tall for the tray.
@@ -271,7 +271,7 @@ TEST(Editor, ManyTilingsShowTheCapAndARingDoesNotFitTheTray) {
   d.TapButton("BtnDraw");
   EXPECT_EQ(d.Editor().StatusText("Tray"), "outside: piece 1");
   d.WaitForCounts();
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
 }
 
 TEST(Editor, CellsPaintedBeforeAnyColourAreFlagged) {
@@ -302,7 +302,7 @@ TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(DecodeLevelLine(lines[std::size_t(level - 1)]));
   for (auto [row, moves] : {std::pair{"Normal", solver::Moves::translate}, std::pair{"Rotate", solver::Moves::turn}}) {
     const std::uint64_t n = solver::Solver(puzzle.board, puzzle.pieces, moves).Count(1000).solutions;
-    EXPECT_EQ(d.Editor().StatusText(row), n >= 1000 ? "≥ 1000" : std::to_string(n)) << row;
+    EXPECT_EQ(d.Editor().StatusText(row), n >= 1000 ? "≥ 1000 solutions" : std::to_string(n) + (n == 1 ? " solution" : " solutions")) << row;
   }
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "10 (9 to 10 in 8.Leader)");
   EXPECT_EQ(d.Editor().MessageText(), "Loaded level " + std::to_string(level) + " of 8.Leader");
