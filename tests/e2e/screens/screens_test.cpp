@@ -19,6 +19,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Toggle.h"
+#include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
@@ -147,6 +148,35 @@ struct Screens : ::testing::Test {
     return !d->Pieces().empty();
   }
 };
+
+TEST_F(Screens, AHeldPieceOutlinedRedWhereItCannotLieAndWhiteWhereItFits) {
+  ASSERT_TRUE(d->Open("normal", 1, 1));
+  std::vector<tessera::UIBlockContainer*> pieces = d->Pieces();
+  ASSERT_GE(pieces.size(), 2u);
+  // Every other piece at home: only the last one's own cells stay free.
+  tessera::UIBlockContainer& held = *pieces.back();
+  for (tessera::UIBlockContainer* p : pieces) {
+    if (p == &held) continue;
+    const auto home = d->HomeCells(*p);
+    ASSERT_TRUE(d->Place(p->id, home.front()->columnIndex, home.front()->rowIndex));
+  }
+  const auto home = d->HomeCells(held);
+  auto outline = [&] {
+    const engine::SceneObject* bg = held.uiBlocksList.front()->mCloneBg;
+    return bg ? bg->GetComponent<engine::Image>()->color : engine::Color{};
+  };
+  // One column over: part of it lies on its free cells, the rest where it cannot go.
+  const Vec2 off = d->Hold(held, home.front()->columnIndex + 1, home.front()->rowIndex);
+  EXPECT_EQ(outline(), engine::Color::Rgba8(255, 82, 82));
+  Shot("drop_refused.png");
+  const Vec2 fits = GameDriver::DropPoint(held, *held.uiBlocksList.front(), *home.front());
+  d->Move(off, fits);
+  d->Frames(1);
+  EXPECT_EQ(outline(), engine::Color::White());
+  d->Release(fits);
+  d->Frames(2);
+  EXPECT_TRUE(d->Game().mWin);
+}
 
 TEST_F(Screens, HomeToTheFirstLevelThenNextRetryAndMenuAfterTheLast) {
   TapButton(*c().uihome, "BtnPlay");
