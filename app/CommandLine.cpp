@@ -204,7 +204,7 @@ std::string CommandLine::Usage() {
     out += left + " " + std::string(o.help) + "\n";
   }
   out +=
-      "\nA script holds one command a line at canvas coordinates (720 x 1280, origin top-left):\n"
+      "\nA script holds one command a line at canvas coordinates (720 wide, origin top-left):\n"
       "press X Y, move X Y, release X Y, tap X Y, drag X1 Y1 X2 Y2 [FRAMES], back, wait SECONDS,\n"
       "frames N, screenshot FILE, dump FILE, type TEXT, key NAME, quit; '#' starts a comment.\n"
       "The game adds: open MODE CHAPTER LEVEL, place PIECE COLUMN ROW [TURNS], answer [BUTTON].\n"

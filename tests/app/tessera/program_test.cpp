@@ -121,6 +121,10 @@ const Case kOptions[] = {
     {"LeapDayIn2028", {"--headless", "--date", "2028-02-29", "--frames", "2"}, "", 0, ""},
     {"InlineValue", {"--headless", "--frames=2", "--seed=5"}, "", 0, ""},
     {"OpensAnExistingLevel", {"--headless", "--level", "daily", "3", "200", "--frames", "3"}, "", 0, ""},
+    {"ATallPhone", {"--headless", "--size", "720", "1680", "--frames", "2"}, "", 0, ""},
+    {"SizeWithoutHeight", {"--headless", "--size", "720"}, "", 2, "--size expects W H"},
+    {"SizeTooSmall", {"--headless", "--size", "10", "1280"}, "", 2, "--size: width '10' is not a whole number from 90"},
+    {"SizeNotANumber", {"--headless", "--size", "720", "tall"}, "", 2, "--size: height 'tall'"},
 };
 INSTANTIATE_TEST_SUITE_P(Options, Program, ::testing::ValuesIn(kOptions),
                          [](const auto& p) { return std::string(p.param.name); });
