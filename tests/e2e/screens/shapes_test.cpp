@@ -215,6 +215,8 @@ TEST_P(Shapes, EveryScreenFillsTheWindowAndTheGameAnswersItsButtons) {
   Shot("game_hint");
 
   ASSERT_TRUE(SolveOpenLevel(*d));
+  d->Frames(50);  // the cells tumble off the board
+  Shot("win");
   ASSERT_TRUE(FinishWin(*d));
   d->Frames(20);
   ASSERT_TRUE(Visible(c().uitipscore));
