@@ -9,7 +9,8 @@ void Camera::SetViewport(int windowW, int windowH) {
   windowH_ = std::max(windowH, 1);
   const float w = static_cast<float>(windowW_), h = static_cast<float>(windowH_);
   // The reference canvas fits; the window's spare length along the other axis shows more canvas.
-  pixelsPerUnit_ = std::min(w / (kCanvasWidth / kCanvasUnitsPerWorldUnit), h / (kCanvasHeight / kCanvasUnitsPerWorldUnit));
+  pixelsPerUnit_ =
+      std::min(w / (kCanvasWidth / kCanvasUnitsPerWorldUnit), h / (kCanvasHeight / kCanvasUnitsPerWorldUnit));
   const float pixelsPerCanvasUnit = pixelsPerUnit_ / kCanvasUnitsPerWorldUnit;
   canvas_ = {std::max(kCanvasWidth, w / pixelsPerCanvasUnit), std::max(kCanvasHeight, h / pixelsPerCanvasUnit)};
 }
@@ -25,7 +26,8 @@ Vec2 Camera::ScreenToWorld(Vec2 pixel) const {
 }
 
 bool Camera::InView(Vec2 pixel) const {
-  return pixel.x >= 0 && pixel.y >= 0 && pixel.x < static_cast<float>(windowW_) && pixel.y < static_cast<float>(windowH_);
+  return pixel.x >= 0 && pixel.y >= 0 && pixel.x < static_cast<float>(windowW_) &&
+         pixel.y < static_cast<float>(windowH_);
 }
 
 }  // namespace engine

@@ -31,9 +31,7 @@ class Camera {
   Vec2 CanvasSize() const { return canvas_; }
   // The world origin within the view as fractions of its size, from the bottom-left corner: the pivot
   // that puts a canvas of CanvasSize() over the whole window.
-  Vec2 CanvasPivot() const {
-    return {kOriginFromTopLeft.x / canvas_.x, 1 - kOriginFromTopLeft.y / canvas_.y};
-  }
+  Vec2 CanvasPivot() const { return {kOriginFromTopLeft.x / canvas_.x, 1 - kOriginFromTopLeft.y / canvas_.y}; }
 
   float PixelsPerWorldUnit() const { return pixelsPerUnit_; }
   float PixelsPerCanvasUnit() const { return pixelsPerUnit_ / kCanvasUnitsPerWorldUnit; }

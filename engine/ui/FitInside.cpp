@@ -22,13 +22,16 @@ void FitInside::Apply() {
   const Vec2 lo = parent->RectMin() + Vec2{margins.left, margins.bottom};
   const Vec2 hi = parent->RectMin() + parent->RectSize() - Vec2{margins.right, margins.top};
   const Vec2 room = hi - lo;
-  const float scale = std::clamp(std::min({maxScale, room.x / box.x, room.y / box.y}), 0.05f, std::max(maxScale, 0.05f));
+  const float scale =
+      std::clamp(std::min({maxScale, room.x / box.x, room.y / box.y}), 0.05f, std::max(maxScale, 0.05f));
   self.SetLocalScale(scale);
 
   self.SetAnchoredPosition(home_);
   const Vec2 at = self.LocalPosition();
   // Where the object may stand with its box inside; the middle when the box is wider than the room.
-  const auto place = [](float p, float low, float high) { return low <= high ? std::clamp(p, low, high) : (low + high) * 0.5f; };
+  const auto place = [](float p, float low, float high) {
+    return low <= high ? std::clamp(p, low, high) : (low + high) * 0.5f;
+  };
   const Vec2 fitted{place(at.x, lo.x - contentMin.x * scale, hi.x - contentMax.x * scale),
                     place(at.y, lo.y - contentMin.y * scale, hi.y - contentMax.y * scale)};
   self.SetLocalPosition(fitted);

@@ -143,7 +143,7 @@ def _menu_item(g, cls, tint, rotate):
                 node("Lock", at(210, 0, 170, 76), [image("panel_dark", sliced=True, borderScale=0.5, raycast=False)], [
                     node("Padlock", at(-56, 2, 44, 44), [image("padlock", raycast=False)]),
                     node("Diamond", at(-14, 0, 36, 36), [image("diamond", raycast=False)]),
-                    label("Price", "0", at(42, 0, 84, 56), 32, "#ffd54aff", align="middleLeft",
+                    label("Price", "0", at(46, 0, 84, 56), 32, "#ffd54aff", align="middleLeft",
                           shrinkToFit=True)])]
     else:
         kids = [badge, title,

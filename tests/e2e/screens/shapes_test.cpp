@@ -83,8 +83,12 @@ class Shapes : public ::testing::TestWithParam<Shape> {
     if (shape.banner) {
       // A phone whose AdMob banner fills at once.
       std::ofstream(deviceFile) << nlohmann::json{
-          {"online", {{"params", {{"ad_provider", "admob=1"}, {"ad_opts", "banner_on=1"}, {"banner_opts", "admob_b=1"}}}}},
-          {"networks", {{"admob", {{"fills", true}, {"loadDelay", 0}}}}}}.dump();
+          {"online",
+           {{"params", {{"ad_provider", "admob=1"}, {"ad_opts", "banner_on=1"}, {"banner_opts", "admob_b=1"}}}}},
+          {"networks",
+           {{"admob",
+             {{"fills", true},
+              {"loadDelay", 0}}}}}}.dump();
       device = deviceFile;
     }
     d = std::make_unique<GameDriver>(dir, GameDriver::Folder::kept, 7, device, "Game", std::filesystem::path{},
@@ -124,7 +128,8 @@ class Shapes : public ::testing::TestWithParam<Shape> {
     return std::string(s.name) + (s.banner ? "_banner_" : "_") + screen + ".png";
   }
   void Shot(const char* screen) {
-    if (const char* shots = std::getenv("TESSERA_SHOTS")) engine::SaveScreenshot(d->World(), std::string(shots) + "/" + Name(screen));
+    if (const char* shots = std::getenv("TESSERA_SHOTS"))
+      engine::SaveScreenshot(d->World(), std::string(shots) + "/" + Name(screen));
   }
 
   // The backdrop reaches every edge; every control a player can see lies on the screen and off the banner.
@@ -144,7 +149,7 @@ class Shapes : public ::testing::TestWithParam<Shape> {
     int controls = 0;
     for (const engine::Button* button : screen.Object().GetComponentsInChildren<engine::Button>()) {
       const Box seen = Seen(button->Object());
-      if (seen.Empty()) continue;  // scrolled out of its list
+      if (seen.Empty()) continue;                                         // scrolled out of its list
       if (button->Object().GetComponent<engine::FillScreen>()) continue;  // a shade, under everything
       ++controls;
       SCOPED_TRACE(button->Object().Path());
@@ -228,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(, Shapes,
                          ::testing::Values(Shape{"9x16", 720, 1280, false}, Shape{"9x16", 720, 1280, true},
                                            Shape{"9x19_5", 720, 1560, false}, Shape{"9x19_5", 720, 1560, true},
                                            Shape{"9x21", 720, 1680, false}, Shape{"9x21", 720, 1680, true}),
-                         [](const auto& shape) { return std::string(shape.param.name) + (shape.param.banner ? "_banner" : ""); });
+                         [](const auto& shape) {
+                           return std::string(shape.param.name) + (shape.param.banner ? "_banner" : "");
+                         });
 
 }  // namespace

@@ -51,14 +51,14 @@ TEST_P(CameraWindows, FillsTheWindowAndMapsBothWays) {
   EXPECT_TRUE(camera.InView({c.w - 1.0f, c.h - 1.0f}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , CameraWindows,
-    ::testing::Values(WindowCase{"reference", 720, 1280, 100, {720, 1280}},
-                      WindowCase{"tall_9_19_5", 720, 1560, 100, {720, 1560}},
-                      WindowCase{"tall_9_21_phone", 1080, 2520, 150, {720, 1680}},
-                      WindowCase{"wide", 1920, 1080, 1080 / 12.8f, {1920 / (1080 / 1280.0f), 1280}},
-                      WindowCase{"small", 360, 640, 50, {720, 1280}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(, CameraWindows,
+                         ::testing::Values(WindowCase{"reference", 720, 1280, 100, {720, 1280}},
+                                           WindowCase{"tall_9_19_5", 720, 1560, 100, {720, 1560}},
+                                           WindowCase{"tall_9_21_phone", 1080, 2520, 150, {720, 1680}},
+                                           WindowCase{
+                                               "wide", 1920, 1080, 1080 / 12.8f, {1920 / (1080 / 1280.0f), 1280}},
+                                           WindowCase{"small", 360, 640, 50, {720, 1280}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Camera, CanvasUnitsAreCentredWithYUp) {
   Camera camera(720, 1280);

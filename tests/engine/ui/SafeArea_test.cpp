@@ -1,3 +1,5 @@
+#include "engine/ui/SafeArea.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FillScreen.h"
 #include "engine/ui/FitInside.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScreenInsets.h"
 
 namespace {
@@ -50,9 +51,9 @@ struct Phone {
 struct InsetCase {
   const char* name;
   int w, h;
-  Insets cutouts;       // window pixels
-  float banner;         // canvas units along the bottom; 0: none
-  Vec2 safeTopLeft;     // expected, window pixels
+  Insets cutouts;    // window pixels
+  float banner;      // canvas units along the bottom; 0: none
+  Vec2 safeTopLeft;  // expected, window pixels
   Vec2 safeBottomRight;
 };
 
@@ -83,14 +84,14 @@ TEST_P(SafeAreas, TheScreenKeepsClearAndItsBackdropCoversTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     , SafeAreas,
-    ::testing::Values(InsetCase{"reference", 720, 1280, {}, 0, {0, 0}, {720, 1280}},
-                      InsetCase{"banner", 720, 1280, {}, 100, {0, 0}, {720, 1180}},
-                      // 1.5 pixels a canvas unit: the banner's 100 units are 150 pixels.
-                      InsetCase{"notch_and_banner_on_a_phone", 1080, 2340, {0, 90, 0, 45}, 100, {0, 90},
-                                {1080, 2340 - 45 - 150}},
-                      InsetCase{"side_cutouts", 720, 1560, {30, 0, 10, 0}, 0, {30, 0}, {710, 1560}},
-                      // A phone that claims most of the screen still leaves half of it to the game.
-                      InsetCase{"absurd_cutouts", 720, 1280, {0, 900, 0, 900}, 0, {0, 320}, {720, 960}}),
+    ::testing::Values(
+        InsetCase{"reference", 720, 1280, {}, 0, {0, 0}, {720, 1280}},
+        InsetCase{"banner", 720, 1280, {}, 100, {0, 0}, {720, 1180}},
+        // 1.5 pixels a canvas unit: the banner's 100 units are 150 pixels.
+        InsetCase{"notch_and_banner_on_a_phone", 1080, 2340, {0, 90, 0, 45}, 100, {0, 90}, {1080, 2340 - 45 - 150}},
+        InsetCase{"side_cutouts", 720, 1560, {30, 0, 10, 0}, 0, {30, 0}, {710, 1560}},
+        // A phone that claims most of the screen still leaves half of it to the game.
+        InsetCase{"absurd_cutouts", 720, 1280, {0, 900, 0, 900}, 0, {0, 320}, {720, 960}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SafeArea, WithoutStripsItKeepsOnlyOutOfTheCutouts) {
