@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -15,6 +17,7 @@
 #include "game/ads/AppBackground.h"
 #include "game/ads/SelfAdWrapper.h"
 #include "game/ads/Utils.h"
+#include "game/ads/WeightedPick.h"
 #include "game/progress/DataStatistics.h"
 #include "game/progress/GameSaveData.h"
 #include "game/flow/Navigator.h"
@@ -145,18 +148,19 @@ AdBase* AdSdk::Choose(const std::vector<AdBase*>& list, bool (AdBase::*ready)(),
 
 AdBase* AdSdk::Choose(const std::vector<AdBase*>& list, bool (AdBase::*ready)(), int AdBase::*weight,
                       const std::function<int(int)>& draw) {
-  int total = 0;
-  std::vector<std::pair<int, AdBase*>> pairs;
+  // Weights are checked where they are read; summed in 64 bits all the same, and below 0 they count as 0.
+  std::int64_t total = 0;
+  std::vector<std::pair<std::int64_t, AdBase*>> pairs;
   for (AdBase* ad : list) {
     const bool isReady = (ad->*ready)();
     if (isReady) {
-      total += ad->*weight;
+      total += std::clamp(ad->*weight, 0, kMaxWeight);
       pairs.emplace_back(total, ad);
     }
     spdlog::debug("Choose {} ready = {} weight = {} total = {}", ad->ToString(), isReady, ad->*weight, total);
   }
   std::reverse(pairs.begin(), pairs.end());
-  const int rnd = draw(total);
+  const int rnd = draw(static_cast<int>(std::min<std::int64_t>(total, INT_MAX)));
   AdBase* chosen = nullptr;
   for (const auto& [cumulative, ad] : pairs) {
     spdlog::debug("Choose rnd = {} cumulative = {}", rnd, cumulative);

@@ -46,6 +46,7 @@
 #include "game/ui/UITipVideoAddHints.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera {
 
@@ -96,8 +97,8 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);
   layouts.RegisterApplier<UIScrollControl>(ApplyScrollControlSettings);
   layouts.RegisterApplier<UIBlockEditor>([](UIBlockEditor& e, const engine::LayoutJson& j) {
-    if (auto it = j.find("x"); it != j.end() && it->is_number_integer()) e.x = std::clamp(it->get<int>(), 1, 10);
-    if (auto it = j.find("y"); it != j.end() && it->is_number_integer()) e.y = std::clamp(it->get<int>(), 1, 10);
+    if (auto it = j.find("x"); it != j.end() && it->is_number_integer()) e.x = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
+    if (auto it = j.find("y"); it != j.end() && it->is_number_integer()) e.y = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
   });
 }
 

@@ -164,7 +164,10 @@ void UIControl::OnDestroy() {
   if (Navigator::Of(GetWorld()) == this) Install(GetWorld(), nullptr);
 }
 
-void UIControl::Update() { CheckRewards(); }
+void UIControl::Update() {
+  CheckRewards();
+  if (uiTipNoSave) uiTipNoSave->ShowOnceIfWritesFail();
+}
 
 void UIControl::CheckRewards() {
   engine::World& world = GetWorld();

@@ -44,22 +44,12 @@ struct LastWinSlot {
 const ChapterEntry* DailyEntry(const PlaySelection& selection) {
   if (!selection.chapter) return nullptr;
   const ChapterEntry* day = ChapterCatalog::FindByName(selection.chapter->gameModeName);
-  return day && day->mode == ChapterMode::daily ? day : nullptr;
+  return day && day->mode == GameMode::daily ? day : nullptr;
 }
 
 }  // namespace
 
-std::string LevelRun::ModeName(GameMode mode) {
-  switch (mode) {
-    case GameMode::normal:
-      return "normal";
-    case GameMode::daily:
-      return "daily";
-    case GameMode::rotate:
-      return "rotate";
-  }
-  return "normal";
-}
+std::string LevelRun::ModeName(GameMode mode) { return std::string(ChapterCatalog::ModeName(mode)); }
 
 bool LevelRun::IsFinished(const PlaySelection& selection) const {
   if (!selection.chapter) return false;

@@ -88,6 +88,8 @@ class GameSaveData : public Singleton<GameSaveData> {
   // False when nothing of this run reaches the disk (see KeyValueStore::Mode), and why.
   bool IsSaving() { return Store().GetMode() == engine::KeyValueStore::Mode::Saving; }
   engine::KeyValueStore::Reason NotSavingReason() { return Store().GetReason(); }
+  // True while the store's writes fail after it opened; the changes wait in memory (KeyValueStore).
+  bool WritesFailing() { return Store().WritesFailing(); }
 
   // The raw text under `name`; empty when absent.
   std::string GetData(const std::string& name);

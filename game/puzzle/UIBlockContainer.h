@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Vec2.h"
 #include "game/rules/PlayBoard.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace engine {
 class BoxCollider;
@@ -26,7 +27,7 @@ class UIBlockContainer : public engine::Component {
   ENGINE_COMPONENT(UIBlockContainer)
 
  public:
-  static constexpr float kHeldScale = 1.9f;
+  static constexpr float kHeldScale = BoardGeometry::kHeldScale;
   static constexpr float kLiftAboveFinger = 1.5f;  // world units
   static constexpr float kDragDistance = 85;       // screen pixels
   static constexpr int kTouchMargin = 5;

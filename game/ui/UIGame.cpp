@@ -232,6 +232,7 @@ void UIGame::StartNewGame() {
     spdlog::error("UIGame: {} level {} does not decode; the board stays empty", chapterName, sel.levelId);
     blockList.assign(UIBlockBoardControl::kSize, std::vector<std::int32_t>(UIBlockBoardControl::kSize, -1));
   }
+  FillToBoard(blockList, UIBlockBoardControl::kSize);
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
   if (replayNote) replayNote->SetActive(mFinish);
@@ -516,7 +517,7 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     }
   } else if (mode == "daily") {
     gameMode = GameMode::daily;
-    const ChapterEntry* entry = ChapterCatalog::Find(ChapterMode::daily, chapter);
+    const ChapterEntry* entry = ChapterCatalog::Find(GameMode::daily, chapter);
     if (entry && chapter <= 3) {
       auto& daily = world.Global<DirectDailyRecords>();
       DataGameModeSave& day = daily.chapters[std::size_t(chapter - 1)];

@@ -11,12 +11,11 @@ namespace tessera {
 namespace {
 
 std::string Describe(const KeptLevel& kept) {
-  const ChapterMode mode = kept.mode == "rotate"  ? ChapterMode::rotate
-                           : kept.mode == "daily" ? ChapterMode::daily
-                                                  : ChapterMode::normal;
+  GameMode mode = GameMode::normal;
+  ChapterCatalog::ParseMode(kept.mode, mode);
   const ChapterEntry* chapter = ChapterCatalog::Find(mode, kept.chapter);
   const std::string name = chapter ? std::string(chapter->name) : kept.mode;
-  const std::string where = mode == ChapterMode::daily ? name : name + " Level " + std::to_string(kept.level);
+  const std::string where = mode == GameMode::daily ? name : name + " Level " + std::to_string(kept.level);
   const std::size_t pieces = kept.moves.size();
   return where + "\n" + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces") + " on the board";
 }

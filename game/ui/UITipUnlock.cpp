@@ -54,6 +54,12 @@ void UITipUnlock::SetGameMode(const DataGameModeSave& gamemode) {
 
 void UITipUnlock::UnlockBtn() {
   if (unlocking_ || !gameMode) return;
+  // The stores never hand out a price below 0; should one come, buying must not pay.
+  if (gameMode->gameToUnLock < 0) {
+    spdlog::error("UITipUnlock: '{}' has the price {}; it cannot be bought", gameMode->gameModeName,
+                  gameMode->gameToUnLock);
+    return;
+  }
   const DataGameUser* user = DataGameUser::Instance(GetWorld());
   if (user && user->GetDataGameUser().Diamonds >= gameMode->gameToUnLock) {
     unlocking_ = true;
@@ -75,7 +81,7 @@ engine::Routine UITipUnlock::Unlock() {
   engine::World& world = GetWorld();
   DataGameUser* user = DataGameUser::Instance(world);
   DataGameProgress* progress = DataGameProgress::Instance(world);
-  if (!user || !progress || !gameMode) co_return;
+  if (!user || !progress || !gameMode || gameMode->gameToUnLock < 0) co_return;
   const std::string chapter = gameMode->gameModeName;
   user->AddUserDiamonds(-gameMode->gameToUnLock);
   progress->OpenGameMode(chapter);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Phone.h"
 #include "game/progress/DataStatistics.h"
 #include "game/progress/GameSaveData.h"
@@ -40,6 +42,11 @@ TEST(AdSdkChoose, PicksTheEarliestReadyAdapterWhoseRunningWeightExceedsTheDraw) 
       {{{50, false}, {10, true}}, 0, 10, 1},
       {{{50, false}, {10, false}}, 0, 0, -1},
       {{}, 0, 0, -1},
+      // Weights past the range count as its ends: no overflow, and the sum still draws fairly.
+      {{{INT_MAX, true}, {INT_MAX, true}}, 0, 2'000'000, 0},
+      {{{INT_MAX, true}, {INT_MAX, true}}, 1'999'999, 2'000'000, 1},
+      {{{-50, true}, {10, true}}, 0, 10, 1},
+      {{{INT_MIN, true}}, 0, 0, -1},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<Ready>> owned;
