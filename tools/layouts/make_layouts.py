@@ -242,6 +242,13 @@ def promo_picture(w, h, y=0):
         node("AdImage", STRETCH, [image("white", preserveAspect=True), {"type": "Button"}])])
 
 
+def fit_whole(content, w, h):
+    """Holds a tall panel that opens with its own scale tween: shrinks it evenly when the safe area is
+    shorter than it (cut-outs, a banner)."""
+    return node("Fit", at(0, 0, w, h), [{"type": "FitInside", "content": [[-w / 2, -h / 2], [w / 2, h / 2]]}],
+                [content])
+
+
 def ad_interstitial(active=False):
     """Full-screen promotion: the picture, its tag in the top-left corner, a close button top-right."""
     content = node("Content", at(0, 0, 660, 1180), [promo_opening()], [
@@ -251,7 +258,7 @@ def ad_interstitial(active=False):
     ])
     return node("SelfAdInterstitial", STRETCH, [{"type": "SelfAdInterstitial"}, {"type": "SafeArea"}], [
         node("Shade", STRETCH, [image("white", "#000000f0"), {"type": "Button"}, {"type": "FillScreen"}]),
-        content], active=active)
+        fit_whole(content, 660, 1180)], active=active)
 
 
 def ad_quit(active=False):
@@ -265,7 +272,7 @@ def ad_quit(active=False):
     ])
     return node("SelfAdQuitDialog", STRETCH, [{"type": "SelfAdQuitDialog"}, {"type": "SafeArea"}], [
         node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}, {"type": "FillScreen"}]),
-        content], active=active)
+        fit_whole(content, 640, 1000)], active=active)
 
 
 def game_scene():
