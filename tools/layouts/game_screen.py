@@ -67,7 +67,7 @@ def _hint_button(g):
     node, at, image, label = g["node"], g["at"], g["image"], g["label"]
     badges = [
         node("mTipNumber", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
-             [label("uiLevelTipNum", "0", at(0, 0, 38, 40), 26, shrinkToFit=True)]),  # 3 digits shrink
+             [label("uiLevelTipNum", "0", at(0, 0, 34, 36), 26, shrinkToFit=True)]),  # 3 digits shrink
         node("mTipAdd", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
              [label("Plus", "+", g["STRETCH"], 34)], active=False),
     ]
