@@ -117,6 +117,18 @@ const std::vector<Option>& Options() {
          c.device = Text(v[0]);
          return DeviceProblem(v[0]);
        }},
+      {"--size", "W H", "the window's or the headless frame's size in pixels (450 800 / 720 1280)", 2,
+       [](CommandLine& c, auto v) -> std::string {
+         const auto w = WholeNumber<int>(v[0], CommandLine::kMinSide, CommandLine::kMaxSide);
+         const auto h = WholeNumber<int>(v[1], CommandLine::kMinSide, CommandLine::kMaxSide);
+         const std::string range =
+             " is not a whole number from " + std::to_string(CommandLine::kMinSide) + " to " +
+             std::to_string(CommandLine::kMaxSide);
+         if (!w) return "width '" + Text(v[0]) + "'" + range;
+         if (!h) return "height '" + Text(v[1]) + "'" + range;
+         c.size = std::pair{*w, *h};
+         return {};
+       }},
       {"--date", "YYYY-MM-DD", "a fixed local day (daily levels, login streak)", 1,
        [](CommandLine& c, auto v) -> std::string {
          c.date = ParseCalendarDate(v[0]);
@@ -277,7 +289,7 @@ std::string CommandLine::Usage() {
     out += left + " " + std::string(o.help) + "\n";
   }
   out +=
-      "\nA script holds one command a line at canvas coordinates (720 x 1280, origin top-left):\n"
+      "\nA script holds one command a line at canvas coordinates (720 wide, origin top-left):\n"
       "press X Y, move X Y, release X Y, tap X Y, drag X1 Y1 X2 Y2 [FRAMES], back, wait SECONDS,\n"
       "frames N, screenshot FILE, dump FILE, type TEXT, key NAME, quit; '#' starts a comment.\n"
       "The game adds: open MODE CHAPTER LEVEL, place PIECE COLUMN ROW [TURNS], answer [BUTTON].\n"

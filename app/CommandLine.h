@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/LocalClock.h"
@@ -33,8 +34,12 @@ struct CommandLine {
   std::optional<engine::LocalDateTime> date;
   std::optional<int> frames;
   std::optional<LevelChoice> level;
+  // The window's or the headless frame's size in pixels: any shape, a phone's 1080 2340 included.
+  std::optional<std::pair<int, int>> size;
 
   static constexpr int kMaxFrames = 216000;  // an hour at 60 frames a second
+  static constexpr int kMinSide = 90;
+  static constexpr int kMaxSide = 8192;
   // Room is left in a path for the longest file name the folder may get.
   static constexpr std::size_t kMaxNameLength = 255;
   static constexpr std::size_t kMaxDataDirLength = 4096 - kMaxNameLength - 1;

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   tessera::GameOptions options;
   options.runtime.headless = headless;
   options.runtime.drawHeadlessFrames = cli.drawFrames;
+  if (cli.size) std::tie(options.runtime.width, options.runtime.height) = *cli.size;
   options.dataDir = dataDir;
   options.assets = cli.assets ? std::filesystem::path(*cli.assets) : engine::AssetStore::Locate();
   if (cli.scene) options.scene = *cli.scene;

@@ -14,7 +14,11 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FillScreen.h"
+#include "engine/ui/FitInside.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "engine/uigfx/Image.h"
@@ -125,7 +129,26 @@ void RegisterEngineComponents(World& world, LayoutLoader& layouts) {
   r.Register<BoxCollider>("BoxCollider");
   r.Register<CircleCollider>("CircleCollider");
   r.Register<AudioSource>("AudioSource");
+  r.Register<CanvasScaler>("CanvasScaler");
+  r.Register<SafeArea>("SafeArea");
+  r.Register<FillScreen>("FillScreen");
+  r.Register<FitInside>("FitInside");
 
+  layouts.RegisterApplier<SafeArea>([](SafeArea& a, const LayoutJson& j) { Read(j, "strips", a.strips); });
+  // "content": [[x0, y0], [x1, y1]], "margins": [left, top, right, bottom].
+  layouts.RegisterApplier<FitInside>([](FitInside& f, const LayoutJson& j) {
+    if (auto it = j.find("content"); it != j.end() && it->is_array() && it->size() == 2) {
+      f.contentMin = LayoutVec2((*it)[0], f.contentMin);
+      f.contentMax = LayoutVec2((*it)[1], f.contentMax);
+    }
+    if (auto it = j.find("margins"); it != j.end() && it->is_array() && it->size() == 4) {
+      float* sides[] = {&f.margins.left, &f.margins.top, &f.margins.right, &f.margins.bottom};
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (const auto v = LayoutNumber<float>((*it)[k])) *sides[k] = *v;
+      }
+    }
+    Read(j, "maxScale", f.maxScale);
+  });
   layouts.RegisterApplier<Component>([](Component& c, const LayoutJson& j) {
     if (auto it = j.find("enabled"); it != j.end() && it->is_boolean()) c.SetEnabled(it->get<bool>());
   });

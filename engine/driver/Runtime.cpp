@@ -25,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenInsets.h"
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 
@@ -40,6 +41,7 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   const int width = options.width > 0 ? options.width : (options.headless ? 720 : 450);
   const int height = options.height > 0 ? options.height : (options.headless ? 1280 : 800);
   Camera* camera = world.Provide(std::make_unique<Camera>(width, height));
+  if (!world.Service<ScreenInsets>()) world.Provide(std::make_unique<ScreenInsets>());
   if (!world.Service<AppLifecycle>()) world.Provide(std::make_unique<AppLifecycle>());
   auto mapping = std::make_unique<ScreenMapping>();
   mapping->screenToWorld = [camera](Vec2 pixel) { return camera->ScreenToWorld(pixel); };

@@ -15,7 +15,7 @@ namespace engine {
 class ScriptVerbs;
 
 // One step of a headless script. Positions are canvas units with the origin at the canvas's top-left
-// corner and y growing downward, as read off a 720 × 1280 screenshot.
+// corner and y growing downward, as read off a screenshot 720 pixels wide (a taller screen adds height).
 struct ScriptCommand {
   enum class Kind {
     Press,

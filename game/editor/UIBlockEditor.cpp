@@ -249,7 +249,8 @@ void UIBlockEditor::ClearBoard() {
         label->SetText("-1");
       }
       engine::SceneObject* cell = boardblocks[std::size_t(c - 1)][std::size_t(r - 1)];
-      if (auto* image = cell ? cell->GetComponent<engine::Image>() : nullptr) image->color = {0, 0, 0, 1};
+      // The look of a fresh grid: the "no cell" button's colour.
+      if (auto* image = cell ? cell->GetComponent<engine::Image>() : nullptr) image->color = ButtonColor(-1);
     }
   }
   UpdateText();
@@ -358,9 +359,9 @@ void UIBlockEditor::ShowCounts() {
     if (n == 0) {
       SetStatus(row, "no solution", true);
     } else if (capped) {
-      SetStatus(row, "≥ " + std::to_string(n), false);
+      SetStatus(row, "≥ " + std::to_string(n) + " solutions", false);
     } else {
-      SetStatus(row, std::to_string(n), false);
+      SetStatus(row, std::to_string(n) + (n == 1 ? " solution" : " solutions"), false);
     }
   };
   show("Normal", counts->normal, counts->normalCapped);

@@ -11,6 +11,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
+#include "engine/uigfx/Image.h"
 #include "game/puzzle/PlayContext.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/rules/TrayLayout.h"
@@ -22,6 +23,16 @@ namespace {
 // Counter-clockwise about the screen axis, kept within a full turn.
 void Turn(engine::SceneObject& object, float degrees) {
   object.SetLocalRotation(std::fmod(object.LocalRotation() + degrees, 360.0f));
+}
+
+// A held piece over the board where it cannot lie says so: its outline turns red until it is moved to
+// where it fits, or off the board.
+void ShowRefusal(const std::vector<UIBlock*>& cells, bool refused) {
+  const engine::Color outline = refused ? engine::Color::Rgba8(255, 82, 82) : engine::Color::White();
+  for (UIBlock* cell : cells) {
+    if (!cell->mCloneBg) continue;
+    if (auto* image = cell->mCloneBg->GetComponent<engine::Image>()) image->color = outline;
+  }
 }
 
 }  // namespace
@@ -128,6 +139,7 @@ void UIBlockContainer::OnDestroy() {
 }
 
 void UIBlockContainer::SetWhiteBg(bool ison) {
+  if (!ison) ShowRefusal(uiBlocksList, false);
   for (UIBlock* cell : uiBlocksList) {
     // An outline that was never made is as good as a hidden one.
     if (ison) cell->CloneBorderBg();
@@ -194,6 +206,7 @@ void UIBlockContainer::ClickScaleAndMove(engine::Vec2 clickposition) {
   const engine::Vec2 world = mapping ? mapping->ScreenToWorld(clickposition) : clickposition;
   self.SetWorldPosition({world.x, world.y + kLiftAboveFinger});
   CheckMatch();
+  ShowRefusal(uiBlocksList, !isMatch && !uiBlocksMatch.empty());
 }
 
 void UIBlockContainer::CheckMatch() {

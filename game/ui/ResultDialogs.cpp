@@ -2,10 +2,12 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/uigfx/Text.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/flow/LevelRun.h"
 #include "game/flow/Navigator.h"
+#include "sdk/share/ShareService.h"
 
 namespace tessera::results {
 
@@ -38,9 +40,21 @@ void SetBarWidth(engine::SceneObject* bar, int shown, float full) {
   bar->SetSizeDelta({float(shown) / float(kChapterLevels) * full, bar->SizeDelta().y});
 }
 
+bool ShareAvailable(const engine::World& world) {
+  const sdk::ShareService* share = world.Service<sdk::ShareService>();
+  return share && share->Available();
+}
+
 void ShowShareGroup(engine::World& world, engine::SceneObject* group) {
+  if (!group) return;
   const DataGameUser* user = DataGameUser::Instance(world);
-  if (group) group->SetActive(user && user->CanShare());
+  const bool available = ShareAvailable(world);
+  const bool due = user && user->CanShare();
+  group->SetActive(available && due);
+  engine::SceneObject* note = group->Parent() ? group->Parent()->Find("CannotShare") : nullptr;
+  if (!note) return;
+  note->SetActive(!available || !due);
+  if (auto* text = note->GetComponent<engine::Text>()) text->SetText(available ? "Shared today. Thank you!" : kShareUnavailable);
 }
 
 Callback RetryLevel(engine::World& world) {

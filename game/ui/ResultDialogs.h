@@ -33,7 +33,12 @@ ResultValues ReadResultValues(engine::World& world);
 
 // Sets a bar's width to `shown` sixtieths of `full`, keeping its height.
 void SetBarWidth(engine::SceneObject* bar, int shown, float full);
-// The share group follows whether today's share reward is still due.
+// What a player reads where a share would be offered on a phone without a share service.
+inline constexpr const char* kShareUnavailable = "Sharing is not available on this device";
+// Whether this phone can share at all.
+bool ShareAvailable(const engine::World& world);
+// The share group shows while today's share reward is still due and the phone can share; otherwise its
+// sibling "CannotShare" (when the dialog has one) says why there is none.
 void ShowShareGroup(engine::World& world, engine::SceneObject* group);
 // The close callbacks of the retry and next buttons.
 Callback RetryLevel(engine::World& world);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/physics/Collider.h"
@@ -35,6 +37,13 @@ struct DirectDailyRecords {
   std::array<DataGameModeSave, 3> chapters;
   DataGameLevelSave level;
 };
+
+// "DailyEasy" as a player reads it: "Daily Easy".
+std::string DailyTitle(const std::string& chapter) {
+  constexpr std::string_view kDaily = "Daily";
+  if (!chapter.starts_with(kDaily) || chapter.size() == kDaily.size()) return chapter;
+  return std::string(kDaily) + " " + chapter.substr(kDaily.size());
+}
 
 // Copies the piece into the tray, drawn behind every piece, as a dark marker of its place.
 engine::SceneObject* MakeSilhouette(UIBlockContainer& piece, engine::SceneObject& tray) {
@@ -68,6 +77,7 @@ void UIGame::Awake() {
   engine::SceneObject* hint = self.FindDeep("BtnHint");
   mTipNumber = hint ? hint->FindDeep("mTipNumber") : nullptr;
   mTipAdd = hint ? hint->FindDeep("mTipAdd") : nullptr;
+  replayNote = self.FindDeep("ReplayNote");
   engine::SceneObject* tipNum = mTipNumber ? mTipNumber->FindDeep("uiLevelTipNum") : nullptr;
   uiLevelTipNum = tipNum ? tipNum->GetComponent<engine::Text>() : nullptr;
   mHitAnim = hint ? hint->GetComponent<engine::Tweener>() : nullptr;
@@ -198,7 +208,7 @@ void UIGame::StartNewGame() {
   }
   if (uiLevelName) {
     uiLevelName->SetText(paintedLevel                      ? "Painted level, " + ModeName(sel.gameMode)
-                         : sel.gameMode == GameMode::daily ? chapterName
+                         : sel.gameMode == GameMode::daily ? DailyTitle(chapterName)
                                                            : chapterName + " Level " + std::to_string(sel.levelId));
   }
   LevelRun run(world);
@@ -225,6 +235,7 @@ void UIGame::StartNewGame() {
   FillToBoard(blockList, UIBlockBoardControl::kSize);
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
+  if (replayNote) replayNote->SetActive(mFinish);
   if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
   levelStarted_ = true;
   // A fresh start replaces the level kept before; one brought back gets its pieces again.

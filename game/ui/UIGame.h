@@ -40,6 +40,8 @@ class UIGame : public UIDialog {
   engine::Text* uiLevelTipNum = nullptr;
   engine::SceneObject* mTipNumber = nullptr;
   engine::SceneObject* mTipAdd = nullptr;
+  // Over the tray of a level already solved: Restart plays it again.
+  engine::SceneObject* replayNote = nullptr;
   engine::Tweener* mHitAnim = nullptr;
 
   bool isShaking = false;

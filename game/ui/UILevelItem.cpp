@@ -49,6 +49,10 @@ void UILevelItem::ShowState() {
   }
   const bool tenth = level->id % 10 == 0;
   if (mTextLevelNum) mTextLevelNum->SetText(std::to_string(level->id));
+  // A locked level keeps its number too, so that one page does not look like the next.
+  if (engine::SceneObject* o = Object().FindDeep("LockNum")) {
+    if (auto* text = o->GetComponent<engine::Text>()) text->SetText(std::to_string(level->id));
+  }
   if (mLevelGiftIcon) mLevelGiftIcon->SetActive(false);
   if (mLevelLockIcon) mLevelLockIcon->SetActive(true);
   switch (level->levelState) {

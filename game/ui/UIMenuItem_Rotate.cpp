@@ -27,7 +27,7 @@ void UIMenuItem_Rotate::ShowState() {
   if (mLock) mLock->SetActive(chapter->isLock);
   if (mTextTitleMode) mTextTitleMode->SetText(chapter->gameModeName);
   if (mTextChapter) mTextChapter->SetText(std::to_string(chapter->id));
-  if (mTextPrice) mTextPrice->SetText("$ " + std::to_string(chapter->gameToUnLock));
+  if (mTextPrice) mTextPrice->SetText(std::to_string(chapter->gameToUnLock));  // beside a diamond
   if (mTextNum) mTextNum->SetText(FinishedText(*chapter));
 }
 

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/ui/Toggle.h"
+#include "engine/uigfx/Image.h"
 #include "game/ads/AdSdk.h"
 #include "game/progress/DataSetting.h"
 #include "game/social/FBSdk.h"
@@ -16,6 +17,16 @@ namespace {
 engine::Toggle* ToggleAt(engine::SceneObject& root, const char* name) {
   engine::SceneObject* o = root.FindDeep(name);
   return o ? o->GetComponent<engine::Toggle>() : nullptr;
+}
+
+// The row's icon says what the switch says: struck through and faded when off.
+void ShowSwitch(const engine::Toggle* toggle, bool on) {
+  engine::SceneObject* row = toggle ? toggle->Object().Parent() : nullptr;
+  if (!row) return;
+  if (engine::SceneObject* slash = row->FindDeep("Slash")) slash->SetActive(!on);
+  if (engine::SceneObject* icon = row->Find("Icon")) {
+    if (auto* image = icon->GetComponent<engine::Image>()) image->color.a = on ? 1.0f : 0.45f;
+  }
 }
 }  // namespace
 
@@ -34,11 +45,13 @@ void UIOption::Start() {
   if (ToggleSound) {
     ToggleSound->onValueChanged.push_back([this](bool on) { ClickToggleSound(on); });
     ToggleSound->SetIsOn(settings ? settings->GetGameSound() : true);
+    ShowSwitch(ToggleSound, ToggleSound->IsOn());
     spdlog::info("ToggleSound is {}", ToggleSound->IsOn());
   }
   if (ToggleMusic) {
     ToggleMusic->onValueChanged.push_back([this](bool on) { ClickToggleMusic(on); });
     ToggleMusic->SetIsOn(settings ? settings->GetGameMusic() : true);
+    ShowSwitch(ToggleMusic, ToggleMusic->IsOn());
     spdlog::info("ToggleMusic is {}", ToggleMusic->IsOn());
   }
 }
@@ -55,6 +68,7 @@ void UIOption::AfterShow() {
 
 void UIOption::ClickToggleSound(bool isOn) {
   spdlog::info("ToggleSound is {}", isOn);
+  ShowSwitch(ToggleSound, isOn);
   engine::World& world = GetWorld();
   if (DataSetting* settings = DataSetting::Instance(world)) settings->SetGameSound(isOn);
   if (Navigator* nav = Navigator::Of(world)) nav->SetGameSound(isOn);
@@ -62,6 +76,7 @@ void UIOption::ClickToggleSound(bool isOn) {
 
 void UIOption::ClickToggleMusic(bool isOn) {
   spdlog::info("ToggleMusic is {}", isOn);
+  ShowSwitch(ToggleMusic, isOn);
   engine::World& world = GetWorld();
   if (DataSetting* settings = DataSetting::Instance(world)) settings->SetGameMusic(isOn);
   if (Navigator* nav = Navigator::Of(world)) nav->SetGameMusic(isOn);

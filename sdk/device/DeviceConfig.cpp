@@ -111,6 +111,25 @@ std::optional<DeviceConfig> DeviceConfig::Parse(const std::string& text, const s
       }
     }
   }
+  if (auto cutouts = j.find("cutouts"); cutouts != j.end()) {
+    if (!cutouts->is_object()) {
+      spdlog::warn("Device file {}: \"cutouts\" must be an object of pixels by edge; no cut-outs", source);
+    } else {
+      const std::pair<const char*, float*> edges[] = {{"left", &c.cutouts.left},
+                                                      {"top", &c.cutouts.top},
+                                                      {"right", &c.cutouts.right},
+                                                      {"bottom", &c.cutouts.bottom}};
+      for (const auto& [key, out] : edges) {
+        double pixels = 0;
+        Read(*cutouts, key, pixels, source + " cutouts");
+        if (pixels < 0 || pixels > 2000) {
+          spdlog::warn("Device file {}: cut-out \"{}\" {} is out of range; using 0", source, key, pixels);
+          pixels = 0;
+        }
+        *out = static_cast<float>(pixels);
+      }
+    }
+  }
   std::string journal;
   Read(j, "journal", journal, source);
   Read(j, "promo", c.promo, source);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ScreenInsets.h"
+
 namespace sdk {
 
 // How one simulated ad network behaves.
@@ -21,7 +23,7 @@ struct NetworkBehaviour {
 //   {"online": {"params": {"ad_provider": "admob=1"}} | {"url": "http://..."},
 //    "networks": {"admob": {"fills": true, "loadDelay": 1, "loadErrors": 0}, "vg": {"video": "complete"}},
 //    "share": "success" | "cancel" | "error", "installed": ["com.example.app"], "journal": "path",
-//    "promo": "http://127.0.0.1:8080/"}
+//    "promo": "http://127.0.0.1:8080/", "cutouts": {"top": 90, "bottom": 40}}
 struct DeviceConfig {
   std::map<std::string, std::string> onlineParams;
   std::string onlineUrl;                             // fetched at start-up instead of the inline parameters when set
@@ -30,6 +32,7 @@ struct DeviceConfig {
   std::vector<std::string> installed;
   std::filesystem::path journal;  // empty: <data-dir>/device-journal.jsonl
   std::string promo;              // another cross-promotion server than the build's; empty: the build's
+  engine::Insets cutouts;         // screen pixels along each edge that the phone keeps (a notch, the gesture bar)
 
   // Members of the wrong type or value are logged and keep their defaults. Nullopt (logged) when the text
   // is not a JSON object at all.

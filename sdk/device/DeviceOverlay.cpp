@@ -7,6 +7,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/ScreenInsets.h"
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 
@@ -18,8 +21,6 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-constexpr float kWidth = 720;
-constexpr float kHeight = 1280;
 constexpr float kBannerHeight = 100;
 
 SceneObject* Box(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
@@ -38,6 +39,13 @@ SceneObject* Box(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anc
 
 SceneObject* Stretch(SceneObject& parent, const char* name, Color color) {
   return Box(parent, name, {0, 0}, {1, 1}, {}, {}, color);
+}
+
+// The part of a full-screen layer clear of the phone's cut-outs, for what must be seen and tapped.
+SceneObject* Safe(SceneObject& layer) {
+  SceneObject* o = layer.GetWorld().CreateObject("Safe", &layer);
+  o->AddComponent<engine::SafeArea>()->strips = false;
+  return o;
 }
 
 engine::Text* Label(SceneObject& parent, const char* name, Vec2 pos, Vec2 size, float fontSize, Color color) {
@@ -72,10 +80,9 @@ DeviceOverlay* DeviceOverlay::Find(engine::World& world) {
 DeviceOverlay& DeviceOverlay::Get(engine::World& world) {
   if (DeviceOverlay* existing = Find(world)) return *existing;
   SceneObject* root = world.CreateObject(kObjectName);
-  engine::RectLayout rect;
-  rect.sizeDelta = {kWidth, kHeight};
-  root->SetRect(rect);
+  root->SetRect(engine::RectLayout{});
   root->SetLocalScale(0.01f);  // canvas units, as the game's canvas
+  root->AddComponent<engine::CanvasScaler>();  // the whole screen, whatever its shape
   return *root->AddComponent<DeviceOverlay>();
 }
 
@@ -92,6 +99,7 @@ void DeviceOverlay::Awake() {
 
 void DeviceOverlay::OnDestroy() {
   if (auto* input = GetWorld().Service<engine::Input>()) input->SetBackTaker(nullptr);
+  if (auto* insets = GetWorld().Service<engine::ScreenInsets>()) insets->Release(this);
 }
 
 void DeviceOverlay::AnswerBack() {
@@ -107,8 +115,9 @@ void DeviceOverlay::Build() {
   const Color ink{0.1f, 0.1f, 0.12f, 1};
   const Color paper{0.97f, 0.97f, 0.95f, 1};
 
+  // A phone puts its banner inside the cut-outs, above the gesture bar or below the notch.
   banner_ =
-      Box(root, "DeviceBanner", {0, 0}, {1, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight}, Color::Rgba8(250, 214, 92));
+      Box(*Safe(root), "DeviceBanner", {0, 0}, {1, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight}, Color::Rgba8(250, 214, 92));
   bannerText_ = Label(*banner_, "Label", {}, {680, 80}, 28, ink);
   banner_->SetActive(false);
 
@@ -116,7 +125,8 @@ void DeviceOverlay::Build() {
   // included) while they are up.
   interstitial_ = Stretch(root, "DeviceInterstitial", Color{0, 0, 0, 0.85f});
   ButtonOn(*interstitial_, [] {});
-  SceneObject* card = Box(*interstitial_, "AdBody", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {600, 900}, paper);
+  SceneObject* interstitialSafe = Safe(*interstitial_);
+  SceneObject* card = Box(*interstitialSafe, "AdBody", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {600, 900}, paper);
   ButtonOn(*card, [this] {
     if (onInterstitialClick_) onInterstitialClick_();
   });
@@ -126,36 +136,40 @@ void DeviceOverlay::Build() {
   Label(*picture, "Caption", {}, {480, 200}, 44, paper)->SetText("Test ad\nTap to learn more");
   Label(*card, "Kind", {0, 390}, {560, 60}, 34, ink)->SetText("Advertisement");
   interstitialText_ = Label(*card, "Label", {0, -300}, {560, 160}, 30, ink);
-  SceneObject* close = Box(*interstitial_, "BtnAdClose", {1, 1}, {1, 1}, {-70, -70}, {90, 90}, paper);
+  SceneObject* close = Box(*interstitialSafe, "BtnAdClose", {1, 1}, {1, 1}, {-70, -70}, {90, 90}, paper);
   Label(*close, "Label", {}, {90, 90}, 44, ink)->SetText("X");
   ButtonOn(*close, [this] { CloseInterstitial(); });
   interstitial_->SetActive(false);
 
   video_ = Stretch(root, "DeviceVideo", Color{0.02f, 0.02f, 0.03f, 1});
   ButtonOn(*video_, [] {});
+  SceneObject* videoSafe = Safe(*video_);
   SceneObject* screen =
-      Box(*video_, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {680, 380}, Color::Rgba8(40, 62, 110));
+      Box(*videoSafe, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {680, 380}, Color::Rgba8(40, 62, 110));
   screen->GetComponent<engine::Image>()->raycastTarget = false;
   videoTitle_ = Label(*screen, "Label", {}, {640, 200}, 34, paper);
-  Box(*video_, "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {680, 12}, Color{1, 1, 1, 0.25f});
-  progress_ = Box(*video_, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f}, {-340, -160}, {0, 12}, Color::Rgba8(250, 214, 92));
+  Box(*videoSafe, "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {680, 12}, Color{1, 1, 1, 0.25f});
+  progress_ = Box(*videoSafe, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f}, {-340, -160}, {0, 12}, Color::Rgba8(250, 214, 92));
   progress_->SetRect([&] {
     engine::RectLayout r = progress_->Rect();
     r.pivot = {0, 0.5f};
     return r;
   }());
-  countdown_ = Label(*video_, "Countdown", {0, -240}, {680, 80}, 36, paper);
-  SceneObject* videoClose = Box(*video_, "BtnVideoClose", {1, 1}, {1, 1}, {-110, -70}, {170, 80}, Color{1, 1, 1, 0.2f});
+  countdown_ = Label(*videoSafe, "Countdown", {0, -240}, {680, 80}, 36, paper);
+  SceneObject* videoClose = Box(*videoSafe, "BtnVideoClose", {1, 1}, {1, 1}, {-110, -70}, {170, 80}, Color{1, 1, 1, 0.2f});
   videoClose_ = Label(*videoClose, "Label", {}, {170, 80}, 30, paper);
   ButtonOn(*videoClose, [this] { EndVideo(videoWatched_ >= videoLength_); });
   video_->SetActive(false);
 
   shareSheet_ = Stretch(root, "DeviceShareSheet", Color{0, 0, 0, 0.6f});
   ButtonOn(*shareSheet_, [] {});
-  SceneObject* sheet = Box(*shareSheet_, "Sheet", {0, 0}, {1, 0}, {0, 260}, {0, 520}, paper);
+  SceneObject* sheet = Box(*Safe(*shareSheet_), "Sheet", {0, 0}, {1, 0}, {0, 260}, {0, 520}, paper);
   SceneObject* bar = Box(*sheet, "Bar", {0, 1}, {1, 1}, {0, -50}, {0, 100}, Color::Rgba8(59, 89, 152));
   Label(*bar, "Title", {}, {680, 80}, 36, paper)->SetText("Share on Facebook");
   shareLink_ = Label(*sheet, "Link", {0, 60}, {640, 160}, 30, ink);
+  // A link has no blanks to break at: it stays on one line and shrinks to fit rather than split a word.
+  shareLink_->wrap = false;
+  shareLink_->shrinkToFit = true;
   Label(*sheet, "Status", {0, -120}, {640, 80}, 30, Color::Rgba8(90, 90, 96))->SetText("Posting...");
   shareSheet_->SetActive(false);
 }
@@ -175,6 +189,11 @@ void DeviceOverlay::ShowBanner(const void* owner, const std::string& label, floa
   }
   banner_->SetRect(rect);
   banner_->SetActive(true);
+  // The game lays its controls out of the strip, as it would beside a real banner.
+  if (auto* insets = GetWorld().Service<engine::ScreenInsets>()) {
+    insets->Reserve(this, fromTop < 0 ? engine::ScreenInsets::Edge::bottom : engine::ScreenInsets::Edge::top,
+                    fromTop < 0 ? kBannerHeight : fromTop + kBannerHeight);
+  }
   Object().SetAsLastSibling();
 }
 
@@ -182,6 +201,7 @@ void DeviceOverlay::HideBanner(const void* owner) {
   if (owner != bannerOwner_) return;
   bannerOwner_ = nullptr;
   banner_->SetActive(false);
+  if (auto* insets = GetWorld().Service<engine::ScreenInsets>()) insets->Release(this);
 }
 
 bool DeviceOverlay::BannerShown() const { return banner_->ActiveSelf(); }

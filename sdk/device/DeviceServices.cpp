@@ -4,6 +4,7 @@
 
 #include "engine/platform/LinkOpener.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ScreenInsets.h"
 #include "sdk/ads/NullAdMob.h"
 #include "sdk/ads/NullAudienceNetwork.h"
 #include "sdk/analytics/NullAnalytics.h"
@@ -41,6 +42,7 @@ void InstallDeviceServices(engine::World& world, const std::optional<std::filesy
   }
   const std::filesystem::path journal = config->journal.empty() ? journalDir / "device-journal.jsonl" : config->journal;
   spdlog::info("Simulated device from {}; journal {}", deviceFile->string(), journal.string());
+  if (auto* insets = world.Service<engine::ScreenInsets>()) insets->SetCutouts(config->cutouts);
   SimulatedDevice* device = world.Provide(std::make_unique<SimulatedDevice>(world, std::move(*config), journal));
   world.AddSystem(engine::FramePhase::Update, [device](engine::World&) { device->Tick(); });
   world.Provide<OnlineConfig>(std::make_unique<SimulatedOnlineConfig>(*device));

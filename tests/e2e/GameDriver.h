@@ -2,7 +2,7 @@
 
 // The whole game, headless, in a fresh world with its save store in a temporary folder (or a given
 // one, which it leaves in place), driven like a finger: presses, moves and releases at canvas
-// coordinates (top-left origin, y down, as on a 720 × 1280 screenshot), read off the pieces' and
+// coordinates (top-left origin, y down, as on a screenshot 720 wide), read off the pieces' and
 // cells' world positions. Reusable by anything that plays levels: name a piece, the board cell its
 // first cell should cover and its turns, and the finger carries it there.
 
@@ -33,6 +33,11 @@
 
 namespace tessera::e2e {
 
+// A screen of `width` x `height` pixels; zero: the reference 720 x 1280.
+struct ScreenSize {
+  int width = 0, height = 0;
+};
+
 class GameDriver {
  public:
   static constexpr double kStep = 1.0 / 60.0;
@@ -62,8 +67,9 @@ class GameDriver {
   // Everything spelled out.
   GameDriver(std::filesystem::path dataDir, Folder folder, std::uint64_t seed,
              const std::optional<std::filesystem::path>& deviceFile, const std::string& scene,
-             const std::filesystem::path& assets, engine::LocalDateTime today = kToday)
-      : ownsDir_(folder == Folder::removed),
+             const std::filesystem::path& assets, engine::LocalDateTime today = kToday, ScreenSize screen = {})
+      : screen_(screen),
+        ownsDir_(folder == Folder::removed),
         dataDir_(std::move(dataDir)),
         seed_(seed),
         deviceFile_(deviceFile),
@@ -216,6 +222,8 @@ class GameDriver {
     world_ = std::make_unique<engine::World>(seed_);
     GameOptions options;
     options.runtime.headless = true;
+    options.runtime.width = screen_.width;
+    options.runtime.height = screen_.height;
     options.dataDir = dataDir_;
     options.assets = assets_;
     options.seed = seed_;
@@ -235,6 +243,7 @@ class GameDriver {
     player_->Play(c);
   }
 
+  ScreenSize screen_;
   bool ownsDir_;
   std::filesystem::path dataDir_;
   std::uint64_t seed_;

@@ -49,8 +49,8 @@ def score(g):
     return g["dialog"]("UITipScore", [
         _title(g, "Level Complete!", 300),
         _picture(g, "Glow", "glow", 0, 185, 230, "#ffd54a90"),
-        _picture(g, "Star", "star_on", -70, 185, 130),
-        label("PresentStarNum", "1", at(60, 185, 150, 110), 84, ORANGE, align="middleLeft"),
+        _picture(g, "Star", "star_on", -80, 185, 130),
+        label("PresentStarNum", "1", at(85, 185, 150, 110), 84, ORANGE, align="middleLeft"),  # clear of the star
         _bar(g, "StarBar", "StarProgressBar", -50, 75, 240, "btn_green"),
         label("PresentStarProgress", "1/60", at(175, 75, 140, 50), 34, INK, align="middleLeft"),
         _note(g, "RestStarInfo", "Collect more stars!", -15),
@@ -81,6 +81,8 @@ def score_rotate(g):
         label("NotGetAllDiamond", "Win every level for all 60 diamonds", at(0, -50, 560, 60), 30, SOFT_INK,
               bold=False, shrinkToFit=True),
         _share_group(g, "CanShare", -140),
+        label("CannotShare", "Shared today. Thank you!", at(0, -140, 540, 60), 28, SOFT_INK, bold=False,
+              active=False),
         button("BtnRetry", at(-140, -260, 250, 96), "btn_orange", "Retry"),
         button("BtnNext", at(140, -260, 250, 96), "btn_green", "Next"),
     ], (620, 720))
@@ -111,11 +113,11 @@ def daily(g):
         return button(f"Btn{key}", at(0, y, 600, 210), sprite, children=kids)
 
     kids = [
-        node("Background", g["STRETCH"], [image("white", "#202b52ff", raycast=False)]),
-        node("TopGlow", at(0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
-        button("BtnClose", at(-290, 565, 104, 104), "btn_blue", icon="icon_back"),
-        node("Title", at(0, 565, 440, 90), [text("Daily Challenge", 48, shrinkToFit=True)]),
-        label("Note", "Three new levels every day", at(0, 440, 600, 60), 32, "#ffffffb0", bold=False),
+        g["backdrop"]("#202b52ff"),
+        node("TopGlow", g["at_top"](0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
+        button("BtnClose", g["at_top"](-290, 565, 104, 104), "btn_blue", icon="icon_back"),
+        node("Title", g["at_top"](0, 565, 440, 90), [text("Daily Challenge", 48, shrinkToFit=True)]),
+        label("Note", "Three new levels every day", g["at_top"](0, 440, 600, 60), 32, "#ffffffb0", bold=False),
         card("Easy", "Easy", 3, 250, "btn_green"),
         card("Normal", "Normal", 5, 0, "btn_orange", 60),
         card("Hard", "Hard", 10, -250, "btn_red", 120),
@@ -133,6 +135,8 @@ def option(g):
         return node(f"{name}Row", at(0, y, 520, 110), [image("round_rect", "#e8ecf8ff", sliced=True, borderScale=0.5,
                                                              raycast=False)], [
             node("Icon", at(-200, 0, 64, 64), [image(icon, ICON_INK, raycast=False)]),
+            # Strikes the icon through while the switch is off.
+            node("Slash", at(-200, 0, 84, 8), [image("white", ICON_INK, raycast=False)], rotation=-45, active=False),
             label("Label", caption, at(-40, 0, 240, 60), 38, INK, align="middleLeft"),
             node(f"Toggle{name}", at(170, 0, 130, 66), [image("toggle_off"), {"type": "Toggle", "checkmark": "On",
                                                                                 "isOn": True}],
@@ -174,7 +178,7 @@ def tip_quit(g):
 def login(g):
     node, at, image, label, button = g["node"], g["at"], g["image"], g["label"], g["button"]
     return g["screen"]("UILogin", [
-        node("Background", g["STRETCH"], [image("white", "#243056ff", raycast=False)]),
+        g["backdrop"]("#243056ff"),
         label("Title", "TESSERA", at(0, 360, 620, 150), 110, shadowOffset=[0, -6]),
         label("Subtitle", "fill the board", at(0, 270, 620, 60), 34, "#ffffffb0", bold=False),
         node("Tiles", at(0, 80, 300, 200), children=[
@@ -236,6 +240,8 @@ def no_diamond(g):
         _title(g, "Not enough diamonds", 95, 42),
         _note(g, "Note", "Win rotate levels to earn diamonds, or share the game for 5 more.", 10),
         _share_group(g, "Share", -95),
+        g["label"]("CannotShare", "Shared today. Thank you!", g["at"](0, -95, 540, 60), 28, SOFT_INK, bold=False,
+                   active=False),
         g["button"]("BtnClose", g["at"](0, -210, 280, 96), "btn_green", "OK"),
     ], (600, 570))
 

@@ -7,8 +7,9 @@ CELL = 46          # a cell's picture, leaving a seam
 GRID_Y = 320       # centre of the grid
 EMPTY = "#11172bff"
 
-# The colour buttons' values -1, 0, 1 ... 12 in the piece colours of the atlas.
-COLOURS = ["#000000ff", "#c9ced9ff",
+# The colour buttons' values -1, 0, 1 ... 12 in the piece colours of the atlas; -1 (no cell) paints the
+# empty look a fresh grid has.
+COLOURS = [EMPTY, "#c9ced9ff",
            "#ff6eb6ff", "#ffd624ff", "#243eaaff", "#24a848ff", "#8e582eff", "#288ef6ff",
            "#923ac4ff", "#a0ec5cff", "#ff8c1aff", "#706cecff", "#e0242cff", "#2cdee4ff"]
 
@@ -61,7 +62,7 @@ def layout(g, columns=10, rows=10):
                                                                                 {"type": "Button"}],
                                    [label("Label", str(i - 1), STRETCH, 20)]))
     kids = [
-        node("Background", STRETCH, [image("white", "#243056ff")]),
+        g["backdrop"]("#243056ff", raycast=True),
         label("Title", "Level Editor", at(0, 612, 640, 40), 32),
         node("GridFrame", at(0, GRID_Y, STEP * columns + 14, STEP * rows + 14),
              [image("panel_dark", sliced=True, borderScale=0.5, raycast=False)]),
@@ -88,4 +89,4 @@ def layout(g, columns=10, rows=10):
               shrinkToFit=True),
     ]
     comp = {"type": "UIBlockEditor", "x": columns, "y": rows}
-    return node("UIBlockEditor", STRETCH, [comp], kids)
+    return node("UIBlockEditor", STRETCH, [comp, {"type": "SafeArea"}], kids)

@@ -1,7 +1,10 @@
 """The game screen and the templates of its pieces, for make_layouts.py.
 
 Board cells sit 57 units apart: a held piece is drawn at 1.9 times its 30-unit grid, so its cells lie
-exactly over board cells. The tray hangs from the screen's top-left corner, 720 wide, under the board.
+exactly over board cells. The tray hangs from the top-left corner of the play area, 720 wide, under the
+board. The play area is the reference 720 x 1280 screen holding the board and the tray: it stays whole in
+the middle of the safe area, between the header and the buttons pinned to its edges, and shrinks evenly
+when a banner leaves too little height.
 """
 
 # The board's geometry; game/rules/BoardGeometry.h holds the same numbers (a test compares them).
@@ -14,6 +17,12 @@ BOARD_CELL = 55       # a cell's picture, leaving a thin seam
 PIECE_CELL = 58       # a piece cell's picture at its 0.5 scale: 29 of the piece's 30 units
 TRAY_TOP = 640 + 185  # the tray's top edge, measured down from the screen's top edge
 TRAY_HEIGHT = 300
+
+# The play area's content (the board's frame to the tray's bottom) and the bands kept for the header and
+# the bottom buttons, in the play area's units.
+PLAY_CONTENT = [[-360, 640 - TRAY_TOP - TRAY_HEIGHT / 2 - (TRAY_HEIGHT + 16) / 2],
+                [360, BOARD_Y + (CELL_STEP * 10 + 38) / 2 - 4]]
+BAND = 135
 
 BACKDROP = "#1a2344ff"
 EMPTY_CELL = "#ffffff2e"  # the empty look of a free board cell
@@ -47,42 +56,49 @@ def _board(g):
     ])
 
 
-def _round_button(g, name, x, y, sprite, icon, children=None, components=None):
+def _round_button(g, name, x, y, sprite, icon, children=None, components=None, pin="top"):
     node, at, image = g["node"], g["at"], g["image"]
     kids = [node("Icon", at(0, 3, 66, 66), [image(icon, raycast=False)])] + (children or [])
     comps = [image(sprite, sliced=True, borderScale=0.5), {"type": "Button"}] + (components or [])
-    return node(name, at(x, y, 104, 104), comps, kids)
+    return node(name, g["at_" + pin](x, y, 104, 104), comps, kids)
 
 
 def _hint_button(g):
     node, at, image, label = g["node"], g["at"], g["image"], g["label"]
     badges = [
         node("mTipNumber", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
-             [label("uiLevelTipNum", "0", g["STRETCH"], 26)]),
+             [label("uiLevelTipNum", "0", at(0, 0, 34, 36), 26, shrinkToFit=True)]),  # 3 digits shrink
         node("mTipAdd", at(40, 40, 46, 46), [image("badge_red", raycast=False)],
              [label("Plus", "+", g["STRETCH"], 34)], active=False),
     ]
     # A whole swing per play, from rest and back to rest: played backwards it ends upright.
     shake = {"type": "TweenRotation", "from": 0, "to": 12, "duration": 0.24, "style": "pingPong",
              "ease": "swing", "enabled": False}
-    return _round_button(g, "BtnHint", 250, -565, "btn_orange", "hint_bulb", badges, [shake])
+    return _round_button(g, "BtnHint", 250, -565, "btn_orange", "hint_bulb", badges, [shake], pin="bottom")
 
 
 def layout(g):
     node, at, image, text = g["node"], g["at"], g["image"], g["text"]
     STRETCH = g["STRETCH"]
     tray_width = 720
-    kids = [
-        node("Background", STRETCH, [image("white", BACKDROP, raycast=False)]),
-        node("TopGlow", at(0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
-        _round_button(g, "BtnBack", -290, 565, "btn_blue", "icon_back"),
-        node("Title", at(0, 565, 440, 90), [text("Level", 46, shrinkToFit=True)]),
-        _round_button(g, "BtnOption", 290, 565, "btn_blue", "icon_gear"),
+    play = node("Play", at(0, 0, 720, 1280), [
+        {"type": "FitInside", "content": PLAY_CONTENT, "margins": [0, BAND, 0, BAND]}], [
         _board(g),
         node("TrayBg", at(0, 640 - TRAY_TOP - TRAY_HEIGHT / 2, 690, TRAY_HEIGHT + 16),
              [image("panel_dark", "#ffffffb0", sliced=True, borderScale=0.5, raycast=False)]),
         node("Tray", {"anchor": [0, 1], "pivot": [0, 1], "pos": [0, -TRAY_TOP], "size": [tray_width, TRAY_HEIGHT]}),
-        _round_button(g, "BtnRestart", -250, -565, "btn_green", "icon_restart"),
+        # Over the empty tray of a level solved before.
+        g["label"]("ReplayNote", "Solved! Tap Restart to play it again.",
+                   at(0, 640 - TRAY_TOP - TRAY_HEIGHT / 2, 640, 120), 36, "#ffffffd0", wrap=True, active=False),
+    ])
+    kids = [
+        g["backdrop"](BACKDROP),
+        node("TopGlow", g["at_top"](0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
+        _round_button(g, "BtnBack", -290, 565, "btn_blue", "icon_back"),
+        node("Title", g["at_top"](0, 565, 440, 90), [text("Level", 46, shrinkToFit=True)]),
+        _round_button(g, "BtnOption", 290, 565, "btn_blue", "icon_gear"),
+        play,
+        _round_button(g, "BtnRestart", -250, -565, "btn_green", "icon_restart", pin="bottom"),
         _hint_button(g),
     ]
     return g["screen"]("UIGame", kids)

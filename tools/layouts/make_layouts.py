@@ -34,6 +34,23 @@ def at(x, y, w, h, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
 
 
 STRETCH = "stretch"
+HALF_HEIGHT = 640  # the reference canvas is 720 x 1280; taller screens add height, never width
+
+
+def at_top(x, y, w, h):
+    """A rect placed as at(x, y, ...) on the reference canvas, but hung from the top edge of the safe area."""
+    return at(x, y - HALF_HEIGHT, w, h, anchor=(0.5, 1))
+
+
+def at_bottom(x, y, w, h):
+    """The same, standing on the bottom edge of the safe area (above a banner)."""
+    return at(x, y + HALF_HEIGHT, w, h, anchor=(0.5, 0))
+
+
+def between(top_band, bottom_band, w):
+    """A rect as tall as the safe area less a band at its top and one at its bottom."""
+    return {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5],
+            "pos": [0, (bottom_band - top_band) / 2], "size": [w, -(top_band + bottom_band)]}
 
 
 def image(sprite, color=WHITE, sliced=False, raycast=True, **extra):
@@ -45,15 +62,22 @@ def image(sprite, color=WHITE, sliced=False, raycast=True, **extra):
     return c
 
 
+def is_dark(color):
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    return 0.299 * r + 0.587 * g + 0.114 * b < 128
+
+
 def text(value, size=36, color=WHITE, align="middleCenter", bold=True, **extra):
+    # A drop shadow lifts light text off a dark ground; under dark text on a white card it only smudges.
+    shadow = "#00000000" if is_dark(color) else "#00000060"
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "align": align, "bold": bold,
-         "shadowOffset": [0, -3], "shadowColor": "#00000060"}
+         "shadowOffset": [0, -3], "shadowColor": shadow}
     c.update(extra)
     return c
 
 
-def label(name, value, rect, size=36, color=WHITE, **extra):
-    return node(name, rect, [text(value, size, color, **extra)])
+def label(name, value, rect, size=36, color=WHITE, active=None, **extra):
+    return node(name, rect, [text(value, size, color, **extra)], active=active)
 
 
 def button(name, rect, sprite="btn_green", caption=None, icon=None, size=40, children=None):
@@ -79,11 +103,17 @@ def opening(kind):
                     "enabled": False}]
 
 
+def backdrop(color, raycast=False, name="Background"):
+    """What fills the whole screen behind a screen's controls, under the cut-outs and the banner too."""
+    return node(name, STRETCH, [image("white", color, raycast=raycast), {"type": "FillScreen"}])
+
+
 def screen(cls, children, kind="screen", active=None, panel_path=None):
-    """A full-canvas screen or dialog with its component and opening tweens."""
+    """A screen or dialog with its component and opening tweens. Its rect is the safe area: the canvas
+    less the phone's cut-outs and the banner's strip; its backdrop reaches beyond."""
     tween_holder = panel_path if kind == "dialog" else ""
     comp = {"type": cls, "aniDialog": [tween_holder]}
-    comps = [comp]
+    comps = [comp, {"type": "SafeArea"}]
     if kind == "screen":
         comps = opening("screen") + comps
     return node(cls, STRETCH, comps, children, active=active)
@@ -94,7 +124,7 @@ def dialog(cls, panel_children, size=(600, 520), active=None):
     panel = node("Panel", at(0, 0, *size), opening("dialog") + [image("panel", sliced=True, borderScale=0.5)],
                  panel_children)
     # The shade takes presses, so nothing under the dialog reacts while it is open.
-    shade = node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}])
+    shade = node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}, {"type": "FillScreen"}])
     return screen(cls, [shade, panel], "dialog", active, "Panel")
 
 
@@ -162,7 +192,7 @@ def home():
              [label("Label", "NEW", STRETCH, 26)], active=False),
     ]
     kids = [
-        node("Background", STRETCH, [image("white", "#243056ff")]),
+        backdrop("#243056ff", raycast=True),
         node("Logo", at(0, 400, 620, 260), children=[
             label("Title", "TESSERA", at(0, 40, 620, 150), 110, shadowOffset=[0, -6]),
             label("Subtitle", "fill the board", at(0, -60, 620, 60), 34, "#ffffffb0", bold=False),
@@ -174,8 +204,8 @@ def home():
         button("BtnPlay", at(0, -40, 440, 120), "btn_green", "Play", size=52),
         button("BtnDaily", at(0, -190, 440, 120), "btn_orange", "Daily Challenge", size=44),
         button("BtnRotate", at(0, -340, 440, 120), "btn_blue", "Rotate Mode", size=44, children=badges),
-        button("BtnOption", at(-240, -530, 120, 120), "btn_round", icon="icon_gear"),
-        button("BtnVideo", at(240, -530, 120, 120), "btn_round", icon="icon_video"),
+        button("BtnOption", at_bottom(-240, -530, 120, 120), "btn_round", icon="icon_gear"),
+        button("BtnVideo", at_bottom(240, -530, 120, 120), "btn_round", icon="icon_video"),
     ]
     return screen("UIHome", kids)
 
@@ -212,6 +242,13 @@ def promo_picture(w, h, y=0):
         node("AdImage", STRETCH, [image("white", preserveAspect=True), {"type": "Button"}])])
 
 
+def fit_whole(content, w, h):
+    """Holds a tall panel that opens with its own scale tween: shrinks it evenly when the safe area is
+    shorter than it (cut-outs, a banner)."""
+    return node("Fit", at(0, 0, w, h), [{"type": "FitInside", "content": [[-w / 2, -h / 2], [w / 2, h / 2]]}],
+                [content])
+
+
 def ad_interstitial(active=False):
     """Full-screen promotion: the picture, its tag in the top-left corner, a close button top-right."""
     content = node("Content", at(0, 0, 660, 1180), [promo_opening()], [
@@ -219,9 +256,9 @@ def ad_interstitial(active=False):
         node("AdTag", at(-270, 530, 120, 120), [image("white", raycast=False, preserveAspect=True)]),
         button("BtnClose", at(270, 530, 96, 96), "btn_round", icon="icon_close"),
     ])
-    return node("SelfAdInterstitial", STRETCH, [{"type": "SelfAdInterstitial"}], [
-        node("Shade", STRETCH, [image("white", "#000000f0"), {"type": "Button"}]),
-        content], active=active)
+    return node("SelfAdInterstitial", STRETCH, [{"type": "SelfAdInterstitial"}, {"type": "SafeArea"}], [
+        node("Shade", STRETCH, [image("white", "#000000f0"), {"type": "Button"}, {"type": "FillScreen"}]),
+        fit_whole(content, 660, 1180)], active=active)
 
 
 def ad_quit(active=False):
@@ -233,9 +270,9 @@ def ad_quit(active=False):
         button("BtnClose", at(-140, -400, 250, 100), "btn_green", "Stay", size=40),
         button("BtnExit", at(140, -400, 250, 100), "btn_grey", "Leave", size=40),
     ])
-    return node("SelfAdQuitDialog", STRETCH, [{"type": "SelfAdQuitDialog"}], [
-        node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}]),
-        content], active=active)
+    return node("SelfAdQuitDialog", STRETCH, [{"type": "SelfAdQuitDialog"}, {"type": "SafeArea"}], [
+        node("Shade", STRETCH, [image("white", SHADE), {"type": "Button"}, {"type": "FillScreen"}]),
+        fit_whole(content, 640, 1000)], active=active)
 
 
 def game_scene():
@@ -252,8 +289,9 @@ def game_scene():
     screens = [home()] + [built[cls]() for cls in SCREENS]
     # Held hidden by the scene; the ad mediator opens them over everything else.
     screens += [ad_interstitial(), ad_quit()]
-    canvas = node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, children=[control()] + screens,
-                  scale=0.01)
+    # The canvas covers the whole window, whatever its shape: the reference 720 x 1280 or taller.
+    canvas = node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, [{"type": "CanvasScaler"}],
+                  children=[control()] + screens, scale=0.01)
     return canvas
 
 
@@ -271,7 +309,8 @@ def demo():
                                     "pos": [0, -10], "size": [0, 12 * 90 + 20]}, children=rows)])
     toggle = node("Toggle", at(0, 60, 160, 80), [image("toggle_off"), {"type": "Toggle", "checkmark": "On"}],
                   [node("On", STRETCH, [image("toggle_on", raycast=False)])])
-    return node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, scale=0.01, children=[
+    return node("Canvas", {"anchor": [0.5, 0.5], "size": [720, 1280]}, [{"type": "CanvasScaler"}], scale=0.01,
+                children=[
         node("Background", STRETCH, [image("white", "#243056ff")]),
         label("Title", "Widgets", at(0, 540, 640, 100), 64),
         node("Cells", at(0, 400, 700, 80), children=[

@@ -9,8 +9,8 @@ code places the items in the lists.
 BACKDROP = "#202b52ff"
 CLEAR = "#00000000"        # invisible, but takes presses: drags between items still scroll
 PAGE_WIDTH = 720
-PAGER_HEIGHT = 980
-PAGER_Y = -80              # the pager's centre; the counters sit above it, the page dots below
+PAGER_TOP_BAND = 230       # from the safe area's top edge: the header and the counters above the pager
+PAGER_BOTTOM_BAND = 70     # from its bottom edge: the page dots below it
 LEVEL_ROWS_HEIGHT = 20 * 2 + 170 * 5
 
 
@@ -18,17 +18,17 @@ def _header(g, title):
     node, at, image, label, button = g["node"], g["at"], g["image"], g["label"], g["button"]
 
     def counter(name, x, icon, value_name):
-        return node(name, at(x, 470, 250, 76), [image("panel_dark", "#ffffffd0", sliced=True, borderScale=0.5,
+        return node(name, g["at_top"](x, 470, 250, 76), [image("panel_dark", "#ffffffd0", sliced=True, borderScale=0.5,
                                                       raycast=False)], [
             node("Icon", at(-85, 2, 58, 58), [image(icon, raycast=False)]),
             label(value_name, "0", at(30, 0, 150, 60), 40),
         ])
     return [
-        node("Background", g["STRETCH"], [image("white", BACKDROP, raycast=False)]),
-        node("TopGlow", at(0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
-        button("BtnClose", at(-290, 565, 104, 104), "btn_blue", icon="icon_back"),
-        node("Title", at(0, 565, 440, 90), [g["text"](title, 48, shrinkToFit=True)]),
-        button("BtnOption", at(290, 565, 104, 104), "btn_blue", icon="icon_gear"),
+        g["backdrop"](BACKDROP),
+        node("TopGlow", g["at_top"](0, 560, 900, 360), [image("glow", "#4f6cff30", raycast=False)]),
+        button("BtnClose", g["at_top"](-290, 565, 104, 104), "btn_blue", icon="icon_back"),
+        node("Title", g["at_top"](0, 565, 440, 90), [g["text"](title, 48, shrinkToFit=True)]),
+        button("BtnOption", g["at_top"](290, 565, 104, 104), "btn_blue", icon="icon_gear"),
         counter("Stars", -140, "star_on", "StarNum"),
         counter("Diamonds", 140, "diamond", "DiamondNum"),
     ]
@@ -49,7 +49,8 @@ def _pager(g, pages, list_height, scroll_type):
                                "size": [PAGE_WIDTH * pages, 0]}, children=page_nodes)
     control = {"type": "UIScrollControl", "scrollType": scroll_type, "pager": "",
                "pages": [f"Content/Page{n}" for n in range(1, pages + 1)]}
-    return node("Pager", g["at"](0, PAGER_Y, PAGE_WIDTH, PAGER_HEIGHT),
+    # As tall as the screen allows: a taller phone shows more of a long list.
+    return node("Pager", g["between"](PAGER_TOP_BAND, PAGER_BOTTOM_BAND, PAGE_WIDTH),
                 [image("white", CLEAR), {"type": "RectMask"},
                  {"type": "ScrollView", "horizontal": True, "vertical": False, "content": "Content", "inertia": False},
                  control], [content])
@@ -60,7 +61,7 @@ def _page_dots(g, pages):
     dots = [node(f"Page{n}", at(-60 * (pages - 1) / 2 + 60 * (n - 1), 0, 40, 40),
                  [image("dot_off"), {"type": "Toggle", "checkmark": "On", "isOn": n == 1}],
                  [node("On", g["STRETCH"], [image("dot_on", raycast=False)])]) for n in range(1, pages + 1)]
-    return node("Toggles", at(0, -605, 60 * pages + 40, 60), children=dots)
+    return node("Toggles", g["at_bottom"](0, -605, 60 * pages + 40, 60), children=dots)
 
 
 def menu(g, cls, title):
@@ -72,7 +73,7 @@ def menu(g, cls, title):
 def _notice(g):
     # Shown for a moment over the list when a level cannot be opened; takes no presses.
     node, at, image, label = g["node"], g["at"], g["image"], g["label"]
-    return node("Notice", at(0, -470, 600, 110), [image("panel_dark", "#000000d8", sliced=True, borderScale=0.5,
+    return node("Notice", g["at_bottom"](0, -470, 600, 110), [image("panel_dark", "#000000d8", sliced=True, borderScale=0.5,
                                                         raycast=False)],
                 [label("Text", "This level cannot be opened", at(0, 0, 560, 80), 36, shrinkToFit=True)],
                 active=False)
@@ -138,9 +139,12 @@ def _menu_item(g, cls, tint, rotate):
     if rotate:
         kids = [badge, title,
                 label("Num", "0/60", at(70, -28, 320, 40), 28, "#1b2140a0", align="middleLeft", bold=False),
+                # The price is in diamonds, as the unlock dialog shows it.
                 node("Lock", at(210, 0, 170, 76), [image("panel_dark", sliced=True, borderScale=0.5, raycast=False)], [
-                    node("Padlock", at(-52, 2, 50, 50), [image("padlock", raycast=False)]),
-                    label("Price", "$ 0", at(22, 0, 110, 56), 32, "#ffd54aff", shrinkToFit=True)])]
+                    node("Padlock", at(-56, 2, 44, 44), [image("padlock", raycast=False)]),
+                    node("Diamond", at(-14, 0, 36, 36), [image("diamond", raycast=False)]),
+                    label("Price", "0", at(46, 0, 84, 56), 32, "#ffd54aff", align="middleLeft",
+                          shrinkToFit=True)])]
     else:
         kids = [badge, title,
                 label("Num", "0/60", at(245, 0, 90, 50), 30, "#1b2140b0", align="middleRight"),
@@ -160,9 +164,12 @@ def _level_item(g, cls):
         node("Complete", g["STRETCH"], [image("btn_green", sliced=True, borderScale=0.5, raycast=False)],
              [node("Star", at(0, -44, 40, 40), [image("star_on", raycast=False)])], active=False),
         label("Num", "1", at(0, 6, 130, 90), 56),
+        # A locked level still shows its number under the padlock, so pages tell themselves apart.
         node("Lock", g["STRETCH"], [image("btn_grey", sliced=True, borderScale=0.5, raycast=False)],
-             [node("LockIcon", at(0, 4, 64, 64), [image("padlock", raycast=False)])], active=False),
-        node("Gift", at(0, 4, 86, 86), [image("gift_box", raycast=False)], active=False),
+             [node("LockIcon", at(0, 16, 56, 56), [image("padlock", raycast=False)]),
+              label("LockNum", "1", at(0, -40, 120, 44), 30, "#ffffffd8")], active=False),
+        # Where the padlock stands, so that a locked tenth level's number shows under it too.
+        node("Gift", at(0, 14, 70, 70), [image("gift_box", raycast=False)], active=False),
     ])
 
 

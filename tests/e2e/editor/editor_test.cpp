@@ -137,7 +137,7 @@ TEST(Editor, PaintingTheExampleCellByCellExportsItsLine) {
   EXPECT_TRUE(d.ButtonShown(1));
   EXPECT_TRUE(d.ButtonShown(2));
   EXPECT_EQ(d.Line(), "-1;-1;-1,-1;-1;-1,-1;-1;-1");
-  EXPECT_EQ(d.CellColour(2, 2), (engine::Color{0, 0, 0, 1}));
+  EXPECT_EQ(d.CellColour(2, 2), d.ButtonColour(-1));  // the fresh grid's empty look, not black
 }
 
 // A level smaller than the board never shows the cells of the level before it: every cell beyond it is
@@ -235,8 +235,8 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.Paint(2, {{1, 2}});
   d.Paint(1, {{1, 1}, {2, 1}});
   d.WaitForCounts();
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
-  EXPECT_EQ(d.Editor().StatusText("Rotate"), "2");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "2 solutions");
   // Slid, the cell's corner is forced and then the domino: two tries. Turned, the domino's corner has
   // two candidates, each then forced: four.
   EXPECT_EQ(d.Editor().StatusText("Difficulty"), "normal 2 · rotate 4");
@@ -247,7 +247,7 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.TapCell(5, 5);
   d.WaitForCounts();
   EXPECT_EQ(d.Editor().StatusText("Shapes"), "in parts: piece 1");
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
 }
 
 // Twelve pieces filling the grid; counting their rotate tilings takes seconds.
@@ -284,8 +284,8 @@ TEST(Editor, ManyTilingsShowTheCapAndARingDoesNotFitTheTray) {
   d.TypeLine(line);
   d.TapButton("BtnDraw");
   d.WaitForCounts();
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "399");
-  EXPECT_EQ(d.Editor().StatusText("Rotate"), "≥ 1000");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "399 solutions");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "≥ 1000 solutions");
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "12 (3 to 5 in 1.Beginner)");
 
   // One piece around the whole grid: its box is the board's, too tall for the tray.
@@ -299,7 +299,7 @@ TEST(Editor, ManyTilingsShowTheCapAndARingDoesNotFitTheTray) {
   d.TapButton("BtnDraw");
   EXPECT_EQ(d.Editor().StatusText("Tray"), "outside: piece 1");
   d.WaitForCounts();
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
 }
 
 TEST(Editor, CellsPaintedBeforeAnyColourAreFlagged) {
@@ -331,9 +331,12 @@ TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   const LevelGrid grid = DecodeLevelLine(lines[std::size_t(level - 1)]);
   const levelkit::LevelRating normal = levelkit::RateLevel(grid, GameMode::normal, 1000);
   const levelkit::LevelRating rotate = levelkit::RateLevel(grid, GameMode::rotate, 1000);
-  EXPECT_EQ(d.Editor().StatusText("Normal"), normal.exact ? std::to_string(normal.answers) : "≥ 1000");
-  EXPECT_EQ(d.Editor().StatusText("Rotate"), rotate.exact ? std::to_string(rotate.answers) : "≥ 1000");
-  EXPECT_EQ(d.Editor().StatusText("Normal"), "1") << "the shipped levels have one answer";
+  const auto said = [](const levelkit::LevelRating& r) {
+    return r.exact ? std::to_string(r.answers) + (r.answers == 1 ? " solution" : " solutions") : "≥ 1000 solutions";
+  };
+  EXPECT_EQ(d.Editor().StatusText("Normal"), said(normal));
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), said(rotate));
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution") << "the shipped levels have one answer";
   EXPECT_EQ(d.Editor().StatusText("Difficulty"),
             "normal " + std::to_string(normal.difficulty) + " · rotate " + std::to_string(rotate.difficulty));
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "10 (9 to 10 in 8.Leader)");

@@ -171,7 +171,7 @@ TEST_F(Menus, ALockedRotateChapterOffersItsPriceAndAnOpenOneLeadsToItsLevels) {
   EXPECT_EQ(c.gameMode, tessera::GameMode::rotate);
   auto& second = dynamic_cast<tessera::UIMenuItem_Rotate&>(*c.uimenurotate->uiMenuItemList[1]);
   EXPECT_TRUE(second.mLock->ActiveSelf());
-  EXPECT_EQ(second.mTextPrice->GetText(), "$ " + std::to_string(second.gameMode->gameToUnLock));
+  EXPECT_EQ(second.mTextPrice->GetText(), std::to_string(second.gameMode->gameToUnLock));  // beside a diamond
   Tap(second.Object());
   Settle();
   EXPECT_TRUE(Visible(c.uiTipUnlock));

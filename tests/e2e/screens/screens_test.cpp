@@ -19,6 +19,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Toggle.h"
+#include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
@@ -148,6 +149,35 @@ struct Screens : ::testing::Test {
   }
 };
 
+TEST_F(Screens, AHeldPieceOutlinedRedWhereItCannotLieAndWhiteWhereItFits) {
+  ASSERT_TRUE(d->Open("normal", 1, 1));
+  std::vector<tessera::UIBlockContainer*> pieces = d->Pieces();
+  ASSERT_GE(pieces.size(), 2u);
+  // Every other piece at home: only the last one's own cells stay free.
+  tessera::UIBlockContainer& held = *pieces.back();
+  for (tessera::UIBlockContainer* p : pieces) {
+    if (p == &held) continue;
+    const auto home = d->HomeCells(*p);
+    ASSERT_TRUE(d->Place(p->id, home.front()->columnIndex, home.front()->rowIndex));
+  }
+  const auto home = d->HomeCells(held);
+  auto outline = [&] {
+    const engine::SceneObject* bg = held.uiBlocksList.front()->mCloneBg;
+    return bg ? bg->GetComponent<engine::Image>()->color : engine::Color{};
+  };
+  // One column over: part of it lies on its free cells, the rest where it cannot go.
+  const Vec2 off = d->Hold(held, home.front()->columnIndex + 1, home.front()->rowIndex);
+  EXPECT_EQ(outline(), engine::Color::Rgba8(255, 82, 82));
+  Shot("drop_refused.png");
+  const Vec2 fits = GameDriver::DropPoint(held, *held.uiBlocksList.front(), *home.front());
+  d->Move(off, fits);
+  d->Frames(1);
+  EXPECT_EQ(outline(), engine::Color::White());
+  d->Release(fits);
+  d->Frames(2);
+  EXPECT_TRUE(d->Game().mWin);
+}
+
 TEST_F(Screens, HomeToTheFirstLevelThenNextRetryAndMenuAfterTheLast) {
   TapButton(*c().uihome, "BtnPlay");
   Settle();
@@ -230,7 +260,8 @@ TEST_F(Screens, TheDailyEasyLevelPaysThreeHintsOnceADay) {
   TapButton(daily, "BtnEasy");
   Settle();
   ASSERT_EQ(Open(), std::vector<std::string>{"UIGame"});
-  EXPECT_EQ(TextOf(*c().uigame, "Title"), "DailyEasy");
+  EXPECT_EQ(TextOf(*c().uigame, "Title"), "Daily Easy");  // as a player reads it, not the chapter's key
+  EXPECT_FALSE(Shown(*c().uigame, "ReplayNote"));
   Win();
   Settle();
   ASSERT_EQ(Open(), std::vector<std::string>{"UIDaily"});
@@ -243,7 +274,12 @@ TEST_F(Screens, TheDailyEasyLevelPaysThreeHintsOnceADay) {
   TapButton(daily, "BtnEasy");  // done today: it opens solved, and Restart plays it again
   Settle();
   EXPECT_TRUE(c().uigame->mFinish);
+  // The solved board and the empty tray say how to play it again.
+  EXPECT_TRUE(Shown(*c().uigame, "ReplayNote"));
+  EXPECT_EQ(TextOf(*c().uigame, "ReplayNote"), "Solved! Tap Restart to play it again.");
+  Shot("daily_solved_again.png");
   TapButton(*c().uigame, "BtnRestart");
+  EXPECT_FALSE(Shown(*c().uigame, "ReplayNote"));
   ASSERT_TRUE(SolveOpenLevel(*d));
   d->Frames(120);
   tessera::UITipGetGift& gift = *c().uiTipGetGift;

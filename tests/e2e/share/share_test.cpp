@@ -448,8 +448,9 @@ TEST_F(Share, WithoutAPhoneNothingIsReportedAndASharePaysNothing) {
   d->Frames(30);
   Tap(*c().uiTipShareUnlock, "BtnShare");
   d->Frames(60);
-  EXPECT_TRUE(log.Has("info", "FB.ShareLink result.Error: "));
-  EXPECT_TRUE(log.Has("info", "ShareOnError msg = ShareLink error!"));
+  // The player reads why nothing happens.
+  const auto* note = c().uiTipShareUnlock->Object().FindDeep("Note")->GetComponent<engine::Text>();
+  EXPECT_EQ(note->GetText(), "Sharing is not available on this device");
   EXPECT_FALSE(Visible(c().uiTipGetGift));
   EXPECT_TRUE(Visible(c().uiTipShareUnlock));
   EXPECT_EQ(user().shareTimes, 0);

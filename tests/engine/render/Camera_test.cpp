@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -14,21 +16,26 @@ struct WindowCase {
   const char* name;
   int w, h;
   float pixelsPerUnit;
-  Vec2 origin;  // top-left of the letterboxed view
+  Vec2 canvas;  // the canvas the window shows, in canvas units
 };
 
 class CameraWindows : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(CameraWindows, FitsTheViewWithBarsAndMapsBothWays) {
+TEST_P(CameraWindows, FillsTheWindowAndMapsBothWays) {
   const WindowCase& c = GetParam();
   Camera camera(c.w, c.h);
   EXPECT_NEAR(camera.PixelsPerWorldUnit(), c.pixelsPerUnit, 1e-3f);
-  ExpectNear(camera.ViewportOrigin(), c.origin);
-  // The view's corners land on the viewport's corners, y flipped.
-  const Vec2 size = camera.ViewportSize();
-  ExpectNear(camera.WorldToScreen({-3.6f, 6.4f}), c.origin);
-  ExpectNear(camera.WorldToScreen({3.6f, -6.4f}), c.origin + size);
-  ExpectNear(camera.WorldToScreen({0, 0}), {c.w * 0.5f, c.h * 0.5f});
+  ExpectNear(camera.CanvasSize(), c.canvas, 0.05f);
+  // No bars: the view is the window, and the canvas covers it edge to edge.
+  ExpectNear(camera.ViewportOrigin(), {0, 0});
+  ExpectNear(camera.ViewportSize(), {float(c.w), float(c.h)});
+  ExpectNear(camera.CanvasSize() * camera.PixelsPerCanvasUnit(), {float(c.w), float(c.h)}, 0.05f);
+  // The reference canvas's top-left corner is the window's, whatever its shape.
+  ExpectNear(camera.WorldToScreen({-3.6f, 6.4f}), {0, 0});
+  // The canvas, placed at the world origin with CanvasPivot(), ends at the window's far corner.
+  const Vec2 pivot = camera.CanvasPivot();
+  const Vec2 farCorner{(1 - pivot.x) * c.canvas.x / 100, -pivot.y * c.canvas.y / 100};
+  ExpectNear(camera.WorldToScreen(farCorner), {float(c.w), float(c.h)}, 0.05f);
   // Up in the world is up on the screen.
   EXPECT_LT(camera.WorldToScreen({0, 1}).y, camera.WorldToScreen({0, 0}).y);
 
@@ -37,19 +44,21 @@ TEST_P(CameraWindows, FitsTheViewWithBarsAndMapsBothWays) {
   }
   for (Vec2 pixel :
        {Vec2{0, 0}, Vec2{c.w * 0.3f, c.h * 0.9f}, Vec2{static_cast<float>(c.w), static_cast<float>(c.h)}}) {
-    ExpectNear(camera.WorldToScreen(camera.ScreenToWorld(pixel)), pixel);
+    ExpectNear(camera.WorldToScreen(camera.ScreenToWorld(pixel)), pixel, 2e-3f);
     ExpectNear(camera.ScreenToCanvas(pixel), camera.ScreenToWorld(pixel) * 100, 1e-2f);
   }
-  EXPECT_FALSE(camera.InView(c.origin - Vec2{1, 1}));
-  EXPECT_TRUE(camera.InView(c.origin + size * 0.5f));
+  EXPECT_FALSE(camera.InView({-1, -1}));
+  EXPECT_TRUE(camera.InView({c.w - 1.0f, c.h - 1.0f}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , CameraWindows,
-    ::testing::Values(WindowCase{"reference", 720, 1280, 100, {0, 0}}, WindowCase{"tall", 720, 1600, 100, {0, 160}},
-                      WindowCase{"wide", 1920, 1080, 1080 / 12.8f, {(1920 - 7.2f * 1080 / 12.8f) / 2, 0}},
-                      WindowCase{"small", 360, 640, 50, {0, 0}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(, CameraWindows,
+                         ::testing::Values(WindowCase{"reference", 720, 1280, 100, {720, 1280}},
+                                           WindowCase{"tall_9_19_5", 720, 1560, 100, {720, 1560}},
+                                           WindowCase{"tall_9_21_phone", 1080, 2520, 150, {720, 1680}},
+                                           WindowCase{
+                                               "wide", 1920, 1080, 1080 / 12.8f, {1920 / (1080 / 1280.0f), 1280}},
+                                           WindowCase{"small", 360, 640, 50, {720, 1280}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Camera, CanvasUnitsAreCentredWithYUp) {
   Camera camera(720, 1280);
@@ -59,11 +68,12 @@ TEST(Camera, CanvasUnitsAreCentredWithYUp) {
   ExpectNear(camera.CanvasToScreen({100, 100}), {460, 540});
 }
 
-TEST(Camera, MovedCentreShiftsTheView) {
+TEST(Camera, ResizingKeepsTheTopLeftCornerAndShowsMoreBelow) {
   Camera camera(720, 1280);
-  camera.center = {1, 2};
-  ExpectNear(camera.WorldToScreen({1, 2}), {360, 640});
-  ExpectNear(camera.ScreenToWorld({360, 640}), {1, 2});
+  const Vec2 before = camera.WorldToScreen({1, 2});
+  camera.SetViewport(720, 1680);
+  ExpectNear(camera.WorldToScreen({1, 2}), before);
+  ExpectNear(camera.ScreenToCanvas({360, 1680}), {0, -1040});
 }
 
 TEST(Camera, DegenerateWindowDoesNotDivideByZero) {
@@ -71,6 +81,7 @@ TEST(Camera, DegenerateWindowDoesNotDivideByZero) {
   EXPECT_GT(camera.PixelsPerWorldUnit(), 0);
   const Vec2 p = camera.ScreenToWorld({0, 0});
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  EXPECT_TRUE(std::isfinite(camera.CanvasPivot().x) && std::isfinite(camera.CanvasPivot().y));
 }
 
 }  // namespace

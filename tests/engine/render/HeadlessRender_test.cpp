@@ -440,7 +440,7 @@ TEST_F(HeadlessRender, FilledAndAspectKeptImages) {
   EXPECT_TRUE(Near(At({-95, -300}), kWhite)) << "full width";
 }
 
-TEST_F(HeadlessRender, LetterboxesIntoAWideFrame) {
+TEST_F(HeadlessRender, FillsAWideFrameWithoutBars) {
   World world(2);
   auto* renderer = world.Provide<Renderer>(std::make_unique<HeadlessRenderer>(400, 100));
   renderer->clearColor = kBlue;
@@ -448,11 +448,11 @@ TEST_F(HeadlessRender, LetterboxesIntoAWideFrame) {
   Renderer::Install(world);
   world.Step(1.0 / 60);
   auto& frame = static_cast<HeadlessRenderer&>(*renderer);
-  // 12.8 world units tall in 100 pixels: the view is 56.25 wide, centred.
+  // 12.8 world units tall in 100 pixels: the view shows 51.2 world units across, edge to edge.
   EXPECT_NEAR(world.Service<Camera>()->PixelsPerWorldUnit(), 100 / 12.8f, 1e-4f);
-  EXPECT_TRUE(Near(frame.PixelAt(10, 50), kRed));
+  EXPECT_TRUE(Near(frame.PixelAt(10, 50), kBlue));
   EXPECT_TRUE(Near(frame.PixelAt(200, 50), kBlue));
-  EXPECT_TRUE(Near(frame.PixelAt(390, 50), kRed));
+  EXPECT_TRUE(Near(frame.PixelAt(390, 50), kBlue));
 }
 
 TEST_F(HeadlessRender, AtlasSpritesByNameAndUnknownNamesLoggedOnceAndDrawnAsNothing) {
