@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/progress/Define.h"
 #include "game/rules/PlayBoard.h"
@@ -24,9 +25,13 @@ struct PlayContext {
   // A piece was put down on the board, or taken off it.
   std::function<void()> pieceSettled;
   std::function<void()> pieceLifted;
-  // A tap on a cell of `piece`, in the tray (`inTray`) or on the board; set by the pieces, so that a
-  // cell needs to know nothing of them.
-  void (*pieceTapped)(UIBlockContainer& piece, bool inTray) = nullptr;
+  // The level's pieces; a board cell finds the one lying on it through the board.
+  std::vector<UIBlockContainer*> pieces;
+  // The level is won: no piece lifts or arms any more.
+  bool frozen = false;
+  // A tap on a cell of piece number `piece`, in the tray (`inTray`) or on the board; set by the pieces,
+  // so that a cell needs to know nothing of them.
+  void (*pieceTapped)(PlayContext& play, int piece, bool inTray) = nullptr;
 
   void PlaySound(const std::string& clip) const {
     if (playSound) playSound(clip);

@@ -148,7 +148,13 @@ bool UIBlock::ApplyEmptyLook() {
 
 void UIBlock::ShowBlackImg() {
   if (mTip || !ApplyEmptyLook()) return;
-  mState = id == 0 ? BlockState::isFilled : BlockState::unFilled;
+  SyncWithBoard();
+}
+
+void UIBlock::SyncWithBoard() {
+  if (mType != BlockType::board) return;
+  const bool covered = play && play->board.CoveredBy(columnIndex, rowIndex) != 0;
+  mState = id == 0 || covered ? BlockState::isFilled : BlockState::unFilled;
 }
 
 void UIBlock::ShowWinBlackImg() { ApplyEmptyLook(); }
@@ -233,8 +239,11 @@ void UIBlock::OnTriggerExit(engine::Collider& other) {
 }
 
 void UIBlock::OnTap() {
-  if (!IsRealPress(GetWorld(), play.get()) || !uiBlockContainer || !play || !play->pieceTapped) return;
-  play->pieceTapped(*uiBlockContainer, mType == BlockType::container);
+  if (!play || play->frozen || !play->pieceTapped || !IsRealPress(GetWorld(), play.get())) return;
+  const bool inTray = mType == BlockType::container;
+  const int piece = inTray ? (uiBlockContainer ? id : 0) : play->board.CoveredBy(columnIndex, rowIndex);
+  if (piece <= 0) return;
+  play->pieceTapped(*play, piece, inTray);
   play->PlaySound("se_blockup");
 }
 

@@ -56,11 +56,13 @@ class UIBlock : public engine::Component {
   int id = 0;
   int columnIndex = 0;
   int rowIndex = 0;
+  // Board cells: whether a piece (or the lock) fills it, as the play board says; SyncWithBoard keeps it.
   BlockState mState = BlockState::unFilled;
   std::string mSprit;  // the picture last found by a lookup
   engine::SceneObject* uiBlockBgBelow = nullptr;
   engine::SceneObject* uiBlockBgCenter = nullptr;
   UIBlock* matchBlock = nullptr;
+  // Piece cells: their piece. Which piece lies on a board cell only the play board knows.
   UIBlockContainer* uiBlockContainer = nullptr;
   engine::SceneObject* mCloneBg = nullptr;
   bool mTip = false;
@@ -77,6 +79,8 @@ class UIBlock : public engine::Component {
 
   void SetBlockState(BlockType type, int blockId, int columnindex, int rowindex);
   void ShowColorImg(bool isfilled, float alpha);
+  // Reads the cell's state off the play board (a board cell; a piece cell keeps its own).
+  void SyncWithBoard();
   void ShowBlackImg();
   void ShowWinBlackImg();
   void ShowMatchShadowImg(const std::string& picture);

@@ -123,7 +123,14 @@ UIBlockContainer* UIBlockContainer::Creat(engine::SceneObject* parent, const std
   piece->rotateSum = 0;
   piece->perfectContainerWidth = piece->perfectContainerHeight = 0;
   piece->play = blockList.front()->play;
-  if (piece->play) piece->play->pieceTapped = [](UIBlockContainer& tapped, bool inTray) { tapped.OnCellTapped(inTray); };
+  if (piece->play) {
+    piece->play->pieces.push_back(piece);
+    piece->play->pieceTapped = [](PlayContext& play, int number, bool inTray) {
+      for (UIBlockContainer* tapped : play.pieces) {
+        if (tapped->id == number) return tapped->OnCellTapped(inTray);
+      }
+    };
+  }
   for (UIBlock* cell : piece->uiBlocksList) {
     cell->uiBlockContainer = piece;
     cell->play = piece->play;
@@ -132,10 +139,7 @@ UIBlockContainer* UIBlockContainer::Creat(engine::SceneObject* parent, const std
 }
 
 void UIBlockContainer::OnDestroy() {
-  // Board cells outlive the piece; none may keep pointing at it.
-  for (UIBlock* cell : uiBlocksMatch) {
-    if (cell->uiBlockContainer == this) cell->uiBlockContainer = nullptr;
-  }
+  if (play) std::erase(play->pieces, this);
 }
 
 void UIBlockContainer::SetWhiteBg(bool ison) {
@@ -213,9 +217,7 @@ void UIBlockContainer::CheckMatch() {
   for (UIBlock* cell : uiBlocksMatch) {
     cell->ShowBlackImg();
     cell->ShrinkCollider();
-    cell->uiBlockContainer = nullptr;
     cell->matchBlock = nullptr;
-    cell->mState = BlockState::unFilled;
   }
   uiBlocksMatch.clear();
   isMatch = false;
@@ -240,7 +242,7 @@ void UIBlockContainer::CheckMatch() {
   isMatch = true;
   for (UIBlock* cell : uiBlocksMatch) {
     cell->ShowMatchShadowImg(uiBlocksList.front()->mSprit);
-    cell->mState = BlockState::unFilled;
+    cell->SyncWithBoard();
   }
 }
 
@@ -264,8 +266,7 @@ void UIBlockContainer::ShowSettled() {
   for (UIBlock* cell : uiBlocksMatch) {
     cell->ShowMatchImg(uiBlocksList.front()->mSprit);
     cell->EnlargeCollider();
-    cell->uiBlockContainer = this;
-    cell->mState = BlockState::isFilled;
+    cell->SyncWithBoard();
   }
   // Keeps its place, scale and turn while hidden.
   Object().SetActive(false);
@@ -304,7 +305,7 @@ void UIBlockContainer::OnCellTapped(bool inTray) {
 
 void UIBlockContainer::LiftOffBoard() {
   if (play) play->board.Lift(id);
-  for (UIBlock* cell : uiBlocksMatch) cell->mState = BlockState::unFilled;
+  for (UIBlock* cell : uiBlocksMatch) cell->SyncWithBoard();
   canMove = true;
   Object().SetActive(true);
   if (play && play->pieceLifted) play->pieceLifted();

@@ -289,8 +289,8 @@ void UIGame::Win() {
 }
 
 void UIGame::DeleteBlockMatchContainer() {
+  play->frozen = true;
   for (UIBlockContainer* piece : blockContainerList) {
-    for (UIBlock* cell : piece->uiBlocksMatch) cell->uiBlockContainer = nullptr;
     for (UIBlock* cell : piece->uiBlocksList) cell->uiBlockContainer = nullptr;
   }
 }
@@ -440,6 +440,15 @@ void UIGame::CreatBlockBoard(const LevelGrid& blocklist) {
   play->mode = nav ? nav->Selected().gameMode : GameMode::normal;
   play->device = nav ? nav->InputDevice() : DeviceType::phone;
   play->board = PlayBoard(blocklist);
+  play->pieces.clear();
+  play->frozen = false;
+  // A finished level is shown solved: every piece lies on its own cells, on the board as on screen.
+  if (mFinish) {
+    for (int piece : play->board.Pieces()) {
+      const GridCell first = play->board.Group(piece).front();
+      play->board.Settle(Move::Place(piece, first.column, first.row));
+    }
+  }
   if (!mBlockBoardControl) return;
   const auto& columns = mBlockBoardControl->CreatBlockBoard(blocklist, mFinish);
   for (const auto& column : columns) {

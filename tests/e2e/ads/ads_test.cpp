@@ -196,14 +196,15 @@ TEST_F(OnPhone, AFullScreenOverlayTakesEveryTouch) {
     d->DragPieceTo(piece, home.columnIndex, home.rowIndex);
     d->Frames(30);
     EXPECT_EQ(piece.Object().WorldPosition(), rest) << "the piece never moved";
-    EXPECT_EQ(home.uiBlockContainer, nullptr) << "nothing was placed";
+    EXPECT_EQ(d->Game().play->board.CoveredBy(home.columnIndex, home.rowIndex), 0) << "nothing was placed";
     c.hide();
     d->Frames(2);
     ASSERT_EQ(Overlay(c.part), nullptr);
   }
   d->DragPieceTo(piece, home.columnIndex, home.rowIndex);
   d->Frames(30);
-  EXPECT_EQ(home.uiBlockContainer, &piece) << "without an overlay the same drag places the piece";
+  EXPECT_EQ(d->Game().play->board.CoveredBy(home.columnIndex, home.rowIndex), piece.id)
+      << "without an overlay the same drag places the piece";
 }
 
 TEST_F(OnPhone, TheBackKeyDuringAFullScreenAdIsTheAdsNotTheGames) {

@@ -84,7 +84,7 @@ TEST_F(PuzzlePlay, APieceDraggedOntoItsCellsShowsItsPreviewThenSettles) {
   EXPECT_EQ(game.LastSound(), "se_blockdown");
   for (const UIBlock* cell : home) {
     EXPECT_EQ(cell->mState, BlockState::isFilled);
-    EXPECT_EQ(cell->uiBlockContainer, &piece);
+    EXPECT_EQ(game.Game().play->board.CoveredBy(cell->columnIndex, cell->rowIndex), piece.id);
     EXPECT_FLOAT_EQ(const_cast<UIBlock*>(cell)->GetImage()->color.a, 1.0f);
     EXPECT_EQ(cell->Object().GetComponent<engine::BoxCollider>()->size, UIBlock::kFilledBoardCollider);
   }
@@ -152,12 +152,12 @@ TEST_F(PuzzlePlay, ASettledPieceTappedOnTheBoardIsLiftedAndDroppedElsewhere) {
   EXPECT_FALSE(a->Object().ActiveSelf());
   for (const UIBlock* cell : homeA) {
     EXPECT_EQ(cell->mState, BlockState::unFilled);
-    EXPECT_EQ(cell->uiBlockContainer, nullptr);
+    EXPECT_EQ(game.Game().play->board.CoveredBy(cell->columnIndex, cell->rowIndex), 0);
     EXPECT_EQ(const_cast<UIBlock*>(cell)->GetImage()->SpriteName(), UIBlock::kEmptySprite);
   }
   for (const UIBlock* cell : homeB) {
     EXPECT_EQ(cell->mState, BlockState::isFilled);
-    EXPECT_EQ(cell->uiBlockContainer, a);
+    EXPECT_EQ(game.Game().play->board.CoveredBy(cell->columnIndex, cell->rowIndex), a->id);
   }
 }
 

@@ -171,14 +171,14 @@ TEST_F(Piece, TurnsOnlyWhenArmedAndTakesItsSilhouetteAlong) {
   EXPECT_FLOAT_EQ(piece->mCloneBg->LocalRotation(), 90);
 }
 
-TEST_F(Piece, ALeftoverLinkToADestroyedPieceIsCleared) {
+// A board cell finds the piece on it through the level's list: a destroyed piece must leave it.
+TEST_F(Piece, ADestroyedPieceLeavesTheLevelsList) {
   p.Start(PuzzleWorld::Grid({{1, 1, 1}}));
   UIBlockContainer* piece = p.game->blockContainerList.front();
-  UIBlock& cell = p.Cell(1, 1);
-  cell.uiBlockContainer = piece;
-  piece->uiBlocksMatch = {&cell};
+  const auto& pieces = p.game->play->pieces;
+  ASSERT_EQ(std::count(pieces.begin(), pieces.end(), piece), 1);
   p.world.Destroy(&piece->Object());
-  EXPECT_EQ(cell.uiBlockContainer, nullptr);
+  EXPECT_EQ(std::count(pieces.begin(), pieces.end(), piece), 0);
 }
 
 TEST_F(Piece, AnEmptyGroupMakesNoPiece) {
