@@ -8,11 +8,12 @@
 #include "game/ads/SelfAdQuitDialog.h"
 #include "game/app/UIControl.h"
 #include "game/editor/UIBlockEditor.h"
+#include "game/flow/UIDialog.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
+#include "game/rules/BoardGeometry.h"
 #include "game/social/UITipRate.h"
-#include "game/flow/UIDialog.h"
 #include "game/ui/UIDaily.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIHome.h"
@@ -46,7 +47,6 @@
 #include "game/ui/UITipVideoAddHints.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
-#include "game/rules/BoardGeometry.h"
 
 namespace tessera {
 
@@ -97,8 +97,10 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);
   layouts.RegisterApplier<UIScrollControl>(ApplyScrollControlSettings);
   layouts.RegisterApplier<UIBlockEditor>([](UIBlockEditor& e, const engine::LayoutJson& j) {
-    if (auto it = j.find("x"); it != j.end() && it->is_number_integer()) e.x = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
-    if (auto it = j.find("y"); it != j.end() && it->is_number_integer()) e.y = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
+    if (auto it = j.find("x"); it != j.end() && it->is_number_integer())
+      e.x = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
+    if (auto it = j.find("y"); it != j.end() && it->is_number_integer())
+      e.y = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
   });
 }
 

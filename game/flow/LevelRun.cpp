@@ -1,7 +1,8 @@
 #include "game/flow/LevelRun.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/World.h"
 #include "game/level/DataLevelCsv.h"
@@ -199,8 +200,8 @@ std::optional<KeptLevel> LevelRun::Kept() const {
     return int(v);
   };
   KeptLevel kept;
-  bool good = j.is_object() && j.contains("mode") && j["mode"].is_string() && j.contains("moves") &&
-              j["moves"].is_array();
+  bool good =
+      j.is_object() && j.contains("mode") && j["mode"].is_string() && j.contains("moves") && j["moves"].is_array();
   const auto chapter = good ? whole("chapter") : std::nullopt;
   const auto level = good ? whole("level") : std::nullopt;
   good = good && chapter && level;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/rules/LevelText.h"
 #include "game/rules/BoardGeometry.h"
+#include "game/rules/LevelText.h"
 
 namespace engine {
 class SceneObject;

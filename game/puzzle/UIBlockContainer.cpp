@@ -276,7 +276,8 @@ bool UIBlockContainer::SettleAt(const Move& move, const std::vector<std::vector<
   if (!play || uiBlocksList.empty() || move.piece != id) return false;
   const std::vector<GridCell> cells = play->board.Footprint(move);
   for (const GridCell& c : cells) {
-    if (std::size_t(c.column - 1) >= boardColumns.size() || std::size_t(c.row - 1) >= boardColumns[std::size_t(c.column - 1)].size()) {
+    if (std::size_t(c.column - 1) >= boardColumns.size() ||
+        std::size_t(c.row - 1) >= boardColumns[std::size_t(c.column - 1)].size()) {
       return false;
     }
   }
@@ -287,7 +288,8 @@ bool UIBlockContainer::SettleAt(const Move& move, const std::vector<std::vector<
     if (mCloneBg) Turn(*mCloneBg, 90.0f * float(turn));
   }
   uiBlocksMatch.clear();
-  for (const GridCell& c : cells) uiBlocksMatch.push_back(boardColumns[std::size_t(c.column - 1)][std::size_t(c.row - 1)]);
+  for (const GridCell& c : cells)
+    uiBlocksMatch.push_back(boardColumns[std::size_t(c.column - 1)][std::size_t(c.row - 1)]);
   ShowSettled();
   return true;
 }

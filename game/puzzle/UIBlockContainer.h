@@ -6,8 +6,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Vec2.h"
-#include "game/rules/PlayBoard.h"
 #include "game/rules/BoardGeometry.h"
+#include "game/rules/PlayBoard.h"
 
 namespace engine {
 class BoxCollider;

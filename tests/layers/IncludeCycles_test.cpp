@@ -77,7 +77,9 @@ std::vector<std::vector<std::string>> Cycles(const Graph& graph) {
 }
 
 TEST(Layers, TheCycleFinderFindsAPlantedCycle) {
-  const Graph planted = {{"game/ui/A", {"game/ui/B"}}, {"game/ui/B", {"game/ui/C"}}, {"game/ui/C", {"game/ui/A"}},
+  const Graph planted = {{"game/ui/A", {"game/ui/B"}},
+                         {"game/ui/B", {"game/ui/C"}},
+                         {"game/ui/C", {"game/ui/A"}},
                          {"game/ui/D", {"game/ui/A"}}};
   const auto cycles = Cycles(planted);
   ASSERT_EQ(cycles.size(), 1u);

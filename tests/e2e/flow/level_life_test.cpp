@@ -14,11 +14,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/uigfx/Text.h"
 #include "game/flow/LevelRun.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/progress/GameSaveData.h"
-#include "engine/uigfx/Text.h"
 #include "game/ui/UIHome.h"
 #include "game/ui/UITipContinue.h"
 #include "game/ui/UITipDailyLogin.h"
@@ -107,7 +107,8 @@ TEST(LevelLife, AWinKilledWhileTheRatingPromptIsOpenIsKept) {
     GameDriver d(folder.path);
     d.Frames(40);
     tessera::LevelRun run(d.World());
-    for (int level : {1, 2, 3, 4}) run.Win({&Progress(d).normalDataGameModeSave()[1], level, tessera::GameMode::normal});
+    for (int level : {1, 2, 3, 4})
+      run.Win({&Progress(d).normalDataGameModeSave()[1], level, tessera::GameMode::normal});
   }
   int hints = 0;
   const auto run = engine::test::KillMidSave(

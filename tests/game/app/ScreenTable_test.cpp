@@ -1,3 +1,5 @@
+#include "game/flow/ScreenTable.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +12,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/World.h"
 #include "game/app/GameCatalog.h"
-#include "game/flow/ScreenTable.h"
 
 namespace {
 
