@@ -71,7 +71,9 @@ void PersistIfChanged() {
   });
 }
 
-// The canvas's backing store is its CSS size times the device's pixel ratio; SDL keeps it at CSS pixels.
+// The canvas's backing store is its CSS size times the device's pixel ratio. SDL sizes the window in CSS
+// pixels whenever the page resizes; making the window as large as the backing store keeps the renderer,
+// the camera and SDL's pointer positions all in device pixels.
 void FitCanvas() {
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) {
@@ -80,48 +82,14 @@ void FitCanvas() {
   const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 4.0);
   const int wantW = static_cast<int>(std::lround(cssW * ratio));
   const int wantH = static_cast<int>(std::lround(cssH * ratio));
+  SDL_Window* window = SDL_GetWindowFromID(page.window->WindowId());
+  if (!window) return;
   int haveW = 0, haveH = 0;
-  emscripten_get_canvas_element_size(kCanvas, &haveW, &haveH);
-  if (haveW == wantW && haveH == wantH) return;
-  emscripten_set_canvas_element_size(kCanvas, wantW, wantH);
-  // The renderer recomputes its viewport from the new drawable on a size change; so do we, below.
-  SDL_Event resized{};
-  resized.type = SDL_WINDOWEVENT;
-  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  resized.window.windowID = page.window->WindowId();
-  resized.window.data1 = static_cast<int>(cssW);
-  resized.window.data2 = static_cast<int>(cssH);
-  SDL_PushEvent(&resized);
-}
-
-// SDL reports mouse positions in CSS pixels and fingers in fractions of the canvas; the camera works in
-// drawable pixels.
-void ToDrawable(SDL_Event& event, int drawW, int drawH) {
-  int winW = 0, winH = 0;
-  SDL_Window* sdlWindow = SDL_GetWindowFromID(page.window->WindowId());
-  if (sdlWindow) SDL_GetWindowSize(sdlWindow, &winW, &winH);
-  if (winW <= 0 || winH <= 0) return;
-  const double sx = static_cast<double>(drawW) / winW;
-  const double sy = static_cast<double>(drawH) / winH;
-  switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      event.button.x = static_cast<int>(std::lround(event.button.x * sx));
-      event.button.y = static_cast<int>(std::lround(event.button.y * sy));
-      break;
-    case SDL_MOUSEMOTION:
-      event.motion.x = static_cast<int>(std::lround(event.motion.x * sx));
-      event.motion.y = static_cast<int>(std::lround(event.motion.y * sy));
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
-        event.window.data1 = drawW;
-        event.window.data2 = drawH;
-      }
-      break;
-    default:
-      break;
-  }
+  SDL_GetWindowSize(window, &haveW, &haveH);
+  int canvasW = 0, canvasH = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasW, &canvasH);
+  if (haveW == wantW && haveH == wantH && canvasW == wantW && canvasH == wantH) return;
+  SDL_SetWindowSize(window, wantW, wantH);  // reported back as a size change, handled below
 }
 
 void SetNapping(bool nap) {
@@ -150,23 +118,17 @@ void Frame() {
   FitCanvas();
   Input* input = world.Service<Input>();
   Camera* camera = world.Service<Camera>();
-  const int drawW = page.window->OutputWidth();
-  const int drawH = page.window->OutputHeight();
   bool anyEvent = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     anyEvent = true;
     if (event.type == SDL_QUIT) continue;  // a page is closed by the browser, not by the game
     page.window->HandleEvent(event, world);
-    ToDrawable(event, drawW, drawH);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      if (camera) camera->SetViewport(drawW, drawH);
+      if (camera) camera->SetViewport(event.window.data1, event.window.data2);
       page.window->Invalidate();
     }
     if (input) input->HandleEvent(event);
-  }
-  if (input && (input->ScreenSize().x != static_cast<float>(drawW) || input->ScreenSize().y != static_cast<float>(drawH))) {
-    input->SetScreenSize({static_cast<float>(drawW), static_cast<float>(drawH)});
   }
   const double now = emscripten_get_now() / 1000.0;
   const double dt = std::min(now - page.last, kMaxFrameStep);
