@@ -147,6 +147,8 @@ void Frame() {
 
 }  // namespace
 
+World* BrowserWorld() { return page.world; }
+
 void RunBrowserLoop(World& world) {
   page.world = &world;
   page.window = dynamic_cast<WindowRenderer*>(world.Service<Renderer>());

@@ -12,4 +12,7 @@ class World;
 // `world` must outlive the page.
 void RunBrowserLoop(World& world);
 
+// The world the page runs; null before RunBrowserLoop.
+World* BrowserWorld();
+
 }  // namespace engine
