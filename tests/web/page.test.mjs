@@ -1,0 +1,138 @@
+// The page in a phone's browser, played by touch: a level won and kept over a reload, the simulated
+// phone's share opening the rotate mode, a second tab that does not save, and a download that fails.
+// Screenshots land in TESSERA_WEB_SHOTS (default build/web-shots).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { launch, servePage, phone, Player } from './page.mjs';
+
+const root = resolve(import.meta.dirname, '../..');
+const pageDir = process.env.TESSERA_WEB_PAGE || join(root, 'build/web');
+const shots = process.env.TESSERA_WEB_SHOTS || join(root, 'build/web-shots');
+const day = '?date=2026-03-02';
+let browser, served;
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  served = await servePage(pageDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+});
+
+async function player(context) {
+  return new Player(await context.newPage());
+}
+
+// The day's login gift shows on the first visit of a day: it is taken, and home is left alone.
+async function home(p, query) {
+  await p.open(served.url + query);
+  await p.waitFor('UIHome');
+  if (await p.find('UITipDailyLogin')) {
+    await p.tap('BtnClose', 'UITipDailyLogin');
+    await p.gone('UITipDailyLogin');
+  }
+  await p.waitFor('BtnPlay', 'UIHome');
+}
+
+async function shot(p, name) {
+  await p.page.screenshot({ path: join(shots, name) });
+}
+
+// The saves have reached IndexedDB: the page's copy is idle and ran after `since`.
+async function saved(p, since) {
+  await p.page.waitForFunction((t) => {
+    const s = window.tessera.saving;
+    return !s.running && !s.again && s.lastSaved >= t;
+  }, since, { timeout: 10000 });
+}
+
+test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star and opens level 2', async () => {
+  const context = await browser.newContext(phone);
+  const p = await player(context);
+  await home(p, day);
+  await shot(p, 'home.png');
+
+  await p.tap('BtnPlay', 'UIHome');
+  await p.tapText('Beginner', 'UIMenu');
+  await p.tapText('1', 'UILevel');
+  await p.waitFor('BtnHint', 'UIGame');
+  const moves = await p.plan();
+  assert.ok(moves && moves.length === 3, `level 1 has three pieces: ${JSON.stringify(moves)}`);
+  await shot(p, 'level1.png');
+  const before = Date.now();
+  for (const move of moves) {
+    await p.place(move);
+    await p.page.waitForTimeout(400);
+  }
+  await p.waitFor('BtnNext', 'UITipScore');
+  assert.ok(await p.findText('1/60', 'UITipScore'), 'the result counts the first star of the chapter');
+  await shot(p, 'result.png');
+  await saved(p, before);
+
+  await p.page.reload();
+  await home(p, day);
+  await p.tap('BtnPlay', 'UIHome');
+  await p.waitFor('UIMenuItem', 'UIMenu');
+  assert.equal((await p.find('StarNum', 'UIMenu'))?.text, '1', 'the star is counted after the reload');
+  assert.ok(await p.findText('1/60', 'UIMenu'), 'Beginner shows one level of 60 won');
+  await p.tapText('Beginner', 'UIMenu');
+  await p.waitFor('UILevelItem', 'UILevel');
+  const items = (await p.objects()).filter((o) => o.name === 'UILevelItem' && o.path.includes('UILevel'));
+  const item = (n) => items.find((o) => (o.children || []).some((c) => c.name === 'Num' && c.text === String(n)));
+  const locked = (o) => (o.children || []).some((c) => c.name === 'Lock' && c.visible);
+  assert.ok(item(2) && !locked(item(2)), 'level 2 is open');
+  assert.ok(item(3) && locked(item(3)), 'level 3 is still locked');
+  await shot(p, 'levels-after-reload.png');
+  assert.deepEqual(p.errors, []);
+  await context.close();
+});
+
+test('on the simulated phone a share opens the rotate mode', async () => {
+  const context = await browser.newContext(phone);
+  const p = await player(context);
+  await home(p, day + '&phone=1');
+  await p.tap('BtnRotate', 'UIHome');
+  await p.tap('BtnShare', 'UITipShareUnlock');
+  // The day's first share pays its diamonds.
+  await p.waitFor('BtnOK', 'UITipGetGift');
+  await shot(p, 'share-gift.png');
+  await p.tap('BtnOK', 'UITipGetGift');
+  await p.gone('UITipGetGift');
+  await p.waitFor('BtnRotate', 'UIHome');
+  assert.equal(await p.find('RotateLock', 'UIHome'), null, 'the lock on Rotate Mode is gone');
+  await p.tap('BtnRotate', 'UIHome');
+  await p.waitFor('UIMenuItem_Rotate', 'UIMenu_Rotate');
+  assert.ok(await p.findText('R Novice', 'UIMenu_Rotate'), 'the rotate chapters are listed');
+  await shot(p, 'rotate-chapters.png');
+  assert.deepEqual(p.errors, []);
+  await context.close();
+});
+
+test('a second tab on the same profile shows the progress but does not save', async () => {
+  const context = await browser.newContext(phone);
+  const first = await player(context);
+  await home(first, day);
+  const second = await player(context);
+  await second.open(served.url + day);
+  await second.page.waitForSelector('#notice', { state: 'visible' });
+  assert.match(await second.page.textContent('#notice'), /open in another tab/);
+  assert.equal(await second.page.evaluate(() => window.tessera.saving.allowed), false);
+  assert.equal(await first.page.evaluate(() => window.tessera.saving.allowed), true);
+  await shot(second, 'second-tab.png');
+  await context.close();
+});
+
+test('a page whose game did not download says so in words', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.route('**/index.wasm', (route) => route.abort());
+  await page.goto(served.url);
+  await page.waitForSelector('#notice', { state: 'visible', timeout: 20000 });
+  assert.match(await page.textContent('#notice'), /could not be loaded/);
+  await page.screenshot({ path: join(shots, 'failed-download.png') });
+  await context.close();
+});
