@@ -6,7 +6,9 @@
     if (typeof window.tesseraNotice === 'function') window.tesseraNotice(text, fatal);
   };
   Module.tesseraFailed = function (text) { notice(text, true); };
+  var ended = false;
   Module.tesseraEnded = function () {
+    ended = true;
     notice('You left Tessera. Your progress is saved; reload the page to play again.', true);
   };
   Module.onAbort = function (what) {
@@ -106,6 +108,7 @@
   history.replaceState({ tessera: 'home' }, '');
   history.pushState({ tessera: 'game' }, '');
   window.addEventListener('popstate', function () {
+    if (ended) { history.back(); return; }  // the game has left: back leaves the page too
     history.pushState({ tessera: 'game' }, '');
     if (Module.calledRun && Module._tessera_back) Module._tessera_back();
   });
@@ -120,6 +123,12 @@
   ['pointerdown', 'touchstart', 'touchend', 'keydown', 'mousedown'].forEach(function (type) {
     window.addEventListener(type, wake, { capture: true, passive: true });
   });
+
+  // Links (the store page, a promotion) open in a new tab that gets no hold on this one.
+  var openWindow = window.open.bind(window);
+  window.open = function (url, target, features) {
+    return openWindow(url, target || '_blank', features ? features + ',noopener,noreferrer' : 'noopener,noreferrer');
+  };
 
   // For tests and tools: the scene tree as the headless driver dumps it.
   window.tessera = {

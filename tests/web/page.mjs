@@ -123,8 +123,17 @@ export class Player {
     return o;
   }
 
-  // One finger through canvas points: down at the first, moving through the rest, up at the last.
-  async drag(points, stepMs = 30) {
+  // Waits until the game has run `n` more frames: a busy machine slows the frames, not the test's clock.
+  async frames(n = 2) {
+    await this.page.evaluate((count) => new Promise((done) => {
+      const step = (left) => (left === 0 ? done() : requestAnimationFrame(() => step(left - 1)));
+      step(count + 1);
+    }), n);
+  }
+
+  // One finger through canvas points: down at the first, moving through the rest, up at the last; each
+  // step reaches the game in a frame of its own.
+  async drag(points) {
     const cdp = await this.page.context().newCDPSession(this.page);
     const at = [];
     for (const p of points) at.push(await this.toPage(p));
@@ -133,11 +142,12 @@ export class Player {
     });
     await touch('touchStart', at[0]);
     for (const p of at.slice(1)) {
-      await this.page.waitForTimeout(stepMs);
+      await this.frames(1);
       await touch('touchMove', p);
     }
-    await this.page.waitForTimeout(stepMs);
+    await this.frames(2);  // the piece follows the finger before it lets go
     await touch('touchEnd', at[at.length - 1]);
+    await this.frames(2);
     await cdp.detach();
   }
 
@@ -150,6 +160,19 @@ export class Player {
       m._free(ptr);
       return moves;
     });
+  }
+
+  // The plan once the pieces have settled in the tray (they slide in when a level opens).
+  async settledPlan(timeout = 15000) {
+    const end = Date.now() + timeout;
+    let last = await this.plan();
+    while (Date.now() < end) {
+      await this.page.waitForTimeout(300);
+      const now = await this.plan();
+      if (now && JSON.stringify(now) === JSON.stringify(last)) return now;
+      last = now;
+    }
+    throw new Error('the pieces did not settle');
   }
 
   // Carries a piece home as a finger does: lifted clear of the tray first, then in even steps.

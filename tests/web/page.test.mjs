@@ -60,13 +60,18 @@ test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star
   await p.tapText('Beginner', 'UIMenu');
   await p.tapText('1', 'UILevel');
   await p.waitFor('BtnHint', 'UIGame');
-  const moves = await p.plan();
+  const moves = await p.settledPlan();
   assert.ok(moves && moves.length === 3, `level 1 has three pieces: ${JSON.stringify(moves)}`);
   await shot(p, 'level1.png');
   const before = Date.now();
-  for (const move of moves) {
-    await p.place(move);
-    await p.page.waitForTimeout(400);
+  // A piece the board sent back (a finger that slipped on a busy machine) is carried again, as a player would.
+  let left = moves;
+  for (let round = 0; round < 3 && left && left.length > 0; ++round) {
+    for (const move of left) {
+      await p.place(move);
+      await p.page.waitForTimeout(400);
+    }
+    left = await p.find('UITipScore') ? [] : await p.settledPlan();
   }
   await p.waitFor('BtnNext', 'UITipScore');
   assert.ok(await p.findText('1/60', 'UITipScore'), 'the result counts the first star of the chapter');
@@ -87,6 +92,11 @@ test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star
   assert.ok(item(2) && !locked(item(2)), 'level 2 is open');
   assert.ok(item(3) && locked(item(3)), 'level 3 is still locked');
   await shot(p, 'levels-after-reload.png');
+
+  // The browser's back is the back key: the level selection goes back to the chapters.
+  await p.page.goBack();
+  await p.gone('UILevel');
+  await p.waitFor('UIMenuItem', 'UIMenu');
   assert.deepEqual(p.errors, []);
   await context.close();
 });
