@@ -13,8 +13,8 @@
 #include "engine/driver/Runtime.h"
 #include "engine/scene/World.h"
 #include "game/app/PlayMoves.h"
-#include "game/puzzle/UIBlockContainer.h"
 #include "game/app/UIControl.h"
+#include "game/puzzle/UIBlockContainer.h"
 #include "game/ui/UIGame.h"
 
 namespace {

@@ -20,7 +20,11 @@
 namespace {
 
 void FailPage(const std::string& why) {
-  EM_ASM({ if (Module.tesseraFailed) Module.tesseraFailed(UTF8ToString($0)); }, why.c_str());
+  EM_ASM(
+      {
+        if (Module.tesseraFailed) Module.tesseraFailed(UTF8ToString($0));
+      },
+      why.c_str());
 }
 
 }  // namespace
