@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/driver/BrowserLoop.h"
 #include "engine/driver/Runtime.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/World.h"
 #include "game/app/PlayMoves.h"
 #include "game/app/UIControl.h"
@@ -24,6 +27,10 @@ char* Copy(const std::string& text) {
   if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
 }
+
+// Requests a test started through the game's own HTTP client, by number.
+std::map<int, std::shared_ptr<const engine::HttpRequest>> requests;
+int nextRequest = 1;
 
 }  // namespace
 
@@ -57,5 +64,32 @@ EMSCRIPTEN_KEEPALIVE char* tessera_plan_moves() {
     moves.push_back({{"id", piece->id}, {"grip", {grip->x, grip->y}}, {"drop", {drop.x, drop.y}}});
   }
   return Copy(moves.dump());
+}
+
+// Starts a GET through the game's HTTP client with the given cap and timeout; returns its number, or 0
+// without a client. The frames poll it as they poll the game's own requests.
+EMSCRIPTEN_KEEPALIVE int tessera_http_get(const char* url, double maxBytes, double timeoutMs) {
+  engine::World* world = engine::BrowserWorld();
+  engine::HttpClient* http = world ? world->Service<engine::HttpClient>() : nullptr;
+  if (!http) return 0;
+  engine::HttpOptions options;
+  options.maxBytes = static_cast<std::size_t>(maxBytes);
+  options.totalTimeout = std::chrono::milliseconds(static_cast<long long>(timeoutMs));
+  const int id = nextRequest++;
+  requests[id] = http->Get(url, options);
+  return id;
+}
+
+// The request as JSON: {"done", "ok", "status", "error", "bytes"}; null for an unknown number.
+EMSCRIPTEN_KEEPALIVE char* tessera_http_result(int id) {
+  const auto it = requests.find(id);
+  if (it == requests.end()) return Copy("null");
+  const engine::HttpRequest& r = *it->second;
+  return Copy(nlohmann::json{{"done", r.IsDone()},
+                             {"ok", r.Succeeded()},
+                             {"status", r.Status()},
+                             {"error", r.Error()},
+                             {"bytes", r.Body().size()}}
+                  .dump());
 }
 }

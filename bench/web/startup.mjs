@@ -1,6 +1,6 @@
 // Start-up and idle of the page in Debian's chromium (390 x 844, pixel ratio 3, touch), beside a bare
 // SDL2 page from the same emscripten and SDL build that clears its canvas once.
-//   node bench/web/startup.mjs [RUNS]      (after scripts/web)
+//   node bench/web/startup.mjs [RUNS]      (after scripts/web; TESSERA_WEB_PAGE for another page folder)
 // Start-up: navigation to the first drawn frame that shows home (the game) or the cleared frame (bare),
 // median of RUNS fresh profiles. Idle: the renderer's main-thread busy time over 10 s on the still home
 // screen, in % of a core.
@@ -20,7 +20,7 @@ execFileSync('emcc', ['-O2', join(root, 'bench/web/bare.c'), `-I${deps}/include/
   '-o', join(out, 'bare.js')], { stdio: 'inherit', env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } });
 copyFileSync(join(root, 'bench/web/bare.html'), join(out, 'index.html'));
 
-const game = await servePage(join(root, 'build/web'));
+const game = await servePage(process.env.TESSERA_WEB_PAGE || join(root, 'build/web'));
 const bare = await servePage(out);
 const browser = await launch();
 

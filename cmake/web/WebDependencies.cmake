@@ -4,10 +4,14 @@ if(NOT TESSERA_WEB_DEPS OR NOT EXISTS "${TESSERA_WEB_DEPS}/.complete")
   message(FATAL_ERROR "TESSERA_WEB_DEPS must name a prefix built by cmake/web/deps.sh (scripts/web does both)")
 endif()
 set(_p "${TESSERA_WEB_DEPS}")
-# C++ exceptions carry the layout loader's and the catalogue's parse errors, as on the desktop.
-add_compile_options(-fexceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
-add_link_options(-fexceptions)
+# C++ exceptions carry the parse errors of layouts, saves and online answers, as on the desktop. They
+# cost: emscripten 3.1.6 catches them in JS, around every call that may unwind (see the benchmark).
+option(TESSERA_WEB_EXCEPTIONS "Catch C++ exceptions in the page" ON)
+if(TESSERA_WEB_EXCEPTIONS)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 
 function(_tessera_web_lib target)
   cmake_parse_arguments(L "" "" "LIBS;DEPS;DEFS" ${ARGN})

@@ -146,3 +146,49 @@ test('a page whose game did not download says so in words', async () => {
   await page.screenshot({ path: join(shots, 'failed-download.png') });
   await context.close();
 });
+
+test('the game fetches through the browser with the same caps, timeouts and refusals', async () => {
+  const context = await browser.newContext(phone);
+  const p = await player(context);
+  const base = served.url + 'http/';
+  await p.page.route(base + 'ok', (r) => r.fulfill({ status: 200, body: 'hello' }));
+  await p.page.route(base + 'missing', (r) => r.fulfill({ status: 404, body: 'no' }));
+  await p.page.route(base + 'big', (r) => r.fulfill({ status: 200, body: 'x'.repeat(5000) }));
+  await p.page.route(base + 'slow', () => {});  // never answers
+  await home(p, day);
+  const get = (url) => p.page.evaluate((u) =>
+    window.tessera.module.ccall('tessera_http_get', 'number', ['string', 'number', 'number'], [u, 1000, 800]), url);
+  const result = async (id) => {
+    const end = Date.now() + 10000;
+    for (;;) {
+      const r = await p.page.evaluate((n) => {
+        const m = window.tessera.module;
+        const ptr = m._tessera_http_result(n);
+        const text = UTF8ToString(ptr);
+        m._free(ptr);
+        return JSON.parse(text);
+      }, id);
+      if (r.done || Date.now() > end) return r;
+      await p.page.waitForTimeout(50);
+    }
+  };
+  const cases = [
+    { url: base + 'ok', ok: true, status: 200, bytes: 5 },
+    { url: base + 'missing', ok: false, status: 404, error: /HTTP status 404/ },
+    { url: base + 'big', ok: false, error: /larger than the cap of 1000 bytes/ },
+    { url: base + 'slow', ok: false, status: 0, error: /no answer/ },
+    { url: 'ftp://127.0.0.1/file', ok: false, status: 0, error: /only http and https/ },
+  ];
+  const ids = [];
+  for (const c of cases) ids.push(await get(c.url));
+  for (const [i, c] of cases.entries()) {
+    const r = await result(ids[i]);
+    assert.ok(r.done, `${c.url} finishes`);
+    assert.equal(r.ok, c.ok, c.url);
+    if (c.status !== undefined) assert.equal(r.status, c.status, c.url);
+    if (c.bytes !== undefined) assert.equal(r.bytes, c.bytes, c.url);
+    if (c.error) assert.match(r.error, c.error, c.url);
+    if (!c.ok) assert.equal(r.bytes, 0, `${c.url} keeps no body`);
+  }
+  await context.close();
+});
