@@ -3,8 +3,12 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include "engine/driver/OptionFile.h"
 
 namespace tessera {
 
@@ -31,6 +35,47 @@ struct Option {
 
 std::string Text(std::string_view s) { return std::string(s); }
 
+// A folder for the save store: a name the system can take, and a folder if it is there already.
+std::string DataDirProblem(std::string_view dir) {
+  namespace fs = std::filesystem;
+  if (dir.empty()) return "needs a folder";
+  if (dir.size() > CommandLine::kMaxDataDirLength) {
+    return std::to_string(dir.size()) + " characters is too long (at most " +
+           std::to_string(CommandLine::kMaxDataDirLength) + ")";
+  }
+  for (const fs::path& part : fs::path(dir)) {
+    if (part.native().size() > CommandLine::kMaxNameLength) {
+      return "a name of " + std::to_string(part.native().size()) + " characters is too long (at most " +
+             std::to_string(CommandLine::kMaxNameLength) + ")";
+    }
+  }
+  std::error_code ec;
+  const fs::file_status status = fs::status(dir, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return "'" + Text(dir) + "': " + ec.message();
+  if (fs::exists(status) && !fs::is_directory(status)) return "'" + Text(dir) + "' is not a folder";
+  return {};
+}
+
+std::string AssetsProblem(std::string_view dir) {
+  if (dir.empty()) return "needs a folder";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return "'" + Text(dir) + "' is not a folder";
+  if (!std::filesystem::is_directory(std::filesystem::path(dir) / "atlas", ec)) {
+    return "'" + Text(dir) + "' is not an assets folder (it has no atlas)";
+  }
+  return {};
+}
+
+// A device file must be there and be a JSON object; what its members say is the phone's to judge.
+std::string DeviceProblem(std::string_view file) {
+  if (file.empty()) return "needs a file";
+  const engine::OptionFileRead read = engine::ReadOptionFile(file, CommandLine::kMaxDeviceFileBytes);
+  if (!read.ok()) return "'" + Text(file) + "': " + read.error;
+  const nlohmann::json j = nlohmann::json::parse(read.text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return "'" + Text(file) + "' is not a JSON object";
+  return {};
+}
+
 const std::vector<Option>& Options() {
   static const std::vector<Option> options = {
       {"--help", "", "print these options and exit (also -h)", 0,
@@ -41,12 +86,13 @@ const std::vector<Option>& Options() {
       {"--data-dir", "DIR", "where the save store lives (also TESSERA_DATA_DIR)", 1,
        [](CommandLine& c, auto v) {
          c.dataDir = Text(v[0]);
-         return std::string();
+         c.dataDirSource = "--data-dir";
+         return DataDirProblem(v[0]);
        }},
       {"--assets", "DIR", "the assets folder (also TESSERA_ASSETS)", 1,
        [](CommandLine& c, auto v) {
          c.assets = Text(v[0]);
-         return std::string();
+         return AssetsProblem(v[0]);
        }},
       {"--level", "MODE CHAPTER LEVEL", "open the game screen on one level: normal 3 12, rotate 1 5, daily 2 40", 3,
        [](CommandLine& c, auto v) -> std::string {
@@ -61,15 +107,15 @@ const std::vector<Option>& Options() {
        }},
       {"--scene", "NAME", "Game (the default), Editor (the level editor) or Demo (the widgets)", 1,
        [](CommandLine& c, auto v) -> std::string {
-         if (v[0].empty()) return "needs a layout name";
+         if (v[0] != "Game" && v[0] != "Editor" && v[0] != "Demo")
+           return "'" + Text(v[0]) + "' is not Game, Editor or Demo";
          c.scene = Text(v[0]);
          return {};
        }},
       {"--device", "FILE", "the simulated phone: ads, analytics, share (also TESSERA_DEVICE)", 1,
        [](CommandLine& c, auto v) -> std::string {
-         if (v[0].empty()) return "needs a file";
          c.device = Text(v[0]);
-         return {};
+         return DeviceProblem(v[0]);
        }},
       {"--date", "YYYY-MM-DD", "a fixed local day (daily levels, login streak)", 1,
        [](CommandLine& c, auto v) -> std::string {
@@ -93,7 +139,7 @@ const std::vector<Option>& Options() {
          c.headless = true;
          return std::string();
        }},
-      {"--script", "FILE", "headless: play a script of input commands", 1,
+      {"--script", "FILE", "play a script of input commands (headless, or in the window)", 1,
        [](CommandLine& c, auto v) -> std::string {
          if (v[0].empty()) return "needs a file";
          c.script = Text(v[0]);
@@ -109,6 +155,8 @@ const std::vector<Option>& Options() {
       {"--screenshot", "FILE", "save the last frame as PNG", 1,
        [](CommandLine& c, auto v) -> std::string {
          if (v[0].empty()) return "needs a file";
+         if (std::string why = engine::OptionFileWriteProblem(v[0]); !why.empty())
+           return "'" + Text(v[0]) + "': " + why;
          c.screenshot = Text(v[0]);
          return {};
        }},
@@ -117,7 +165,7 @@ const std::vector<Option>& Options() {
          c.drawFrames = true;
          return std::string();
        }},
-      {"--announce-first-frame", "", "print \"first frame\" once the first frame has run", 0,
+      {"--announce-first-frame", "", "print a line once the first frame that shows the screen has been drawn", 0,
        [](CommandLine& c, auto) {
          c.announceFirstFrame = true;
          return std::string();
@@ -141,7 +189,25 @@ std::optional<engine::LocalDateTime> ParseCalendarDate(std::string_view text) {
   return engine::LocalDateTime{*year, *month, *day, 12, 0, 0};
 }
 
-CommandLine CommandLine::Parse(std::span<const char* const> args) {
+CommandLine CommandLine::Parse(std::span<const char* const> args, const engine::EnvLookup& env) {
+  CommandLine c = ParseArguments(args);
+  if (!c.Ok() || c.help) return c;
+  // The variables stand in for options left out, and are checked as strictly.
+  const auto fromEnv = [&](const char* name, std::optional<std::string>& value,
+                           std::string (*problem)(std::string_view)) {
+    const std::optional<std::string> text = env(name);
+    if (value || !text || text->empty() || !c.Ok()) return false;
+    value = *text;
+    if (std::string why = problem(*text); !why.empty()) c.error = std::string(name) + ": " + why;
+    return true;
+  };
+  if (fromEnv("TESSERA_DATA_DIR", c.dataDir, DataDirProblem)) c.dataDirSource = "TESSERA_DATA_DIR";
+  fromEnv("TESSERA_ASSETS", c.assets, AssetsProblem);
+  fromEnv("TESSERA_DEVICE", c.device, DeviceProblem);
+  return c;
+}
+
+CommandLine CommandLine::ParseArguments(std::span<const char* const> args) {
   CommandLine c;
   for (std::size_t i = 1; i < args.size() && c.Ok(); ++i) {
     std::string_view arg = args[i] ? args[i] : "";
@@ -169,8 +235,17 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
     } else {
       for (int k = 0; k < option->arity; ++k) {
         if (i + 1 >= args.size() || !args[i + 1]) break;
-        values.emplace_back(args[++i]);
+        const std::string_view next = args[i + 1];
+        // "--data-dir --headless" forgot the folder; it does not name a folder "--headless".
+        if (next.starts_with("--") && next.size() > 2) {
+          c.error = std::string(option->name) + " expects " + std::string(option->values) + ", not the option '" +
+                    std::string(next) + "'";
+          break;
+        }
+        values.push_back(next);
+        ++i;
       }
+      if (!c.Ok()) break;
     }
     if (int(values.size()) < option->arity) {
       c.error = std::string(option->name) + " expects " + std::string(option->values);
@@ -181,6 +256,16 @@ CommandLine CommandLine::Parse(std::span<const char* const> args) {
     }
   }
   return c;
+}
+
+std::string CommandLine::MakeDataDir() const {
+  if (!dataDir) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(*dataDir, ec);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(*dataDir, ignored)) return {};
+  return dataDirSource + ": cannot create the folder '" + *dataDir +
+         "': " + (ec ? ec.message() : std::string("not a folder"));
 }
 
 std::string CommandLine::Usage() {
@@ -196,8 +281,9 @@ std::string CommandLine::Usage() {
       "press X Y, move X Y, release X Y, tap X Y, drag X1 Y1 X2 Y2 [FRAMES], back, wait SECONDS,\n"
       "frames N, screenshot FILE, dump FILE, type TEXT, key NAME, quit; '#' starts a comment.\n"
       "The game adds: open MODE CHAPTER LEVEL, place PIECE COLUMN ROW [TURNS], answer [BUTTON].\n"
-      "Exit codes: 0 done, 1 a run that failed (a script command, a screenshot), 2 a bad option\n"
-      "or a malformed script line (nothing is played then).\n";
+      "Without --headless a script plays in the window, at 60 frames a second.\n"
+      "Exit codes: 0 done, 1 a run that failed (a script command, a screenshot), 2 a bad option,\n"
+      "value, file or folder, or a malformed script line (nothing is played then).\n";
   return out;
 }
 

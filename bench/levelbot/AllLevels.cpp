@@ -16,7 +16,10 @@ namespace {
 using tessera::e2e::GameDriver;
 
 TEST(AllLevels, EveryShippedLevelIsWonByRealInput) {
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  double opening = 0, playing = 0, finishing = 0;  // where the time goes
   int won = 0;
   int total = 0;
   for (const tessera::ChapterEntry& chapter : tessera::ChapterCatalog::All()) {
@@ -25,19 +28,27 @@ TEST(AllLevels, EveryShippedLevelIsWonByRealInput) {
     ASSERT_TRUE(d.Started());
     for (int level = 1; level <= chapter.levels; ++level) {
       ++total;
+      auto t = Clock::now();
       ASSERT_TRUE(d.Open(mode, chapter.number, level)) << mode << " " << chapter.number << " " << level;
+      opening += since(t);
+      t = Clock::now();
       const bool solved = tessera::e2e::SolveOpenLevel(d);
+      playing += since(t);
       EXPECT_TRUE(solved) << mode << " " << chapter.number << " " << level;
       if (!solved) {
         for (const tessera::UIBlockContainer* p : d.Pieces()) {
           std::printf("  piece %d turned %g settled %d\n", p->id, p->rotateSum, !p->Object().ActiveSelf());
         }
       }
+      t = Clock::now();
       if (solved && tessera::e2e::FinishWin(d)) ++won;
+      finishing += since(t);
     }
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("won %d of %d levels in %.1f s\n", won, total, seconds);
+  const double seconds = since(start);
+  std::printf("won %d of %d levels in %.1f s: %.0f levels a second\n", won, total, seconds, total / seconds);
+  std::printf("opening %.1f s, placing the pieces %.1f s, the win to the result dialog %.1f s\n", opening, playing,
+              finishing);
   EXPECT_EQ(won, total);
 }
 

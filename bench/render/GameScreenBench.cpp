@@ -1,12 +1,16 @@
 // The real game screen (Game.json, level 8-31 of the normal mode: ten pieces) drawn in software at
-// 720 x 1280, next to a plain SDL replay of the very same calls into the same surface: the replay is what
-// SDL alone costs, the difference is ours.
+// 720 x 1280, next to two replays of the same frame into the same surface: the plain one (one SDL call per
+// recorded draw, SDL scaling and tinting every copy as it goes: what the frame costs drawn naively) and the
+// exact one (the very SDL calls the renderer made, without the scene walk: the difference is ours).
+// A drag frame is a frame of the whole game while a held piece follows the finger, drawn as the player sees it.
 //   TESSERA_BENCH_FRAME=frame.png tessera_bench_gamescreen   also saves the frame for a look.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "bench/common/HeadlessGame.h"
+#include "engine/driver/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawRecording.h"
 #include "engine/render/HeadlessRenderer.h"
 
@@ -26,6 +30,14 @@ struct Screen {
     }
     if (const char* file = std::getenv("TESSERA_BENCH_FRAME")) renderer->SaveFrame(file);
   }
+  std::vector<engine::RecordedDraw> Recorded() {
+    std::vector<engine::RecordedDraw> draws;
+    renderer->Context()->Record(&draws);
+    renderer->Invalidate();
+    renderer->RenderFrame(*world);
+    renderer->Context()->Record(nullptr);
+    return draws;
+  }
 };
 
 void BM_GameScreenSoftware(benchmark::State& state) {
@@ -37,15 +49,13 @@ void BM_GameScreenSoftware(benchmark::State& state) {
   const engine::RenderStats& stats = screen.renderer->LastFrameStats();
   state.counters["graphics"] = stats.graphics;
   state.counters["sdl_calls"] = stats.geometry;
+  state.counters["prescaled_MB"] = static_cast<double>(screen.renderer->PrescaledBytes()) / (1 << 20);
 }
 BENCHMARK(BM_GameScreenSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_GameScreenPlainSdlReplay(benchmark::State& state) {
   Screen screen;
-  std::vector<engine::RecordedDraw> draws;
-  screen.renderer->Context()->Record(&draws);
-  screen.renderer->RenderFrame(*screen.world);
-  screen.renderer->Context()->Record(nullptr);
+  const std::vector<engine::RecordedDraw> draws = screen.Recorded();
   SDL_Renderer* sdl = screen.renderer->Native();
   for (auto _ : state) {
     SDL_SetRenderDrawColor(sdl, 24, 30, 54, 255);
@@ -54,6 +64,15 @@ void BM_GameScreenPlainSdlReplay(benchmark::State& state) {
   }
   state.counters["sdl_calls"] = static_cast<double>(draws.size());
 }
+BENCHMARK(BM_GameScreenPlainSdlReplay)->Unit(benchmark::kMillisecond);
+
+void BM_GameScreenExactSdlReplay(benchmark::State& state) {
+  Screen screen;
+  const std::vector<engine::RecordedDraw> draws = screen.Recorded();
+  for (auto _ : state) screen.renderer->Replay(draws);
+}
+BENCHMARK(BM_GameScreenExactSdlReplay)->Unit(benchmark::kMillisecond);
+
 // A frame that shows what the last one showed: the scene is walked and compared, nothing is drawn.
 void BM_GameScreenUnchanged(benchmark::State& state) {
   Screen screen;
@@ -62,7 +81,38 @@ void BM_GameScreenUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenUnchanged)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_GameScreenPlainSdlReplay)->Unit(benchmark::kMillisecond);
+engine::Vec2 ToCanvas(engine::Vec2 world) {
+  const float k = engine::Camera::kCanvasUnitsPerWorldUnit;
+  return {world.x * k + engine::Camera::kCanvasWidth / 2, engine::Camera::kCanvasHeight / 2 - world.y * k};
+}
+
+// One frame of the whole game during a drag, drawn: the finger moves the held piece back and forth over
+// the board's rows, so its preview keeps changing. The pink piece's middle cell is picked up.
+void BM_GameScreenDragFrame(benchmark::State& state) {
+  Screen screen;
+  screen.renderer->drawEveryFrame = true;
+  engine::ScriptPlayer player(*screen.world, 1.0 / 60);
+  engine::ScriptCommand c;
+  c.kind = engine::ScriptCommand::Kind::Press;
+  c.at = {93, 873};
+  player.Play(c);
+  c.kind = engine::ScriptCommand::Kind::Move;
+  int i = 0;
+  std::int64_t redrawn = 0, frames = 0, drawn = 0;
+  for (auto _ : state) {
+    const int k = i++ % 40;
+    const float t = float(k < 20 ? k : 40 - k) / 20.0f;
+    c.at = {93 + 200.0f * t, 250.0f + 450.0f * t};
+    player.Play(c);
+    const engine::RenderStats& stats = screen.renderer->LastFrameStats();
+    ++frames;
+    if (!stats.skipped) ++drawn;
+    redrawn += stats.skipped ? 0 : stats.redrawnPixels;
+  }
+  state.counters["drawn_frames"] = static_cast<double>(drawn) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["redrawn_px"] = static_cast<double>(redrawn) / static_cast<double>(std::max<std::int64_t>(drawn, 1));
+}
+BENCHMARK(BM_GameScreenDragFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

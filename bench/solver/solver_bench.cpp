@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/solver/Pentominoes.h"
 #include "game/rules/LevelPuzzle.h"
 #include "game/rules/LevelText.h"
 #include "game/rules/Solver.h"
@@ -18,33 +19,7 @@ namespace {
 using namespace tessera;
 using namespace tessera::solver;
 
-std::vector<Shape> Pentominoes() {
-  const std::vector<std::vector<std::string>> art = {{"#####"},
-                                                     {"##", "#.", "#.", "#."},
-                                                     {"##.", ".##", ".#."},
-                                                     {"##..", ".###"},
-                                                     {"#..", "#..", "###"},
-                                                     {".#.", "###", ".#."},
-                                                     {"##", "##", "#."},
-                                                     {"###", ".#.", ".#."},
-                                                     {"#.#", "###"},
-                                                     {"##.", ".#.", ".##"},
-                                                     {"##.", ".##", "..#"},
-                                                     {".#..", "####"}};
-  std::vector<Shape> pieces;
-  for (const auto& rows : art) {
-    Shape s;
-    for (int r = 0; r < int(rows.size()); ++r) {
-      for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
-        if (rows[std::size_t(r)][std::size_t(c)] == '#') {
-          s.push_back({c, r});
-        }
-      }
-    }
-    pieces.push_back(s);
-  }
-  return pieces;
-}
+using bench::Pentominoes;
 
 void CountRectangle(benchmark::State& state) {
   const Board board(int(state.range(0)), int(state.range(1)));
@@ -59,7 +34,7 @@ void CountRectangle(benchmark::State& state) {
 }
 BENCHMARK(CountRectangle)->Args({10, 6})->Args({12, 5})->Args({20, 3})->Unit(benchmark::kMillisecond);
 
-// The same rectangles listed one solution at a time, which takes no shortcut through symmetry.
+// The same rectangles listed one solution at a time.
 void ListRectangle(benchmark::State& state) {
   const Board board(int(state.range(0)), int(state.range(1)));
   const std::vector<Shape> pieces = Pentominoes();

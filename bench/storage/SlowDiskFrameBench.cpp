@@ -1,6 +1,8 @@
 // A frame of the headless game on the game screen, with and without a save of the normal-mode chapter list
 // in it, on a disk that takes 20 ms to commit (every SQLite commit sleeps that long first). A save that
-// waits for the disk shows up here as a 20 ms frame.
+// waits for the disk shows up here as a 20 ms frame. The save is the game's own (the progress store turns
+// its 11 chapters of 60 levels into text and hands it to the store), beside the store's part alone (a
+// prebuilt text of the same list stored as it is).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +14,7 @@
 #include "bench/common/HeadlessGame.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/progress/DataGameProgress.h"
 
 namespace {
 
@@ -33,30 +36,47 @@ struct Game {
   tessera::bench::HeadlessGame game{"normal", 8, 31, std::filesystem::current_path()};
   engine::World* world = game.world.get();
   engine::KeyValueStore* store = nullptr;
+  tessera::DataGameProgress* progress = nullptr;
   std::string record;
 
   Game() {
     game.Frames(120);
     store = world->Service<engine::KeyValueStore>();
+    progress = tessera::DataGameProgress::Instance(*world);
     record = store->Get("NormalDataGameModeSaveName").value_or(std::string(30000, ' '));
   }
   ~Game() { sqlite3_reset_auto_extension(); }
 };
 
+enum Save { kNone = 0, kGameSave = 1, kPrebuiltText = 2 };
+
 void BM_FrameOnSlowDisk(benchmark::State& state) {
-  const bool save = state.range(0) != 0;
+  const auto save = static_cast<Save>(state.range(0));
   Game game;
+  if (!game.progress) {
+    state.SkipWithError("no progress store");
+    return;
+  }
   int i = 0;
   for (auto _ : state) {
-    if (save) {
+    if (save == kGameSave && !game.progress->SaveNormal()) state.SkipWithError("save failed");
+    if (save == kPrebuiltText) {
       game.record[game.record.size() / 2] = (i++ % 2 != 0) ? ' ' : '\t';  // same JSON, different bytes
       if (!game.store->Set("NormalDataGameModeSaveName", game.record)) state.SkipWithError("save failed");
     }
     game.world->Step(1.0 / 60);
   }
-  state.SetLabel(save ? "a save in every frame" : "no save");
+  state.SetLabel(save == kNone       ? "no save"
+                 : save == kGameSave ? "the game's save in every frame"
+                                     : "a prebuilt text stored in every frame");
 }
-BENCHMARK(BM_FrameOnSlowDisk)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(BM_FrameOnSlowDisk)
+    ->Arg(kNone)
+    ->Arg(kGameSave)
+    ->Arg(kPrebuiltText)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2);
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "engine/assets/AtlasIndex.h"
 
@@ -32,21 +31,32 @@ bool SafeRelative(std::string_view path) {
   return !p.has_root_name();
 }
 
-// Asset files are small; anything larger is a mistake and must not take the memory with it.
-constexpr std::uintmax_t kMaxAssetBytes = 32u << 20;
+}  // namespace
 
-std::optional<std::string> ReadFile(const fs::path& file) {
+std::optional<std::string> AssetStore::ReadAsset(const fs::path& file) {
+  // Asset files are small; anything larger is a mistake and must not take the memory with it.
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxAssetBytes) {
-    spdlog::error("asset {} is not readable or larger than {} bytes", file.string(), kMaxAssetBytes);
+  if (ec || !fs::is_regular_file(file, ec) || size > kMaxAssetBytes) {
+    spdlog::error("asset {} is not a readable file of at most {} bytes", file.string(), kMaxAssetBytes);
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+namespace {
+
+std::shared_ptr<Picture> LoadPictureFile(const fs::path& file) {
+  const std::optional<std::string> bytes = AssetStore::ReadAsset(file);
+  if (!bytes) return nullptr;
+  auto picture = Picture::Decode(*bytes, "picture " + file.string());
+  if (!picture) spdlog::error("picture {} could not be loaded", file.string());
+  return picture;
 }
 
 }  // namespace
@@ -98,7 +108,7 @@ std::optional<fs::path> AssetStore::Resolve(std::string_view path,
 
 std::optional<std::string> AssetStore::LoadText(std::string_view path) const {
   if (auto file = Resolve(path, {"", ".txt"})) {
-    if (auto text = ReadFile(*file)) return text;
+    if (auto text = ReadAsset(*file)) return text;
   }
   spdlog::error("text resource \"{}\" not found under {}", path, root_.string());
   return std::nullopt;
@@ -116,9 +126,9 @@ const Atlas* AssetStore::GetAtlas(std::string_view name) {
   auto pictureFile = Resolve(base, {".png"});
   auto indexFile = Resolve(base, {".json"});
   if (!pictureFile || !indexFile) return fail("picture or index missing under " + (root_ / "atlas").string());
-  auto picture = Picture::Load(*pictureFile);
+  auto picture = LoadPictureFile(*pictureFile);
   if (!picture) return fail("picture unreadable");
-  auto text = ReadFile(*indexFile);
+  auto text = ReadAsset(*indexFile);
   if (!text) return fail("index " + indexFile->string() + " cannot be read or is too large");
   std::string error;
   std::optional<AtlasIndex> index =
@@ -149,7 +159,7 @@ std::shared_ptr<Picture> AssetStore::LoadPicture(std::string_view path) {
       spdlog::error("local picture {} not found", file.string());
       return nullptr;
     }
-    return Picture::Load(file);
+    return LoadPictureFile(file);
   }
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
   auto file = Resolve(path, {".png", ".jpg", ""});
@@ -157,7 +167,7 @@ std::shared_ptr<Picture> AssetStore::LoadPicture(std::string_view path) {
     spdlog::error("picture \"{}\" not found under {}", path, root_.string());
     return nullptr;
   }
-  auto picture = Picture::Load(*file);
+  auto picture = LoadPictureFile(*file);
   if (picture) pictures_.emplace(std::string(path), picture);
   return picture;
 }

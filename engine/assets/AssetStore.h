@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -61,6 +62,11 @@ class AssetStore {
   // A loose picture by asset path or "file:///" address; null with an error logged when missing or bad.
   // Local files are read afresh every time (they are download results that may come and go).
   std::shared_ptr<Picture> LoadPicture(std::string_view path);
+
+  // Every asset file is read through here: a file larger than kMaxAssetBytes (or one that cannot be read) is
+  // not read at all, with an error logged, so that no asset can take the memory.
+  static constexpr std::uintmax_t kMaxAssetBytes = 32u << 20;
+  static std::optional<std::string> ReadAsset(const std::filesystem::path& file);
 
   // The UI font; bold when asked. Falls back to a system font, logged, when the copy is missing.
   std::filesystem::path FontPath(bool bold = false) const;

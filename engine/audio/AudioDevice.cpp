@@ -1,56 +1,150 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/assets/AssetStore.h"
 
 namespace engine {
 
 namespace {
-constexpr int kChannels = 16;
 
-// Opens the mixer once per process; later worlds find it open. False (logged) when it cannot be opened.
-bool OpenMixerOnce() {
-  static bool open = false;
-  if (open) return true;
+constexpr int kChannels = 16;
+constexpr int kFullVolume = 128;
+
+// What the audio thread plays. Everything here is read and written with the device locked.
+struct Voice {
+  std::shared_ptr<const AudioClip::Samples> samples;
+  std::size_t at = 0;  // the next sample
+  bool loop = false;
+  int volume = kFullVolume;
+};
+
+SDL_AudioDeviceID device = 0;
+std::array<Voice, kChannels> voices;
+
+class DeviceLock {
+ public:
+  DeviceLock() {
+    if (device) SDL_LockAudioDevice(device);
+  }
+  ~DeviceLock() {
+    if (device) SDL_UnlockAudioDevice(device);
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
+// Sums the sounding voices into `stream`, saturating; a voice that runs out stops, or starts over.
+void Mix(void*, Uint8* stream, int bytes) {
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+  std::array<std::int32_t, 4096> sum{};
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(sum.size(), count - done);
+    std::fill(sum.begin(), sum.begin() + static_cast<std::ptrdiff_t>(n), 0);
+    for (Voice& v : voices) {
+      if (!v.samples) continue;
+      const AudioClip::Samples& s = *v.samples;
+      for (std::size_t i = 0; i < n && v.samples; ++i) {
+        if (v.at >= s.size()) {
+          if (!v.loop || s.empty()) {
+            v.samples.reset();
+            break;
+          }
+          v.at = 0;
+        }
+        sum[i] += s[v.at++] * v.volume / kFullVolume;
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) out[done + i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+    done += n;
+  }
+}
+
+// Opens the output once per process; later worlds find it open. False (logged) when it cannot be opened.
+bool OpenDeviceOnce() {
+  if (device) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     spdlog::warn("sound off: audio unavailable ({})", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(AudioDevice::kRate, AUDIO_S16SYS, 2, AudioDevice::kBufferFrames) != 0) {
-    spdlog::warn("sound off: audio device could not be opened ({})", Mix_GetError());
+  SDL_AudioSpec want{};
+  want.freq = AudioDevice::kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = AudioDevice::kBufferFrames;
+  want.callback = Mix;
+  SDL_AudioSpec have{};
+  // Exactly this format: SDL converts for the hardware if it must.
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device) {
+    spdlog::warn("sound off: audio device could not be opened ({})", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  open = true;
-  Mix_AllocateChannels(kChannels);
+  SDL_PauseAudioDevice(device, 0);
   spdlog::debug("audio open on driver {}", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
   return true;
 }
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-}  // namespace
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * kFullVolume)); }
 
-AudioClip::AudioClip(std::string name, Mix_Chunk* chunk) : name_(std::move(name)), chunk_(chunk) {
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (chunk_ && Mix_QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0) {
-    const int bytesPerSample = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    length_ = static_cast<double>(chunk_->alen) / (bytesPerSample * rate);
+// `bytes` (a WAV file) as 16-bit stereo samples at the output's rate; nullopt with `why` otherwise.
+std::optional<AudioClip::Samples> DecodeWav(const std::string& bytes, std::string& why) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) {
+    why = std::string("cannot be decoded: ") + SDL_GetError();
+    return std::nullopt;
   }
+  const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const double seconds = frameBytes > 0 && spec.freq > 0 ? double(length) / frameBytes / spec.freq : 0;
+  if (seconds * AudioDevice::kRate * 4 > double(AudioDevice::kMaxClipBytes)) {
+    SDL_FreeWAV(data);
+    why = "cannot be decoded: it would take more than " + std::to_string(AudioDevice::kMaxClipBytes) + " bytes";
+    return std::nullopt;
+  }
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, AudioDevice::kRate);
+  AudioClip::Samples samples;
+  const bool put =
+      stream && SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+  SDL_FreeWAV(data);
+  if (put) {
+    samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(std::int16_t));
+    const int got = SDL_AudioStreamGet(stream, samples.data(), static_cast<int>(samples.size() * sizeof(std::int16_t)));
+    samples.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
+  }
+  if (stream) SDL_FreeAudioStream(stream);
+  if (!put || samples.empty()) {
+    why = std::string("cannot be decoded: ") + (put ? "no samples" : SDL_GetError());
+    return std::nullopt;
+  }
+  return samples;
 }
 
-AudioClip::~AudioClip() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const Samples> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {}
+
+double AudioClip::LengthSeconds() const {
+  return samples_ ? static_cast<double>(samples_->size()) / 2 / AudioDevice::kRate : 0;
 }
 
 AudioDevice::AudioDevice(AssetStore* assets, bool openDevice) : assets_(assets) {
-  if (!openDevice || !OpenMixerOnce()) return;
+  if (!openDevice || !OpenDeviceOnce()) return;
   open_ = true;
   channelTickets_.assign(kChannels, 0);
 }
@@ -58,16 +152,11 @@ AudioDevice::AudioDevice(AssetStore* assets, bool openDevice) : assets_(assets) 
 AudioDevice::~AudioDevice() {
   if (!open_) return;
   // The device stays open (see the header); only what this world played goes.
-  Mix_HaltChannel(-1);
+  StopAll();
   clips_.clear();
 }
 
-double AudioDevice::BufferLatencySeconds() const {
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (!open_ || !Mix_QuerySpec(&rate, &format, &channels) || rate <= 0) return 0;
-  return static_cast<double>(kBufferFrames) / rate;
-}
+double AudioDevice::BufferLatencySeconds() const { return open_ ? static_cast<double>(kBufferFrames) / kRate : 0; }
 
 std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
@@ -77,17 +166,25 @@ std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {
     missing_.emplace_back(name);
     spdlog::warn("sound \"{}\": {}", name, why);
   };
-  const auto file = assets_ ? assets_->Resolve("Sound/" + std::string(name), {".wav", ".ogg"}) : std::nullopt;
+  const auto file = assets_ ? assets_->Resolve("Sound/" + std::string(name), {".wav"}) : std::nullopt;
   if (!file) {
     once("not found under Sound/");
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(file->string().c_str());
-  if (!chunk) {
-    once(std::string("cannot be decoded: ") + Mix_GetError());
+  // Through the assets' size-capped read, like every other asset.
+  const std::optional<std::string> bytes = AssetStore::ReadAsset(*file);
+  if (!bytes) {
+    once("cannot be read or is larger than " + std::to_string(AssetStore::kMaxAssetBytes) + " bytes");
     return nullptr;
   }
-  auto clip = std::make_shared<AudioClip>(std::string(name), chunk);
+  std::string why;
+  std::optional<AudioClip::Samples> samples = DecodeWav(*bytes, why);
+  if (!samples) {
+    once(why);
+    return nullptr;
+  }
+  auto clip =
+      std::make_shared<AudioClip>(std::string(name), std::make_shared<const AudioClip::Samples>(std::move(*samples)));
   clips_.emplace(std::string(name), clip);
   return clip;
 }
@@ -101,42 +198,52 @@ int AudioDevice::ChannelOf(Ticket ticket) const {
 }
 
 AudioDevice::Ticket AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-  if (!open_ || !clip.Chunk()) return 0;
-  const int channel = Mix_PlayChannel(-1, clip.Chunk(), loop ? -1 : 0);
-  if (channel < 0) {
-    spdlog::debug("sound \"{}\" not played: {}", clip.Name(), Mix_GetError());
+  if (!open_ || !clip.GetSamples()) return 0;
+  DeviceLock lock;
+  std::size_t channel = 0;
+  while (channel < voices.size() && voices[channel].samples) ++channel;
+  if (channel == voices.size()) {
+    spdlog::debug("sound \"{}\" not played: all {} channels are busy", clip.Name(), kChannels);
     return 0;
   }
-  Mix_Volume(channel, MixVolume(volume));
-  if (static_cast<std::size_t>(channel) >= channelTickets_.size())
-    channelTickets_.resize(static_cast<std::size_t>(channel) + 1, 0);
+  voices[channel] = Voice{clip.GetSamples(), 0, loop, MixVolume(volume)};
   const Ticket ticket = nextTicket_++;
-  channelTickets_[static_cast<std::size_t>(channel)] = ticket;
+  channelTickets_[channel] = ticket;
   return ticket;
 }
 
 void AudioDevice::Stop(Ticket ticket) {
   const int channel = ChannelOf(ticket);
   if (channel < 0) return;
-  Mix_HaltChannel(channel);
+  DeviceLock lock;
+  voices[static_cast<std::size_t>(channel)].samples.reset();
   channelTickets_[static_cast<std::size_t>(channel)] = 0;
 }
 
 bool AudioDevice::IsPlaying(Ticket ticket) const {
   const int channel = ChannelOf(ticket);
-  return channel >= 0 && Mix_Playing(channel) != 0;
+  if (channel < 0) return false;
+  DeviceLock lock;
+  return voices[static_cast<std::size_t>(channel)].samples != nullptr;
 }
 
 void AudioDevice::SetVolume(Ticket ticket, float volume) {
   const int channel = ChannelOf(ticket);
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (channel < 0) return;
+  DeviceLock lock;
+  voices[static_cast<std::size_t>(channel)].volume = MixVolume(volume);
 }
 
-int AudioDevice::PlayingCount() const { return open_ ? Mix_Playing(-1) : 0; }
+int AudioDevice::PlayingCount() const {
+  if (!open_) return 0;
+  DeviceLock lock;
+  return static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.samples; }));
+}
 
 void AudioDevice::StopAll() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
+  DeviceLock lock;
+  for (Voice& v : voices) v.samples.reset();
   std::fill(channelTickets_.begin(), channelTickets_.end(), 0);
 }
 

@@ -7,31 +7,30 @@
 #include <string_view>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace engine {
 
 class AssetStore;
 
-// A decoded sound, shared by every source that plays it.
+// A decoded sound, shared by every source that plays it: 16-bit stereo samples at the output's rate.
 class AudioClip {
  public:
-  AudioClip(std::string name, Mix_Chunk* chunk);
-  ~AudioClip();
+  using Samples = std::vector<std::int16_t>;
+  AudioClip(std::string name, std::shared_ptr<const Samples> samples);
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& Name() const { return name_; }
-  Mix_Chunk* Chunk() const { return chunk_; }
-  double LengthSeconds() const { return length_; }
+  const std::shared_ptr<const Samples>& GetSamples() const { return samples_; }
+  double LengthSeconds() const;
 
  private:
   std::string name_;
-  Mix_Chunk* chunk_;
-  double length_ = 0;
+  std::shared_ptr<const Samples> samples_;
 };
 
-// The sound output (SDL_mixer), a world service. If no device can be opened (no sound card, a
+// The sound output: SDL's audio device with a small mixer of our own, which plays WAV files (the only
+// kind the game ships; SDL_mixer brought MIDI, tracker and Ogg decoders and their 18 libraries to every
+// start). A world service. If no device can be opened (no sound card, a
 // failing driver), or `openDevice` is false (headless runs), everything stays silent; a failure is
 // warned about once.
 // The device, once open, stays open for the rest of the process: closing it waits for the audio
@@ -49,10 +48,13 @@ class AudioDevice {
   // The mixer's output: a short buffer keeps a tap and its click close together.
   static constexpr int kRate = 44100;
   static constexpr int kBufferFrames = 512;
+  // A clip is refused when decoded it would take more than this (a small file of 8 kHz samples grows
+  // more than tenfold at the output's rate).
+  static constexpr std::size_t kMaxClipBytes = 64u << 20;
   // The time a sound started now waits at most before it is heard, from the mixer's actual rate; 0 when closed.
   double BufferLatencySeconds() const;
 
-  // A clip by name from "Sound" (Sound/<name>.wav or .ogg), decoded once; null with a warning when
+  // A clip by name from "Sound" (Sound/<name>.wav), decoded once; null with a warning when
   // there is no such sound or it cannot be decoded (or the device is closed).
   std::shared_ptr<AudioClip> Clip(std::string_view name);
 

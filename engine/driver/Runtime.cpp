@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/driver/OptionFile.h"
 #include "engine/driver/ScriptVerbs.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
@@ -122,12 +124,7 @@ int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem:
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     if (spent < budget) SDL_WaitEventTimeout(nullptr, static_cast<int>((budget - spent) * 1000));
   }
-  if (screenshot) {
-    // The back buffer after a flip holds nothing reliable: draw the frame again to read it.
-    window->Invalidate();
-    window->RenderFrame(world);
-    if (!window->SaveFrame(*screenshot)) return 1;
-  }
+  if (screenshot && !SaveScreenshot(world, *screenshot)) return 1;
   return 0;
 }
 
@@ -137,7 +134,15 @@ bool SaveScreenshot(World& world, const std::filesystem::path& file) {
     spdlog::error("No renderer to take the screenshot {}", file.string());
     return false;
   }
-  if (!renderer->drawEveryFrame) renderer->RenderFrame(world);
+  // Opening a FIFO to write would wait for a reader forever; a folder or a device is no picture.
+  if (const std::string why = OptionFileWriteProblem(file); !why.empty()) {
+    spdlog::error("The screenshot {} cannot be written: {}", file.string(), why);
+    return false;
+  }
+  // A window's back buffer after a flip holds nothing reliable, and a headless frame may not have been
+  // drawn at all: draw the frame again to read it.
+  renderer->Invalidate();
+  renderer->RenderFrame(world);
   return renderer->SaveFrame(file);
 }
 
@@ -148,12 +153,13 @@ Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas) const {
 }
 
 void ScriptPlayer::Frames(int n) {
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !stopped_; ++i) {
     // The game left (the quit window's exit): nothing runs after that frame.
     if (AppQuitRequested(world_)) break;
     world_.Step(step_);
+    if (hook_ && !hook_()) stopped_ = true;
   }
-  if (AppQuitRequested(world_)) quit_ = true;
+  if (AppQuitRequested(world_) || stopped_) quit_ = true;
 }
 
 bool ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
@@ -165,6 +171,7 @@ bool ScriptPlayer::Play(const std::vector<ScriptCommand>& commands) {
 }
 
 bool ScriptPlayer::Play(const ScriptCommand& c) {
+  if (stopped_) return true;
   Input* input = world_.Service<Input>();
   if (!input) {
     spdlog::error("Script line {}: the world has no input", c.line);
@@ -229,9 +236,13 @@ bool ScriptPlayer::Play(const ScriptCommand& c) {
       break;
     }
     case ScriptCommand::Kind::Dump: {
+      if (const std::string why = OptionFileWriteProblem(c.path); !why.empty()) {
+        spdlog::error("Script line {}: cannot write the scene dump {}: {}", c.line, c.path, why);
+        return false;
+      }
       std::ofstream out(c.path, std::ios::binary);
       out << DumpScene(world_);
-      if (!out) {
+      if (!out.flush()) {
         spdlog::error("Script line {}: cannot write the scene dump {}", c.line, c.path);
         return false;
       }
@@ -248,7 +259,9 @@ bool ScriptPlayer::Play(const ScriptCommand& c) {
         return false;
       }
       if (!verb->handler({c.words.begin() + 1, c.words.end()}, *this)) {
-        spdlog::error("Script line {}: '{}' failed", c.line, c.words.front());
+        std::string line;
+        for (const std::string& w : c.words) line += (line.empty() ? "" : " ") + w;
+        spdlog::error("Script line {}: '{}' failed", c.line, line);
         return false;
       }
       break;
@@ -261,26 +274,87 @@ namespace {
 
 nlohmann::ordered_json ColorJson(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// Texts typed by a player or read from a file may hold any bytes, and the JSON writer throws on bytes
+// that are not UTF-8: each such byte is written as the four characters \xNN instead.
+std::string EscapeInvalidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = byte(i);
+    std::size_t len = c < 0x80                 ? 1
+                      : c >= 0xC2 && c <= 0xDF ? 2
+                      : c >= 0xE0 && c <= 0xEF ? 3
+                      : c >= 0xF0 && c <= 0xF4 ? 4
+                                               : 0;
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    const unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    bool ok = len > 0 && i + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      const unsigned char b = byte(i + k);
+      ok = k == 1 ? b >= lo && b <= hi : b >= 0x80 && b <= 0xBF;
+    }
+    if (!ok) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+      len = 1;
+    } else {
+      out.append(text, i, len);
+    }
+    i += len;
+  }
+  return out;
+}
+
+// Script coordinates: canvas units from the top-left corner, y down.
+Vec2 WorldToScript(Vec2 world) {
+  const Vec2 canvas = world * Camera::kCanvasUnitsPerWorldUnit;
+  return {canvas.x + Camera::kCanvasWidth / 2, Camera::kCanvasHeight / 2 - canvas.y};
+}
+
+// To a hundredth of a canvas unit, as a script writer reads them: float noise such as 50.00006 says nothing.
+nlohmann::ordered_json Units(std::initializer_list<float> values) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (float v : values) out.push_back(std::round(static_cast<double>(v) * 100) / 100);
+  return out;
+}
+
 nlohmann::ordered_json DumpObject(const SceneObject& o) {
   nlohmann::ordered_json j;
-  j["name"] = o.Name();
+  j["name"] = EscapeInvalidUtf8(o.Name());
   j["active"] = o.ActiveSelf();
   j["visible"] = o.ActiveInHierarchy();
   const Vec2 world = o.WorldPosition();
   j["world"] = {world.x, world.y};
-  const Vec2 canvas = world * Camera::kCanvasUnitsPerWorldUnit;
-  j["canvas"] = {canvas.x + Camera::kCanvasWidth / 2, Camera::kCanvasHeight / 2 - canvas.y};
+  const Vec2 pivot = WorldToScript(world);
+  j["canvas"] = Units({pivot.x, pivot.y});
   if (o.HasRect()) {
     const Vec2 scale = o.WorldScale() * Camera::kCanvasUnitsPerWorldUnit;
     const Vec2 size = o.RectSize().Scaled(scale);
-    j["size"] = {size.x, size.y};
+    j["size"] = Units({size.x, size.y});
+    // The pivot may lie on an edge (a list item's top): the centre is where a tap hits the object.
+    const Vec2 min = o.RectMin();
+    const Vec2 extent = o.RectSize();
+    const Vec2 corners[] = {WorldToScript(o.LocalToWorld(min)), WorldToScript(o.LocalToWorld(min + extent)),
+                            WorldToScript(o.LocalToWorld({min.x + extent.x, min.y})),
+                            WorldToScript(o.LocalToWorld({min.x, min.y + extent.y}))};
+    Vec2 low = corners[0];
+    Vec2 high = corners[0];
+    for (const Vec2& c : corners) {
+      low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+      high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    j["rect"] = Units({low.x, low.y, high.x - low.x, high.y - low.y});
+    const Vec2 centre = WorldToScript(o.LocalToWorld(min + extent * 0.5f));
+    j["centre"] = Units({centre.x, centre.y});
   }
   for (const auto& c : o.Components()) {
     if (auto* image = dynamic_cast<const Image*>(c.get())) {
-      j["sprite"] = image->SpriteName();
+      j["sprite"] = EscapeInvalidUtf8(image->SpriteName());
       j["color"] = ColorJson(image->color);
     } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-      j["text"] = text->GetText();
+      j["text"] = EscapeInvalidUtf8(text->GetText());
       j["textColor"] = ColorJson(text->color);
     }
   }
@@ -316,6 +390,50 @@ int RunHeadless(World& world, const HeadlessRun& run) {
     if (!player.Play(parsed.commands)) return 1;
   } else {
     player.Frames(run.frames);
+  }
+  if (run.screenshot && !SaveScreenshot(world, *run.screenshot)) return 1;
+  return 0;
+}
+
+int RunWindowScript(World& world, const HeadlessRun& run) {
+  auto* window = dynamic_cast<WindowRenderer*>(world.Service<Renderer>());
+  Input* input = world.Service<Input>();
+  if (!window || !window->Ok() || !input || !run.script) {
+    spdlog::error("No window to play the script in");
+    return 1;
+  }
+  const ScriptParse parsed = LoadScript(*run.script, world.Service<ScriptVerbs>());
+  if (!parsed.ok()) {
+    spdlog::error("Script {}", parsed.error);
+    return 2;
+  }
+  ScriptPlayer player(world, run.step);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  std::uint64_t frameStart = SDL_GetPerformanceCounter();
+  player.SetFrameHook([&] {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) open = false;
+      if (event.type != SDL_WINDOWEVENT || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        continue;
+      }
+      window->HandleEvent(event, world);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        input->SetScreenSize({static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
+      }
+    }
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    const double budget = world.Clock().TargetFrameTime();
+    if (spent < budget) SDL_Delay(static_cast<std::uint32_t>((budget - spent) * 1000));
+    frameStart = SDL_GetPerformanceCounter();
+    return open;
+  });
+  if (!player.Play(parsed.commands)) return 1;
+  if (player.Stopped()) {
+    spdlog::error("The window was closed before the script {} ended", run.script->string());
+    return 1;
   }
   if (run.screenshot && !SaveScreenshot(world, *run.screenshot)) return 1;
   return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,12 @@ struct HeadlessRun {
 };
 int RunHeadless(World& world, const HeadlessRun& run);
 
+// Plays `run.script` in the window, a frame at a time at the clock's frame rate but each with the fixed
+// step, so that it plays exactly as it would headless; the mouse, the keys and the window's focus are
+// not the script's and are left out meanwhile. Exit codes as RunHeadless's, and 1 when the window is
+// closed before the script ends.
+int RunWindowScript(World& world, const HeadlessRun& run);
+
 // Plays parsed commands on a world one frame per input command. Usable from tests.
 class ScriptPlayer {
  public:
@@ -48,6 +55,10 @@ class ScriptPlayer {
   bool Play(const ScriptCommand& command);
   void Frames(int n);
   bool Quit() const { return quit_; }
+  // Called after every frame the player runs; false stops the script there, and every command after
+  // it does nothing.
+  void SetFrameHook(std::function<bool()> hook) { hook_ = std::move(hook); }
+  bool Stopped() const { return stopped_; }
   World& GetWorld() const { return world_; }
 
   // Canvas coordinates of a script (top-left origin, y down) to screen pixels.
@@ -57,6 +68,8 @@ class ScriptPlayer {
   World& world_;
   double step_;
   bool quit_ = false;
+  bool stopped_ = false;
+  std::function<bool()> hook_;
 };
 
 // Draws the current scene (unless the renderer draws every frame anyway) and writes it as PNG.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
+#include "engine/driver/OptionFile.h"
 #include "engine/driver/ScriptVerbs.h"
 
 namespace engine {
@@ -153,29 +152,15 @@ ScriptParse ParseScript(std::string_view text, const ScriptVerbs* verbs) {
 }
 
 ScriptParse LoadScript(const std::filesystem::path& file, const ScriptVerbs* verbs) {
-  ScriptParse result;
   const std::string name = file.string();
-  std::error_code ec;
-  // Only a regular file: a folder cannot be read, and a FIFO or /dev/zero would never end.
-  const auto status = std::filesystem::status(file, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    result.error = name + ": no such file";
-  } else if (std::filesystem::is_directory(status)) {
-    result.error = name + ": is a folder, not a script";
-  } else if (!std::filesystem::is_regular_file(status)) {
-    result.error = name + ": not a regular file";
-  } else if (const auto size = std::filesystem::file_size(file, ec); ec || size > kScriptMaxBytes) {
-    result.error = name + ": larger than " + std::to_string(kScriptMaxBytes) + " bytes";
-  } else {
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-      result.error = name + ": cannot be read";
-    } else {
-      result = ParseScript(text, verbs);
-      if (!result.ok()) result.error = name + ": " + result.error;
-    }
+  OptionFileRead read = ReadOptionFile(file, kScriptMaxBytes);
+  if (!read.ok()) {
+    ScriptParse result;
+    result.error = name + ": " + (read.error == "is a folder" ? "is a folder, not a script" : read.error);
+    return result;
   }
+  ScriptParse result = ParseScript(read.text, verbs);
+  if (!result.ok()) result.error = name + ": " + result.error;
   return result;
 }
 

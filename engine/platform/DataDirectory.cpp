@@ -45,7 +45,9 @@ std::optional<std::string> FlagValue(std::span<const char* const> args) {
 bool EnsureDirectory(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (std::filesystem::is_directory(dir)) return true;
+  std::error_code statError;
+  if (std::filesystem::is_directory(dir, statError)) return true;
+  if (!ec) ec = statError;
   spdlog::error("Cannot create the data directory '{}': {}", dir.string(),
                 ec ? ec.message() : std::string("not a directory"));
   return false;
@@ -69,8 +71,16 @@ std::filesystem::path DataDirectoryFromArgs(std::span<const char* const> args, c
   return std::filesystem::path(".") / kFolderName;
 }
 
+// Absolute, so that paths built on it (file:// links to cached pictures among them) mean the same
+// whatever the working folder is when they are used.
+std::filesystem::path Absolute(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  return ec ? dir : absolute.lexically_normal();
+}
+
 std::filesystem::path ResolveDataDirectory(std::span<const char* const> args, const EnvLookup& env) {
-  const std::filesystem::path wanted = DataDirectoryFromArgs(args, env);
+  const std::filesystem::path wanted = Absolute(DataDirectoryFromArgs(args, env));
   if (EnsureDirectory(wanted)) return wanted;
   std::error_code ec;
   std::filesystem::path fallback = std::filesystem::temp_directory_path(ec);

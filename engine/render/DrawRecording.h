@@ -18,9 +18,19 @@ struct RecordedDraw {
   std::vector<int> indices;
   bool clipped = false;
   SDL_Rect clip{};
+  // A copy whose source pixels are all this one colour: the renderer may fill instead of copying.
+  bool solid = false;
+  SDL_Color solidColor{};
 };
 
-// Replays `draws` on `renderer` the plain way: one SDL call per draw, clip changes only when they change.
+// The whole pixels a copy covers: where SDL's software renderer puts a fractional rectangle (it cuts the
+// fractions off), so that a copy lands on the same pixels whether SDL scales it or a prescaled copy is drawn.
+inline SDL_Rect CopyRect(const RecordedDraw& d) {
+  return {static_cast<int>(d.dst.x), static_cast<int>(d.dst.y), static_cast<int>(d.dst.w), static_cast<int>(d.dst.h)};
+}
+
+// Replays `draws` on `renderer` the plain way: one SDL call per draw, clip changes only when they change,
+// every copy scaled and tinted by SDL as it is drawn.
 inline void ReplayDraws(SDL_Renderer* renderer, const std::vector<RecordedDraw>& draws) {
   bool clipped = false;
   SDL_Rect clip{};

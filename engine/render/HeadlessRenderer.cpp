@@ -11,7 +11,7 @@
 namespace engine {
 
 HeadlessRenderer::HeadlessRenderer(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGB888);
   if (!surface_) {
     spdlog::error("offscreen frame {}x{} could not be made: {}", width, height, SDL_GetError());
     return;

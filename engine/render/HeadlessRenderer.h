@@ -10,7 +10,8 @@ struct SDL_Surface;
 namespace engine {
 
 // Draws with SDL's software renderer into a surface in memory: no window, no video driver. The surface
-// is ARGB8888, the format SDL's blitters are fastest in.
+// is RGB888 (32 bits, the alpha byte unused): SDL's fast blitters draw into it, and a screen has no
+// transparency for their rounding to wear away.
 class HeadlessRenderer : public Renderer {
  public:
   explicit HeadlessRenderer(int width = static_cast<int>(Camera::kCanvasWidth),
@@ -21,6 +22,9 @@ class HeadlessRenderer : public Renderer {
   // The pixel at (x, y) of the last frame, origin top-left; transparent black outside.
   Color PixelAt(int x, int y) const;
   SDL_Surface* Frame() const { return surface_; }
+
+ protected:
+  bool KeepsFrame() const override { return true; }
 
  private:
   SDL_Surface* surface_ = nullptr;

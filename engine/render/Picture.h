@@ -19,10 +19,13 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  // Null, with an error logged, when the file is missing or not a picture.
-  static std::shared_ptr<Picture> Load(const std::filesystem::path& file);
-  // Null, with a warning logged, when the bytes are not a picture SDL_image reads.
-  static std::shared_ptr<Picture> Decode(std::string_view bytes);
+  // A picture decodes only once its header has been read and says it is at most this many pixels a side
+  // (64 MB decoded): the decoders take the memory, or crash, on the header's word.
+  static constexpr int kMaxSide = 4096;
+
+  // Null, with a warning logged (naming `what`), when the bytes are not a PNG, JPEG, GIF or BMP picture,
+  // when its header says it is larger than kMaxSide a side, or when it does not decode.
+  static std::shared_ptr<Picture> Decode(std::string_view bytes, std::string_view what = "a picture");
 
   // Writes `surface` as a PNG file. False, with an error logged, when anything fails, the final flush
   // and close included, so a full disk is not taken for a saved picture.

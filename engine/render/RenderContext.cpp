@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+
+#include "engine/render/Picture.h"
 
 namespace engine {
 
@@ -29,6 +32,8 @@ constexpr std::int64_t kTextKeepFrames = 300;  // a text unseen this long is ras
 constexpr int kCornerSegments = 6;
 constexpr std::int64_t kScaledKeepFrames = 60;
 constexpr std::size_t kMaxScaled = 512;
+// Prescaled copies beyond this are drawn the slow way instead.
+constexpr std::size_t kMaxScaledBytes = 6u << 20;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -100,9 +105,10 @@ void RenderContext::BeginFrame() {
 
 void RenderContext::DropTexture(SDL_Texture* texture) {
   // Its scaled copies go with it, before another texture can take its address.
-  std::erase_if(scaled_, [texture](auto& scaled) {
+  std::erase_if(scaled_, [this, texture](auto& scaled) {
     if (scaled.first.source != texture) return false;
     SDL_DestroyTexture(scaled.second.texture);
+    scaledBytes_ -= scaled.second.bytes;
     return true;
   });
   SDL_DestroyTexture(texture);
@@ -113,10 +119,12 @@ void RenderContext::PurgeCaches() {
   std::erase_if(scaled_, [this](auto& entry) {
     if (entry.second.lastUsed >= frame_ - kScaledKeepFrames) return false;
     SDL_DestroyTexture(entry.second.texture);
+    scaledBytes_ -= entry.second.bytes;
     return true;
   });
   std::erase_if(textures_, [this](auto& entry) {
     if (!entry.second.picture.expired()) return false;
+    std::erase_if(solids_, [id = entry.first](const auto& solid) { return solid.first.picture == id; });
     DropTexture(entry.second.texture);
     return true;
   });
@@ -127,7 +135,8 @@ void RenderContext::PurgeCaches() {
   });
 }
 
-SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
+SDL_Texture* RenderContext::TextureFor(const std::shared_ptr<Picture>& shared) {
+  const Picture& picture = *shared;
   auto it = textures_.find(picture.Id());
   if (it != textures_.end()) return it->second.texture;
   // Converted once here, so that drawing never converts pixels on the way.
@@ -143,6 +152,7 @@ SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
   }
   // Pictures are owned by shared pointers; the cache only watches them.
   CachedTexture entry;
+  entry.picture = shared;
   entry.texture = texture;
   textures_.emplace(picture.Id(), entry);
   return texture;
@@ -150,39 +160,117 @@ SDL_Texture* RenderContext::TextureFor(const Picture& picture) {
 
 std::size_t RenderContext::ScaledKeyHash::operator()(const ScaledKey& k) const {
   std::size_t h = std::hash<const void*>()(k.source);
-  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, static_cast<int>(k.tint), k.cutX, k.cutY, k.cutW, k.cutH}) {
+    h = h * 1000003u ^ static_cast<std::size_t>(v);
+  }
   return h;
 }
 
-SDL_Texture* RenderContext::Prescaled(const RecordedDraw& d) {
-  if (!software_ || !d.copy || !d.texture) return nullptr;
-  const int dw = static_cast<int>(std::lround(d.dst.w)), dh = static_cast<int>(std::lround(d.dst.h));
-  if ((dw == d.src.w && dh == d.src.h) || dw <= 0 || dh <= 0 || dw > 2048 || dh > 2048) return nullptr;
-  const ScaledKey key{d.texture, d.src.x, d.src.y, d.src.w, d.src.h, dw, dh};
+std::size_t RenderContext::SolidKeyHash::operator()(const SolidKey& k) const {
+  std::size_t h = std::hash<std::uint64_t>()(k.picture);
+  for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+std::optional<SDL_Color> RenderContext::SolidColor(const Picture& picture, const SDL_Rect& src) {
+  const SolidKey key{picture.Id(), src.x, src.y, src.w, src.h};
+  if (auto it = solids_.find(key); it != solids_.end()) return it->second;
+  std::optional<SDL_Color> solid;
+  const SDL_Surface* surface = picture.Surface();
+  if (surface && src.x >= 0 && src.y >= 0 && src.w > 0 && src.h > 0 && src.x + src.w <= surface->w &&
+      src.y + src.h <= surface->h) {
+    // Pictures are RGBA32: the bytes are r, g, b, a in memory order.
+    const auto* base = static_cast<const std::uint8_t*>(surface->pixels);
+    const std::uint8_t* first = base + src.y * surface->pitch + src.x * 4;
+    bool same = true;
+    for (int y = 0; same && y < src.h; ++y) {
+      const std::uint8_t* row = base + (src.y + y) * surface->pitch + src.x * 4;
+      for (int x = 0; x < src.w; ++x) {
+        if (std::memcmp(row + x * 4, first, 4) != 0) {
+          same = false;
+          break;
+        }
+      }
+    }
+    if (same) solid = SDL_Color{first[0], first[1], first[2], first[3]};
+  }
+  solids_.emplace(key, solid);
+  return solid;
+}
+
+namespace {
+
+std::uint32_t PackColor(SDL_Color c) {
+  return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+         static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+}  // namespace
+
+PrescaledCopy RenderContext::Prescaled(const RecordedDraw& d) {
+  if (!software_ || !d.copy || !d.texture || d.solid) return {};
+  if (!(std::abs(d.dst.x) < 1e6f && std::abs(d.dst.y) < 1e6f && d.dst.w < 1e6f && d.dst.h < 1e6f)) return {};
+  const SDL_Rect dst = CopyRect(d);
+  const bool tinted = d.color.r != 255 || d.color.g != 255 || d.color.b != 255 || d.color.a != 255;
+  if ((dst.w == d.src.w && dst.h == d.src.h && !tinted) || dst.w <= 0 || dst.h <= 0 || dst.w > 8192 || dst.h > 8192)
+    return {};
+  // Only the part that can show is kept: a glow larger than the screen costs no more than the screen.
+  SDL_Rect at = dst;
+  if (d.clipped && !SDL_IntersectRect(&dst, &d.clip, &at)) return {};
+  if (at.w > 2048 || at.h > 2048) return {};
+  const ScaledKey key{d.texture,          d.src.x,      d.src.y,      d.src.w, d.src.h, dst.w, dst.h,
+                      PackColor(d.color), at.x - dst.x, at.y - dst.y, at.w,    at.h};
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
-    if (scaled_.size() < kMaxScaled) scaled_.emplace(key, Scaled{nullptr, frame_});
-    return nullptr;
+    if (scaled_.size() < kMaxScaled) scaled_.emplace(key, Scaled{nullptr, frame_, 0});
+    return {};
   }
   Scaled& entry = it->second;
   const bool steady = entry.lastUsed >= frame_ - 1;
   entry.lastUsed = frame_;
-  if (entry.texture || !steady) return entry.texture;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_TARGET, dw, dh);
-  if (!texture) return nullptr;
-  // The picture's pixels, alpha and all, scaled once the way a scaled copy would draw them.
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (entry.texture) return {entry.texture, at};
+  const std::size_t bytes = static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) * 4;
+  if (!steady || scaledBytes_ + bytes > kMaxScaledBytes) return {};
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+  if (!texture) return {};
+  // The source's pixels, alpha and all, scaled once the way a scaled copy draws them (SDL scales smoothly
+  // only when it does not also tint), then tinted in a copy of their own size.
+  SDL_Texture* scaled = nullptr;
+  SDL_Texture* from = d.texture;
+  SDL_Rect fromRect = d.src;
+  if (dst.w != d.src.w || dst.h != d.src.h) {
+    scaled = SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+    if (!scaled) {
+      SDL_DestroyTexture(texture);
+      return {};
+    }
+    SDL_SetRenderTarget(renderer_, scaled);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(d.texture, 255);
+    const SDL_Rect whole{dst.x - at.x, dst.y - at.y, dst.w, dst.h};
+    SDL_RenderCopy(renderer_, d.texture, &d.src, &whole);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+    from = scaled;
+    fromRect = {0, 0, at.w, at.h};
+  } else {
+    fromRect = {d.src.x + at.x - dst.x, d.src.y + at.y - dst.y, at.w, at.h};
+  }
   SDL_SetRenderTarget(renderer_, texture);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(d.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(d.texture, 255);
-  SDL_RenderCopy(renderer_, d.texture, &d.src, nullptr);
-  SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, d.color.r, d.color.g, d.color.b);
+  SDL_SetTextureAlphaMod(from, d.color.a);
+  SDL_RenderCopy(renderer_, from, &fromRect, nullptr);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
   SDL_SetRenderTarget(renderer_, nullptr);
+  if (scaled) SDL_DestroyTexture(scaled);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   entry.texture = texture;
-  return texture;
+  entry.bytes = bytes;
+  scaledBytes_ += bytes;
+  return {texture, at};
 }
 
 void RenderContext::SetClip(const SDL_Rect* clip) {
@@ -215,7 +303,7 @@ bool RenderContext::OutsideClip(float x0, float y0, float x1, float y1) const {
 }
 
 void RenderContext::CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const Affine2& world, Vec2 localMin,
-                                Vec2 localMax, SDL_Color color, bool snap) {
+                                Vec2 localMax, SDL_Color color, bool snap, const Picture* picture) {
   const Vec2 a = camera_->WorldToScreen(world.Apply(localMin));
   const Vec2 b = camera_->WorldToScreen(world.Apply(localMax));
   float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
@@ -237,19 +325,25 @@ void RenderContext::CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const
   } else {
     SDL_QueryTexture(texture, nullptr, nullptr, &d.src.w, &d.src.h);
   }
+  if (picture) {
+    if (const std::optional<SDL_Color> solid = SolidColor(*picture, d.src)) {
+      d.solid = true;
+      d.solidColor = *solid;
+    }
+  }
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color tint, const QuadRegion& region) {
   if (!sprite.Valid() || !sprite.picture->Surface()) return;
   const SDL_Color color = ToSdl(tint, alpha_);
   if (color.a == 0) return;
-  SDL_Texture* texture = TextureFor(*sprite.picture);
+  SDL_Texture* texture = TextureFor(sprite.picture);
   if (!texture) return;
   const float pw = static_cast<float>(sprite.picture->Width()), ph = static_cast<float>(sprite.picture->Height());
   const bool whole = region.x0 == 0 && region.y0 == 0 && region.x1 == 1 && region.y1 == 1;
   if (whole && Upright(quad)) {
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    CopyUpright(texture, &src, quad.world, quad.min, quad.min + quad.size, color, false);
+    CopyUpright(texture, &src, quad.world, quad.min, quad.min + quad.size, color, false, sprite.picture.get());
     return;
   }
   auto corner = [&](float fx, float fy) {
@@ -271,7 +365,7 @@ void RenderContext::DrawSlicedSprite(const Sprite& sprite, const Quad& quad, Col
   if (!sprite.Valid() || !sprite.picture->Surface()) return;
   const SDL_Color color = ToSdl(tint, alpha_);
   if (color.a == 0) return;
-  SDL_Texture* texture = TextureFor(*sprite.picture);
+  SDL_Texture* texture = TextureFor(sprite.picture);
   if (!texture) return;
 
   const SpriteBorder& b = sprite.border;
@@ -306,7 +400,8 @@ void RenderContext::DrawSlicedSprite(const Sprite& sprite, const Quad& quad, Col
       for (int i = 0; i < 3; ++i) {
         const SDL_Rect src{px[i], py[j + 1], px[i + 1] - px[i], py[j] - py[j + 1]};
         if (src.w <= 0 || src.h <= 0) continue;
-        CopyUpright(texture, &src, quad.world, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, color, true);
+        CopyUpright(texture, &src, quad.world, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, color, true,
+                    sprite.picture.get());
       }
     }
     return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,10 +60,19 @@ struct TextStyle {
 };
 
 struct RenderStats {
-  int graphics = 0;      // Draw calls made on graphics
-  int geometry = 0;      // calls handed to SDL: copies, fills and geometry batches
-  int textRenders = 0;   // texts rasterised this frame (cache misses)
-  bool skipped = false;  // the frame looked like the last one and was not drawn again
+  int graphics = 0;                // Draw calls made on graphics
+  int geometry = 0;                // calls handed to SDL: copies, fills and geometry batches
+  int textRenders = 0;             // texts rasterised this frame (cache misses)
+  bool skipped = false;            // the frame looked like the last one and was not drawn again
+  bool partial = false;            // only the parts that changed were drawn again
+  std::int64_t redrawnPixels = 0;  // pixels of the output drawn again (the clears of the changed parts)
+};
+
+// A copy made ready for the software renderer: its part of the picture scaled to the size it is drawn at
+// and tinted, so that SDL's fast blitter draws it. `at` is where it goes (the part of the copy that can show).
+struct PrescaledCopy {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect at{};
 };
 
 // What a graphic draws with. Every colour is tinted by the alpha of the enclosing canvas groups;
@@ -104,10 +114,14 @@ class RenderContext {
   // True once after a texture was destroyed: a new one may have its address, so draws that compare
   // equal need not look the same.
   bool TakeTexturesDropped() { return std::exchange(texturesDropped_, false); }
-  // For a software renderer: a copy of `d`'s part of its picture already scaled to the size it is drawn
-  // at, once the same copy has been drawn in two frames running (a size that keeps changing, as in a
-  // tween, is not worth a texture). Null when there is none; then draw `d` as it is. Between frames only.
-  SDL_Texture* Prescaled(const RecordedDraw& d);
+  // For a software renderer: `d`'s part of its picture already scaled to the size it is drawn at and
+  // tinted with its colour, cut to what its clip lets show, once the same copy has been drawn in two frames
+  // running (a size or a tint that keeps changing, as in a tween, is not worth a texture). No texture when
+  // there is none; then draw `d` as it is. Between frames only.
+  PrescaledCopy Prescaled(const RecordedDraw& d);
+  // The memory the prescaled copies take, in bytes.
+  std::size_t PrescaledBytes() const { return scaledBytes_; }
+  bool Software() const { return software_; }
   RenderStats& Stats() { return stats_; }
   // Every draw of the following frames is appended here while set (benchmarks replay them).
   void Record(std::vector<RecordedDraw>* into) { recording_ = into; }
@@ -123,7 +137,7 @@ class RenderContext {
     std::int64_t lastUsed = 0;
   };
 
-  SDL_Texture* TextureFor(const Picture& picture);
+  SDL_Texture* TextureFor(const std::shared_ptr<Picture>& picture);
   TTF_Font* FontFor(const std::filesystem::path& path, int pixelSize, int outlinePx);
   const CachedText* TextTexture(std::string_view text, const std::filesystem::path& font, int pixelSize, int outlinePx,
                                 int wrapPx, TextAnchor alignment);
@@ -132,7 +146,9 @@ class RenderContext {
   // texture, a filled one; the software renderer copies or fills these far faster than it draws
   // triangles. `snap` rounds the edges to pixels so that adjacent slices neither overlap nor gap.
   void CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const Affine2& world, Vec2 localMin, Vec2 localMax,
-                   SDL_Color color, bool snap);
+                   SDL_Color color, bool snap, const Picture* picture = nullptr);
+  // The colour every pixel of `src` in `picture` has; nullopt when they differ.
+  std::optional<SDL_Color> SolidColor(const Picture& picture, const SDL_Rect& src);
   bool OutsideClip(float x0, float y0, float x1, float y1) const;
   RecordedDraw& Append();
   void DrawTextLayer(const CachedText& layer, const Quad& quad, Vec2 localSize, Vec2 offset, Color color, float scale,
@@ -156,6 +172,8 @@ class RenderContext {
   struct ScaledKey {
     SDL_Texture* source;
     int x, y, w, h, dw, dh;
+    std::uint32_t tint;
+    int cutX, cutY, cutW, cutH;  // the part of the dw x dh copy that is kept
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
@@ -164,8 +182,19 @@ class RenderContext {
   struct Scaled {
     SDL_Texture* texture = nullptr;
     std::int64_t lastUsed = 0;
+    std::size_t bytes = 0;
   };
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  std::size_t scaledBytes_ = 0;
+  struct SolidKey {
+    std::uint64_t picture;
+    int x, y, w, h;
+    bool operator==(const SolidKey&) const = default;
+  };
+  struct SolidKeyHash {
+    std::size_t operator()(const SolidKey& k) const;
+  };
+  std::unordered_map<SolidKey, std::optional<SDL_Color>, SolidKeyHash> solids_;
   bool software_ = false;
   bool texturesDropped_ = false;
   std::vector<RecordedDraw> draws_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/CanvasGroup.h"
@@ -39,47 +40,112 @@ bool SameDraws(const std::vector<RecordedDraw>& a, const std::vector<RecordedDra
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameDraw);
 }
 
-// Hands a frame's draws to SDL: runs of triangles with one texture and clip go as one call, copies use
-// their prescaled texture where there is one. Returns the number of calls.
-int ExecuteDraws(SDL_Renderer* renderer, const std::vector<RecordedDraw>& draws,
-                 const std::vector<SDL_Texture*>& prescaled) {
+// The pixels a draw can touch: its rectangle (or its triangles' bounds) rounded out by a pixel, cut to its
+// clip. Empty when nothing of it can show.
+SDL_Rect Bounds(const RecordedDraw& d) {
+  float x0 = d.dst.x, y0 = d.dst.y, x1 = d.dst.x + d.dst.w, y1 = d.dst.y + d.dst.h;
+  if (!d.copy && !d.vertices.empty()) {
+    x0 = y0 = 1e9f;
+    x1 = y1 = -1e9f;
+    for (const SDL_Vertex& v : d.vertices) {
+      x0 = std::min(x0, v.position.x);
+      y0 = std::min(y0, v.position.y);
+      x1 = std::max(x1, v.position.x);
+      y1 = std::max(y1, v.position.y);
+    }
+  }
+  constexpr float kFar = 1e6f;  // keeps the casts defined for any coordinate
+  x0 = std::clamp(x0, -kFar, kFar);
+  y0 = std::clamp(y0, -kFar, kFar);
+  x1 = std::clamp(x1, -kFar, kFar);
+  y1 = std::clamp(y1, -kFar, kFar);
+  SDL_Rect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+  r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+  r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+  SDL_Rect cut{};
+  if (r.w <= 0 || r.h <= 0) return {};
+  if (d.clipped) return SDL_IntersectRect(&r, &d.clip, &cut) ? cut : SDL_Rect{};
+  return r;
+}
+
+std::uint8_t Modulate(std::uint8_t v, std::uint8_t by) { return static_cast<std::uint8_t>(v * by / 255); }
+
+}  // namespace
+
+int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::vector<PrescaledCopy>& prescaled,
+                           const SDL_Rect* region) {
+  SDL_Renderer* renderer = renderer_;
   int calls = 0;
   bool clipped = false;
   SDL_Rect clip{};
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  std::vector<SDL_Vertex>& vertices = batchVertices_;
+  std::vector<int>& indices = batchIndices_;
+  // The clip a draw is cut to: its own, narrowed to the region being drawn again.
+  auto clipOf = [region](const RecordedDraw& d, SDL_Rect& out) {
+    if (!region) {
+      out = d.clip;
+      return d.clipped;
+    }
+    if (!d.clipped) {
+      out = *region;
+    } else if (!SDL_IntersectRect(&d.clip, region, &out)) {
+      out = {};
+    }
+    return true;
+  };
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const RecordedDraw& d = draws[i];
-    if (d.clipped != clipped || (d.clipped && !SameRect(d.clip, clip))) {
-      SDL_RenderSetClipRect(renderer, d.clipped ? &d.clip : nullptr);
-      clipped = d.clipped;
-      clip = d.clip;
+    if (region) {
+      const SDL_Rect bounds = Bounds(d);
+      if (!SDL_HasIntersection(&bounds, region)) continue;
+    }
+    SDL_Rect want{};
+    const bool wantClip = clipOf(d, want);
+    if (wantClip && SDL_RectEmpty(&want)) continue;
+    if (wantClip != clipped || (wantClip && !SameRect(want, clip))) {
+      SDL_RenderSetClipRect(renderer, wantClip ? &want : nullptr);
+      clipped = wantClip;
+      clip = want;
     }
     ++calls;
+    if (d.copy && d.solid) {
+      // One colour throughout: a fill draws the same pixels, and an opaque one needs no blending.
+      const SDL_Color c{Modulate(d.solidColor.r, d.color.r), Modulate(d.solidColor.g, d.color.g),
+                        Modulate(d.solidColor.b, d.color.b), Modulate(d.solidColor.a, d.color.a)};
+      if (c.a == 0) continue;
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+      const SDL_Rect dst = CopyRect(d);
+      SDL_RenderFillRect(renderer, &dst);
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      continue;
+    }
     if (d.copy) {
-      SDL_Texture* texture = prescaled[i] ? prescaled[i] : d.texture;
-      SDL_SetTextureColorMod(texture, d.color.r, d.color.g, d.color.b);
-      SDL_SetTextureAlphaMod(texture, d.color.a);
-      if (prescaled[i]) {
-        const SDL_Rect dst{static_cast<int>(std::lround(d.dst.x)), static_cast<int>(std::lround(d.dst.y)),
-                           static_cast<int>(std::lround(d.dst.w)), static_cast<int>(std::lround(d.dst.h))};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
-      } else {
-        SDL_RenderCopyF(renderer, texture, &d.src, &d.dst);
+      if (i < prescaled.size() && prescaled[i].texture) {
+        SDL_RenderCopy(renderer, prescaled[i].texture, nullptr, &prescaled[i].at);
+        continue;
       }
+      SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
+      SDL_SetTextureAlphaMod(d.texture, d.color.a);
+      const SDL_Rect dst = CopyRect(d);
+      SDL_RenderCopy(renderer, d.texture, &d.src, &dst);
       continue;
     }
     if (d.vertices.empty()) {
+      if (d.color.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, d.color.r, d.color.g, d.color.b, d.color.a);
       SDL_RenderFillRectF(renderer, &d.dst);
+      if (d.color.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
       continue;
     }
     vertices.assign(d.vertices.begin(), d.vertices.end());
     indices.assign(d.indices.begin(), d.indices.end());
     for (; i + 1 < draws.size(); ++i) {
       const RecordedDraw& next = draws[i + 1];
-      if (next.copy || next.vertices.empty() || next.texture != d.texture || next.clipped != d.clipped ||
-          (d.clipped && !SameRect(next.clip, d.clip)))
+      SDL_Rect nextClip{};
+      const bool nextClipped = clipOf(next, nextClip);
+      if (next.copy || next.vertices.empty() || next.texture != d.texture || nextClipped != wantClip ||
+          (wantClip && !SameRect(nextClip, want)))
         break;
       const int base = static_cast<int>(vertices.size());
       vertices.insert(vertices.end(), next.vertices.begin(), next.vertices.end());
@@ -91,6 +157,98 @@ int ExecuteDraws(SDL_Renderer* renderer, const std::vector<RecordedDraw>& draws,
     }
   }
   return calls;
+}
+
+namespace {
+
+std::size_t DrawHash(const RecordedDraw& d) {
+  std::size_t h = std::hash<const void*>()(d.texture) ^ (d.copy ? 0x9e3779b9u : 0);
+  auto mix = [&h](std::size_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto mixFloat = [&mix](float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    mix(bits);
+  };
+  for (int v : {d.src.x, d.src.y, d.src.w, d.src.h, d.clipped ? d.clip.x : 0, d.clipped ? d.clip.y : 0,
+                d.clipped ? d.clip.w : 0, d.clipped ? d.clip.h : 0})
+    mix(static_cast<std::size_t>(v));
+  for (float f : {d.dst.x, d.dst.y, d.dst.w, d.dst.h}) mixFloat(f);
+  mix(static_cast<std::size_t>(d.color.r) << 24 | d.color.g << 16 | d.color.b << 8 | d.color.a);
+  for (const SDL_Vertex& v : d.vertices) {
+    mixFloat(v.position.x);
+    mixFloat(v.position.y);
+  }
+  return h;
+}
+
+// Adds `r` to a short list of rectangles, merging it into one it touches.
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+  if (SDL_RectEmpty(&r)) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      SDL_Rect grown{areas[i].x - 8, areas[i].y - 8, areas[i].w + 16, areas[i].h + 16};
+      if (SDL_HasIntersection(&grown, &r)) {
+        SDL_UnionRect(&areas[i], &r, &r);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  areas.push_back(r);
+  constexpr std::size_t kMaxAreas = 12;
+  if (areas.size() > kMaxAreas) {
+    SDL_Rect all = areas.front();
+    for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
+    areas.assign(1, all);
+  }
+}
+
+// Where two frames' draw lists differ: the draws of either list that the other does not have in the
+// same order, and those drawn another way (a copy that has just been prescaled lands on whole pixels).
+// A draw of both lists whose neighbours changed is drawn again inside those areas only.
+std::vector<SDL_Rect> ChangedAreas(const std::vector<RecordedDraw>& before, const std::vector<bool>& prescaledBefore,
+                                   const std::vector<RecordedDraw>& after,
+                                   const std::vector<PrescaledCopy>& prescaled) {
+  std::vector<std::size_t> hb(before.size()), ha(after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) hb[i] = DrawHash(before[i]);
+  for (std::size_t j = 0; j < after.size(); ++j) ha[j] = DrawHash(after[j]);
+  auto same = [&](std::size_t i, std::size_t j) { return hb[i] == ha[j] && SameDraw(before[i], after[j]); };
+  std::vector<SDL_Rect> areas;
+  std::size_t i = 0, j = 0;
+  constexpr std::size_t kLookAhead = 64;
+  while (i < before.size() && j < after.size()) {
+    if (same(i, j)) {
+      const bool was = i < prescaledBefore.size() && prescaledBefore[i];
+      if (was != (prescaled[j].texture != nullptr)) AddArea(areas, Bounds(after[j]));
+      ++i;
+      ++j;
+      continue;
+    }
+    // The nearest place where the lists agree again: the fewest draws skipped on both sides.
+    std::size_t skipB = before.size() - i, skipA = after.size() - j;
+    for (std::size_t k = 1; k <= kLookAhead && skipB + skipA > k; ++k) {
+      bool found = false;
+      for (std::size_t b = 0; b <= k; ++b) {
+        const std::size_t a = k - b;
+        if (i + b < before.size() && j + a < after.size() && same(i + b, j + a)) {
+          skipB = b;
+          skipA = a;
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+    for (std::size_t n = 0; n < skipB; ++n) AddArea(areas, Bounds(before[i + n]));
+    for (std::size_t n = 0; n < skipA; ++n) AddArea(areas, Bounds(after[j + n]));
+    i += skipB;
+    j += skipA;
+  }
+  for (; i < before.size(); ++i) AddArea(areas, Bounds(before[i]));
+  for (; j < after.size(); ++j) AddArea(areas, Bounds(after[j]));
+  return areas;
 }
 
 }  // namespace
@@ -165,28 +323,68 @@ bool Renderer::RenderFrame(World& world) {
     return false;
   }
   // Scaled copies are made before the frame is begun: they draw into textures of their own.
-  prescaled_.assign(draws.size(), nullptr);
+  prescaled_.assign(draws.size(), PrescaledCopy{});
   for (std::size_t i = 0; i < draws.size(); ++i) prescaled_[i] = context_->Prescaled(draws[i]);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  const bool bars = look.view.x > 0 || look.view.y > 0 || look.view.w < w || look.view.h < h;
-  if (bars) {
-    SDL_SetRenderDrawColor(renderer_, look.bars.r, look.bars.g, look.bars.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: no need to blend
-    SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
-    SDL_RenderFillRectF(renderer_, &look.view);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  } else {
-    SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
-    SDL_RenderClear(renderer_);
+  const SDL_Rect viewRect{static_cast<int>(std::floor(look.view.x)), static_cast<int>(std::floor(look.view.y)),
+                          static_cast<int>(std::ceil(look.view.w)), static_cast<int>(std::ceil(look.view.h))};
+  // A frame that keeps its pixels needs only the parts that changed drawn again, unless that is most of it.
+  std::vector<SDL_Rect> areas;
+  if (KeepsFrame() && !stale_ && !dropped && look == lastLook_) {
+    areas = ChangedAreas(lastDraws_, lastPrescaled_, draws, prescaled_);
+    std::int64_t area = 0;
+    for (SDL_Rect& a : areas) {
+      if (!SDL_IntersectRect(&a, &viewRect, &a)) a = {};
+      area += std::int64_t(a.w) * a.h;
+    }
+    if (area * 10 > std::int64_t(viewRect.w) * viewRect.h * 6) areas.clear();
+    stats_.partial = !areas.empty();
   }
-  stats_.geometry = ExecuteDraws(renderer_, draws, prescaled_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (stats_.partial) {
+    for (const SDL_Rect& a : areas) {
+      if (SDL_RectEmpty(&a)) continue;
+      SDL_RenderSetClipRect(renderer_, &a);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+      SDL_RenderFillRect(renderer_, &a);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      stats_.geometry += ExecuteDraws(draws, prescaled_, &a);
+      stats_.redrawnPixels += std::int64_t(a.w) * a.h;
+    }
+  } else {
+    const bool bars = look.view.x > 0 || look.view.y > 0 || look.view.w < w || look.view.h < h;
+    if (bars) {
+      SDL_SetRenderDrawColor(renderer_, look.bars.r, look.bars.g, look.bars.b, 255);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: no need to blend
+      SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+      SDL_RenderFillRectF(renderer_, &look.view);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+      SDL_RenderClear(renderer_);
+    }
+    stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr);
+    stats_.redrawnPixels = std::int64_t(w) * h;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
   std::swap(lastDraws_, draws);
+  lastPrescaled_.assign(prescaled_.size(), false);
+  for (std::size_t i = 0; i < prescaled_.size(); ++i) lastPrescaled_[i] = prescaled_[i].texture != nullptr;
   lastLook_ = look;
   stale_ = false;
   return true;
+}
+
+void Renderer::Replay(const std::vector<RecordedDraw>& draws) {
+  if (!renderer_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+  SDL_RenderClear(renderer_);
+  ExecuteDraws(draws, prescaled_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
 }
 
 void Renderer::DrawTree(SceneObject& object, const Affine2& parentMatrix, float alpha) {

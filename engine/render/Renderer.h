@@ -43,6 +43,12 @@ class Renderer {
   bool drawEveryFrame = true;
   Color barColor{0, 0, 0, 1};  // letterbox bars
 
+  // Draws `draws` (a frame's, as recorded) again exactly as the last frame drew them, with the same SDL calls
+  // and the same prescaled copies, but without walking the scene: what the frame's SDL work alone costs.
+  void Replay(const std::vector<RecordedDraw>& draws);
+  // The memory the software renderer's prescaled copies take, in bytes.
+  std::size_t PrescaledBytes() const { return context_ ? context_->PrescaledBytes() : 0; }
+
   void SetDefaultFont(std::filesystem::path font);
   const RenderStats& LastFrameStats() const { return stats_; }
   RenderContext* Context() { return context_.get(); }
@@ -56,10 +62,18 @@ class Renderer {
   Renderer() = default;
   // Takes ownership of `renderer`.
   void Adopt(SDL_Renderer* renderer);
+  // True when the output keeps its pixels from one frame to the next, so that a frame may draw again only
+  // what changed; a window's buffers do not.
+  virtual bool KeepsFrame() const { return false; }
   void Release();
 
  private:
   void DrawTree(SceneObject& object, const Affine2& parentMatrix, float alpha);
+  // Hands draws to SDL: runs of triangles with one texture and clip go as one call, copies use their
+  // prescaled texture where there is one, copies of one colour are fills. With a region, only the draws
+  // that reach into it, cut to it. Returns the number of calls.
+  int ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::vector<PrescaledCopy>& prescaled,
+                   const SDL_Rect* region);
 
   // Everything of a frame besides its draws.
   struct FrameLook {
@@ -75,7 +89,10 @@ class Renderer {
   std::filesystem::path defaultFont_;
   RenderStats stats_;
   std::vector<RecordedDraw> lastDraws_;
-  std::vector<SDL_Texture*> prescaled_;
+  std::vector<PrescaledCopy> prescaled_;
+  std::vector<bool> lastPrescaled_;  // which of the last frame's draws had a prescaled copy
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
   FrameLook lastLook_;
   bool stale_ = true;
 };

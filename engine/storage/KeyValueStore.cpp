@@ -557,10 +557,24 @@ std::size_t KeyValueStore::UnwrittenCount() const {
   return _latest.size();
 }
 
+void KeyValueStore::SetRetryInterval(std::chrono::milliseconds interval) {
+  {
+    std::lock_guard lock(_mutex);
+    _retryInterval = interval;
+  }
+  _wake.notify_one();
+}
+
 void KeyValueStore::WriterLoop() {
   std::unique_lock lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [this] { return _stop || (_retry && !_queued.empty()); });
+    const auto ready = [this] { return _stop || (_retry && !_queued.empty()); };
+    if (_lastFailed && !_queued.empty()) {
+      // Nobody may change anything for a long while (a level in play): try again anyway.
+      if (!_wake.wait_for(lock, _retryInterval, ready)) _retry = true;
+    } else {
+      _wake.wait(lock, ready);
+    }
     if (_queued.empty()) return;  // stopping with nothing left
     Changes batch = std::move(_queued);
     _queued.clear();
@@ -571,6 +585,11 @@ void KeyValueStore::WriterLoop() {
     _writing = false;
     ++_attempts;
     _lastFailed = !ok;
+    if (ok && _writesFailing.exchange(false)) spdlog::info("The save store writes again; every change is on disk");
+    if (!ok && !_writesFailing.exchange(true)) {
+      spdlog::error("The save store cannot write; the changes are kept and tried again every {} ms",
+                    _retryInterval.count());
+    }
     if (ok) {
       for (const auto& [key, change] : batch) {
         auto it = _latest.find(key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -63,6 +64,11 @@ class KeyValueStore {
   void EndBatch();
   // Changes not yet known to be on disk.
   std::size_t UnwrittenCount() const;
+  // True from a commit that failed (disk full, I/O error, a file or table that refuses writes) until one
+  // succeeds. Meanwhile reads see every change, and the writer tries again by itself every retry
+  // interval (and at every change and flush); the commit that succeeds stores them all.
+  bool WritesFailing() const { return _writesFailing.load(); }
+  void SetRetryInterval(std::chrono::milliseconds interval);
 
   enum class Mode {
     Saving,      // on disk: every Set is durable
@@ -119,6 +125,8 @@ class KeyValueStore {
   bool _lastFailed = false;
   bool _retry = true;  // false after a failure until something new asks for another attempt
   bool _stop = false;
+  std::chrono::milliseconds _retryInterval{2000};
+  std::atomic<bool> _writesFailing{false};
   std::thread _writer;
   Mode _mode = Mode::MemoryOnly;
   Reason _reason = Reason::CannotCreate;

@@ -4,6 +4,7 @@
 
 #include "game/ads/AdConfig.h"
 #include "game/ads/Utils.h"
+#include "game/ads/WeightedPick.h"
 
 namespace tessera {
 
@@ -39,13 +40,13 @@ void AdBase::Init(engine::SceneObject* go, AdConfig* conf, EventCallback callbac
 void AdBase::GetPriority(const AdConfig& conf) {
   const std::string key = ToString();
   for (const auto& [name, value] : conf.GetBannerOpts()) {
-    if (name == key + "_b") priorityBanner = Utils::ParserInt(value, 0);
+    if (name == key + "_b") priorityBanner = CheckedWeight(Utils::ParserInt(value, 0), name);
   }
   for (const auto& [name, value] : conf.GetInterstitialOpts()) {
-    if (name == key + "_f") priorityInterstitial = Utils::ParserInt(value, 0);
+    if (name == key + "_f") priorityInterstitial = CheckedWeight(Utils::ParserInt(value, 0), name);
   }
   for (const auto& [name, value] : conf.GetVideoOpts()) {
-    if (name == key + "_v") priorityVideo = Utils::ParserInt(value, 0);
+    if (name == key + "_v") priorityVideo = CheckedWeight(Utils::ParserInt(value, 0), name);
   }
   spdlog::info("{} priority banner = {} interstitial = {} video = {}", key, priorityBanner, priorityInterstitial,
                priorityVideo);

@@ -3,23 +3,25 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
-#include "engine/platform/AppTask.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdAdmob.h"
 #include "game/ads/AdFacebook.h"
 #include "game/ads/AdVideoNetwork.h"
 #include "game/ads/AdVungle.h"
+#include "game/ads/AppBackground.h"
 #include "game/ads/SelfAdWrapper.h"
 #include "game/ads/Utils.h"
+#include "game/ads/WeightedPick.h"
 #include "game/progress/DataStatistics.h"
 #include "game/progress/GameSaveData.h"
-#include "game/social/RateController.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIQuitWindow.h"
+#include "game/flow/Navigator.h"
+#include "game/flow/StorePage.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/bridge/Activity.h"
 #include "sdk/online/OnlineConfig.h"
@@ -146,18 +148,19 @@ AdBase* AdSdk::Choose(const std::vector<AdBase*>& list, bool (AdBase::*ready)(),
 
 AdBase* AdSdk::Choose(const std::vector<AdBase*>& list, bool (AdBase::*ready)(), int AdBase::*weight,
                       const std::function<int(int)>& draw) {
-  int total = 0;
-  std::vector<std::pair<int, AdBase*>> pairs;
+  // Weights are checked where they are read; summed in 64 bits all the same, and below 0 they count as 0.
+  std::int64_t total = 0;
+  std::vector<std::pair<std::int64_t, AdBase*>> pairs;
   for (AdBase* ad : list) {
     const bool isReady = (ad->*ready)();
     if (isReady) {
-      total += ad->*weight;
+      total += std::clamp(ad->*weight, 0, kMaxWeight);
       pairs.emplace_back(total, ad);
     }
     spdlog::debug("Choose {} ready = {} weight = {} total = {}", ad->ToString(), isReady, ad->*weight, total);
   }
   std::reverse(pairs.begin(), pairs.end());
-  const int rnd = draw(total);
+  const int rnd = draw(static_cast<int>(std::min<std::int64_t>(total, INT_MAX)));
   AdBase* chosen = nullptr;
   for (const auto& [cumulative, ad] : pairs) {
     spdlog::debug("Choose rnd = {} cumulative = {}", rnd, cumulative);
@@ -210,7 +213,7 @@ void AdSdk::ShowSmartInterstitial() {
   if (!adConfg->adSort || adConfg->adSort->empty()) return;
   for (const std::string& entry : *adConfg->adSort) {
     if (entry == "v") {
-      if (PopVideoTimes > adConfg->showVideoTimes || !adConfg->showVideo) continue;
+      if (PopVideoTimes >= adConfg->showVideoTimes || !adConfg->showVideo) continue;
       if (AdBase* ad = Choose(adVideoList, &AdBase::IsVideoLoaded, &AdBase::priorityVideo)) {
         StartCoroutine(DelayShowVideo(ad));
         return;
@@ -243,7 +246,7 @@ void AdSdk::ShowInterstitial() {
 }
 
 void AdSdk::ShowRewardedVideo() {
-  if (!adConfg || !adConfg->showRewardedVideo || PopVideoTimes > adConfg->showVideoTimes) return;
+  if (!adConfg || !adConfg->showRewardedVideo || PopVideoTimes >= adConfg->showVideoTimes) return;
   AdBase* ad = Choose(adVideoList, &AdBase::IsVideoLoaded, &AdBase::priorityVideo);
   if (!ad) return;
   currentVideo = ad;
@@ -252,7 +255,7 @@ void AdSdk::ShowRewardedVideo() {
   ++PopVideoTimes;
 }
 
-bool AdSdk::canWatchVideo() const { return adConfg && PopVideoTimes <= adConfg->showVideoTimes; }
+bool AdSdk::canWatchVideo() const { return adConfg && PopVideoTimes < adConfg->showVideoTimes; }
 
 bool AdSdk::IsVideoReady() const {
   for (AdBase* ad : adVideoList) {
@@ -309,16 +312,12 @@ void AdSdk::OnResume() {
 
 void AdSdk::ShowQuit() {
   if (showSelfAd && showSelfAdQuit && showSelfAdQuit(canvasGo)) return;
-  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIQuitWindow>();
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::quitWindow);
 }
 
-void AdSdk::ShowRate() { RateController::OpenStorePage(GetWorld()); }
+void AdSdk::ShowRate() { OpenStorePage(GetWorld()); }
 
-void AdSdk::SentToBack() {
-  if (activity) activity->MoveTaskToBack();
-  // A desktop or headless run has no background to go to: its platform ends the program instead.
-  if (auto* task = GetWorld().Service<engine::AppTask>()) task->MoveToBack();
-}
+void AdSdk::SentToBack() { SendAppToBack(GetWorld()); }
 
 std::string AdSdk::GetFbShareUrl() {
   std::string url = kDefaultShareUrl;

@@ -33,7 +33,8 @@ class AdSdk : public Singleton<AdSdk> {
   static constexpr const char* kDefaultShareUrl = "https://www.facebook.com/tessera.puzzle.game";
   static constexpr const char* kLastDTKey = "lastDT";
 
-  // Makes the adapter of one provider key. The cross-promotion work registers "own" here.
+  // Makes the adapter of one provider key. The constructor registers every network's and "own", the
+  // cross-promotion wrapper; a test may register its own.
   struct Provider {
     std::function<std::unique_ptr<AdBase>(engine::World&)> make;
     bool video = false;  // joins adVideoList instead of adList
@@ -58,8 +59,8 @@ class AdSdk : public Singleton<AdSdk> {
   std::optional<std::int64_t> pauseDT;
   std::optional<std::int64_t> lastDT;
   std::map<std::string, Provider> providerFactories;
-  // Shows the cross-promotion quit dialog when a quit picture is ready; false when it showed nothing. Set by
-  // the cross-promotion work; without it the plain quit window answers.
+  // Shows the cross-promotion quit dialog when a quit picture is ready; false when it showed nothing, and
+  // the plain quit window answers. The constructor sets it; a test may replace it.
   std::function<bool(engine::SceneObject* canvas)> showSelfAdQuit;
 
   void Init(engine::SceneObject* go);

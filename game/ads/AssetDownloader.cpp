@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
 #include "game/ads/Utils.h"
@@ -17,12 +19,56 @@ engine::HttpOptions AssetDownloader::DefaultOptions() {
   return options;
 }
 
+namespace {
+
+// Cache files are named by the 32 hex digits of an MD5; nothing else in the data folder is.
+bool IsCacheFile(const std::filesystem::directory_entry& entry) {
+  const std::string name = entry.path().filename().string();
+  std::error_code ec;
+  return name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos &&
+         entry.is_regular_file(ec);
+}
+
+}  // namespace
+
 void AssetDownloader::Awake() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(Utils::GetDataPath(GetWorld()), ec)) {
     if (entry.path().filename().string().find(Utils::kPartialMark) != std::string::npos) {
       spdlog::info("AssetDownloader: removing the unfinished {}", entry.path().string());
       std::filesystem::remove(entry.path(), ec);
+    }
+  }
+  Prune({});
+}
+
+void AssetDownloader::Prune(const std::string& keep) {
+  struct Cached {
+    std::filesystem::file_time_type used;
+    std::uintmax_t bytes;
+    std::filesystem::path path;
+  };
+  std::vector<Cached> cached;
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Utils::GetDataPath(GetWorld()), ec)) {
+    if (!IsCacheFile(entry)) continue;
+    std::error_code statError;
+    const std::uintmax_t bytes = entry.file_size(statError);
+    const auto used = entry.last_write_time(statError);
+    if (statError) continue;
+    cached.push_back({used, bytes, entry.path()});
+    total += bytes;
+  }
+  if (total <= cacheCapBytes) return;
+  std::sort(cached.begin(), cached.end(),
+            [](const Cached& a, const Cached& b) { return a.used != b.used ? a.used < b.used : a.path < b.path; });
+  for (const Cached& c : cached) {
+    if (total <= cacheCapBytes) break;
+    if (c.path.string() == keep) continue;
+    if (std::filesystem::remove(c.path, ec)) {
+      total -= c.bytes;
+      spdlog::info("AssetDownloader: the cache is over {} bytes; removed {}", cacheCapBytes, c.path.string());
     }
   }
 }
@@ -42,7 +88,11 @@ std::string AssetDownloader::LocalPath(const std::string& url) {
 
 std::string AssetDownloader::GetCachedAssetFilePath(const std::string& url) {
   std::string path = LocalPath(url);
-  return Utils::isFileExists(path) ? path : std::string();
+  if (!Utils::isFileExists(path)) return std::string();
+  // The time of last use decides what a full cache gives up first.
+  std::error_code ec;
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+  return path;
 }
 
 bool AssetDownloader::IsAssetCached(const std::string& url) { return Utils::isFileExists(LocalPath(url)); }
@@ -66,6 +116,7 @@ engine::Routine AssetDownloader::Download() {
     }
     const std::string path = LocalPath(task.url);
     if (!Utils::CreateFile(path, request->Body())) continue;
+    Prune(path);
     if (task.callback) task.callback(path);
   }
   isRunning = false;

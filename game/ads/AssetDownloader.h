@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -7,7 +8,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "game/progress/Singleton.h"
-#include "game/ui/Callback.h"
+#include "game/flow/Callback.h"
 
 namespace tessera {
 
@@ -29,10 +30,12 @@ class AssetDownloader : public Singleton<AssetDownloader> {
   bool isRunning = false;
   // Every download is held to these; cross-promotion pictures are well under the cap.
   engine::HttpOptions httpOptions = DefaultOptions();
+  // What the cache may hold; past it, the pictures used longest ago go first.
+  std::uintmax_t cacheCapBytes = 32u * 1024u * 1024u;
 
   // The callback gets the local path, and only on success.
   void StartDownload(std::string url, CallbackOf<std::string> callback, BodyCheck check = {});
-  // The cache file of `url` when it exists, else the empty string.
+  // The cache file of `url` when it exists, else the empty string; a file found counts as used now.
   std::string GetCachedAssetFilePath(const std::string& url);
   bool IsAssetCached(const std::string& url);
 
@@ -42,6 +45,8 @@ class AssetDownloader : public Singleton<AssetDownloader> {
 
  private:
   static engine::HttpOptions DefaultOptions();
+  // Removes cache files, oldest use first, until the cache fits its cap; `keep` is never removed.
+  void Prune(const std::string& keep);
   std::string LocalPath(const std::string& url);
   engine::Routine Download();
 };

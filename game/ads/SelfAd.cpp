@@ -2,12 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cctype>
-#include <charconv>
-#include <nlohmann/json.hpp>
-
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformInfo.h"
+#include "game/ads/SelfAdCatalogue.h"
 #include "game/ads/SelfAdDefine.h"
 #include "game/ads/Utils.h"
 #include "game/ads/WeightedPick.h"
@@ -15,57 +12,6 @@
 namespace tessera {
 
 namespace {
-
-// Deeper than any configuration needs; refusing it keeps hostile text from costing stack or memory.
-constexpr int kMaxJsonDepth = 16;
-
-std::vector<std::string> Split(const std::string& entry) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = entry.find(',', start);
-    parts.push_back(entry.substr(start, comma - start));
-    if (comma == std::string::npos) return parts;
-    start = comma + 1;
-  }
-}
-
-// A decimal integer with optional surrounding blanks and sign; nullopt for anything else.
-std::optional<int> ParseWeight(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  if (begin < end && text[begin] == '+') ++begin;
-  int value = 0;
-  const auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end, value);
-  if (error != std::errc() || ptr != text.data() + end || begin == end) return std::nullopt;
-  return value;
-}
-
-// The weight of part 1 of an entry, 1 when there is none; nullopt (logged) when it is not an integer.
-std::optional<int> EntryWeight(const std::vector<std::string>& parts, const std::string& entry) {
-  if (parts.size() < 2) return 1;
-  auto weight = ParseWeight(parts[1]);
-  if (!weight)
-    spdlog::error("SelfAd: the weight of '{}' is not an integer; the rest of the configuration is skipped", entry);
-  return weight;
-}
-
-std::optional<std::vector<std::string>> Texts(const nlohmann::json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_array()) return std::nullopt;
-  std::vector<std::string> texts;
-  for (const auto& item : *it) {
-    if (!item.is_string()) return std::nullopt;
-    texts.push_back(item.get<std::string>());
-  }
-  return texts;
-}
-
-std::string Text(const nlohmann::json& object, const char* key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 // A tap on a promotion opens this link outside the game, so only the browser and the store may get it.
 bool IsStoreLink(const std::string& url) {
@@ -76,42 +22,6 @@ bool IsStoreLink(const std::string& url) {
 }
 
 }  // namespace
-
-std::optional<SelfAd::JsonSelfAd> SelfAd::JsonSelfAd::Parse(const std::string& text) {
-  bool tooDeep = false;
-  const auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxJsonDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  const nlohmann::json root = nlohmann::json::parse(text, limitDepth, false);
-  if (tooDeep) {
-    spdlog::error("SelfAd: the configuration is nested deeper than {} levels; it is ignored", kMaxJsonDepth);
-    return std::nullopt;
-  }
-  if (root.is_discarded() || !root.is_object()) {
-    spdlog::error("SelfAd: the configuration is not a JSON object; it is ignored");
-    return std::nullopt;
-  }
-  JsonSelfAd conf;
-  conf.show = Text(root, "show");
-  conf.icon = Texts(root, "icon");
-  const auto apps = root.find("app");
-  if (apps != root.end() && apps->is_array()) {
-    conf.app.emplace();
-    for (const auto& item : *apps) {
-      if (!item.is_object()) continue;
-      JsonSelfAdJsonApp app;
-      app.portrait_pic = Texts(item, "portrait_pic").value_or(std::vector<std::string>{});
-      app.lanscape_pic = Texts(item, "lanscape_pic").value_or(std::vector<std::string>{});
-      app.url = Text(item, "url");
-      const auto priority = item.find("priority");
-      if (priority != item.end() && priority->is_number_integer()) app.priority = priority->get<int>();
-      app.id = Text(item, "id");
-      conf.app->push_back(std::move(app));
-    }
-  }
-  return conf;
-}
 
 engine::HttpOptions SelfAd::DefaultOptions() {
   engine::HttpOptions options;
@@ -158,8 +68,8 @@ void SelfAd::ReadConfig(const std::string& text) {
   }
   const SelfAdDefine& define = GetWorld().Global<SelfAdDefine>();
   for (const std::string& entry : *conf->icon) {
-    const auto parts = Split(entry);
-    const auto weight = EntryWeight(parts, entry);
+    const auto parts = catalogue::Split(entry);
+    const auto weight = catalogue::EntryWeight(parts, entry);
     if (!weight) return;
     auto icon = std::make_shared<SelfAdIconData>(parts[0], define.icon_url + parts[0], *weight,
                                                  parts.size() > 2 ? parts[2] : "");
@@ -193,8 +103,8 @@ std::shared_ptr<SelfAdUnitData> SelfAd::BuildUnit(const std::vector<std::string>
   unit->packageInstalled = Utils::IsPackageInstalled(GetWorld(), app.id);
   const SelfAdDefine& define = GetWorld().Global<SelfAdDefine>();
   for (const std::string& entry : picList) {
-    const auto parts = Split(entry);
-    const auto weight = EntryWeight(parts, entry);
+    const auto parts = catalogue::Split(entry);
+    const auto weight = catalogue::EntryWeight(parts, entry);
     if (!weight) return nullptr;
     auto asset = std::make_shared<SelfAdUnitAsset>(parts[0], define.pic_url + parts[0], *weight);
     asset->FetchPicture(GetWorld());
@@ -228,7 +138,7 @@ std::unique_ptr<SelfAdUnit> SelfAd::GetAvaiableAd(const SelfAdIconData& iconData
 
 SelfAdIconData* SelfAd::GetRandomIcon() {
   std::vector<std::pair<SelfAdIconData*, int>> eligible;
-  int total = 0;
+  std::int64_t total = 0;
   for (const auto& icon : selfAdIconList) {
     const bool usable =
         icon->isLoaded && (icon->id.empty() || (GetAdUnitByBundleId(icon->id, portraitSelfAdUnitList) &&
@@ -244,7 +154,7 @@ SelfAdIconData* SelfAd::GetRandomIcon() {
 
 SelfAdUnitData* SelfAd::GetRandomAdUnit(const std::vector<std::shared_ptr<SelfAdUnitData>>& list) {
   std::vector<std::pair<SelfAdUnitData*, int>> eligible;
-  int total = 0;
+  std::int64_t total = 0;
   for (const auto& unit : list) {
     const bool available = unit->IsLoaded();
     if (available) {

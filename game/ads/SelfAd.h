@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/net/HttpRequest.h"
+#include "game/ads/SelfAdCatalogue.h"
 #include "game/ads/SelfAdIconData.h"
 #include "game/ads/SelfAdUnit.h"
 #include "game/ads/SelfAdUnitData.h"
@@ -22,20 +23,8 @@ class SelfAd : public Singleton<SelfAd> {
 
  public:
   // The configuration as sent by the server.
-  struct JsonSelfAdJsonApp {
-    std::vector<std::string> portrait_pic;
-    std::vector<std::string> lanscape_pic;
-    std::string url;
-    int priority = 0;
-    std::string id;
-  };
-  struct JsonSelfAd {
-    std::string show;
-    std::optional<std::vector<std::string>> icon;  // absent or not a list of texts: nullopt
-    std::optional<std::vector<JsonSelfAdJsonApp>> app;
-    // Null (logged) for text that is not a JSON object of this shape.
-    static std::optional<JsonSelfAd> Parse(const std::string& text);
-  };
+  using JsonSelfAdJsonApp = catalogue::JsonSelfAdJsonApp;
+  using JsonSelfAd = catalogue::JsonSelfAd;
 
   std::vector<std::shared_ptr<SelfAdIconData>> selfAdIconList;
   std::vector<std::shared_ptr<SelfAdUnitData>> portraitSelfAdUnitList;

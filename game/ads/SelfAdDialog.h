@@ -7,7 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 #include "game/ads/SelfAdUnit.h"
-#include "game/ui/Callback.h"
+#include "game/flow/Callback.h"
 
 namespace engine {
 class Button;

@@ -4,9 +4,8 @@
 
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
-#include "game/ads/AdSdk.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIQuitWindow.h"
+#include "game/ads/AppBackground.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -31,7 +30,7 @@ engine::Routine SelfAdQuitDialog::PictureRoutine() {
   if (!ShowPicture()) {
     // No promotion without its picture: the player gets the plain quit window instead.
     Object().SetActive(false);
-    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIQuitWindow>();
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::quitWindow);
     co_return;
   }
   if (uiChild) uiChild->SetActive(true);
@@ -40,7 +39,7 @@ engine::Routine SelfAdQuitDialog::PictureRoutine() {
 
 void SelfAdQuitDialog::OnExitBtn() {
   OnClose();
-  if (AdSdk* sdk = AdSdk::Instance(GetWorld())) sdk->SentToBack();
+  SendAppToBack(GetWorld());
 }
 
 }  // namespace tessera

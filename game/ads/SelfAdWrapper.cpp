@@ -8,7 +8,7 @@
 #include "game/ads/SelfAdDefine.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace tessera {
 

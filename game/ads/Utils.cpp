@@ -104,28 +104,9 @@ bool Utils::CreateFile(const std::string& filePath, std::string_view content) {
     spdlog::info("CreateFile folder {}", folder);
     if (!CreateFolder(folder)) return false;
   }
-  // A name of its own per writer, so two writers never share a half-written file.
-  static std::atomic<unsigned> counter{0};
-  const std::string temporary =
-      filePath + std::string(kPartialMark) + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    spdlog::error("Cannot write {}: {}", temporary, std::strerror(errno));
-    return false;
-  }
-  bool ok = true;
-  for (std::size_t written = 0; ok && written < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<std::size_t>(n);
-  }
-  // On disk before it gets its name: a power cut after the rename still finds the whole file.
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temporary.c_str(), filePath.c_str()) != 0) {
-    spdlog::error("Cannot write {}: {}", filePath, std::strerror(errno));
-    ::unlink(temporary.c_str());
+  std::string error;
+  if (!engine::WriteFileAtomically(filePath, content, error)) {
+    spdlog::error("Cannot write {}: {}", filePath, error);
     return false;
   }
   return true;

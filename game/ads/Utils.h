@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
+
 namespace engine {
 class World;
 }
@@ -26,7 +28,7 @@ class Utils {
   static int GetRandomInt(engine::World& world, int max);
 
   // Part of the temporary names CreateFile writes to before the rename.
-  static constexpr std::string_view kPartialMark = ".part-";
+  static constexpr std::string_view kPartialMark = engine::kAtomicWriteMark;
   // 32 lower-case hex digits of the MD5 digest of the text's bytes: the cache name of an address.
   static std::string Md5Sum(std::string_view strToEncrypt);
   static bool isFileExists(const std::string& path);

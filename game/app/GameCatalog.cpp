@@ -12,8 +12,8 @@
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
 #include "game/social/UITipRate.h"
+#include "game/flow/UIDialog.h"
 #include "game/ui/UIDaily.h"
-#include "game/ui/UIDialog.h"
 #include "game/ui/UIGame.h"
 #include "game/ui/UIHome.h"
 #include "game/ui/UILevel.h"
@@ -29,6 +29,7 @@
 #include "game/ui/UIQuitWindow.h"
 #include "game/ui/UIScrollControl.h"
 #include "game/ui/UIScrollEventSystemControl.h"
+#include "game/ui/UITipContinue.h"
 #include "game/ui/UITipDailyLogin.h"
 #include "game/ui/UITipDragGuide.h"
 #include "game/ui/UITipGetGift.h"
@@ -45,6 +46,7 @@
 #include "game/ui/UITipVideoAddHints.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "game/ui/UITipVideoUnavailable.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera {
 
@@ -64,6 +66,7 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   r.Register<UITipScore_Rotate>("UITipScore_Rotate");
   r.Register<UITipTop>("UITipTop");
   r.Register<UITipNoSave>("UITipNoSave");
+  r.Register<UITipContinue>("UITipContinue");
   r.Register<UIDaily>("UIDaily");
   r.Register<UIQuitWindow>("UIQuitWindow");
   r.Register<UITipLock>("UITipLock");
@@ -94,8 +97,8 @@ void RegisterGameComponents(engine::World& world, engine::LayoutLoader& layouts)
   layouts.RegisterApplier<UIDialog>(ApplyDialogSettings);
   layouts.RegisterApplier<UIScrollControl>(ApplyScrollControlSettings);
   layouts.RegisterApplier<UIBlockEditor>([](UIBlockEditor& e, const engine::LayoutJson& j) {
-    if (auto it = j.find("x"); it != j.end() && it->is_number_integer()) e.x = std::clamp(it->get<int>(), 1, 10);
-    if (auto it = j.find("y"); it != j.end() && it->is_number_integer()) e.y = std::clamp(it->get<int>(), 1, 10);
+    if (auto it = j.find("x"); it != j.end() && it->is_number_integer()) e.x = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
+    if (auto it = j.find("y"); it != j.end() && it->is_number_integer()) e.y = std::clamp(it->get<int>(), 1, BoardGeometry::kSide);
   });
 }
 

@@ -2,8 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/driver/Runtime.h"
 #include "engine/driver/ScriptVerbs.h"
@@ -12,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/app/UIControl.h"
+#include "game/level/DataLevelCsv.h"
 #include "game/puzzle/PlayContext.h"
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
@@ -147,19 +151,59 @@ bool PlayMoves::Answer(engine::ScriptPlayer& player, const std::string& button) 
   return true;
 }
 
+std::string PlayMoves::PlaceProblem(engine::World& world, int id, int column, int row, int turns) {
+  UIGame* game = OpenGame(world);
+  if (!game || !game->Object().ActiveInHierarchy() || game->blockContainerList.empty()) return "no level is open";
+  const UIBlockContainer* piece = nullptr;
+  std::vector<int> ids;
+  for (const UIBlockContainer* p : game->blockContainerList) {
+    if (p->id == id) piece = p;
+    ids.push_back(p->id);
+  }
+  if (!piece) {
+    std::sort(ids.begin(), ids.end());
+    std::string list;
+    for (int k : ids) list += (list.empty() ? "" : ", ") + std::to_string(k);
+    return "the level has no piece " + std::to_string(id) + " (its pieces are " + list + ")";
+  }
+  if (!piece->Object().ActiveInHierarchy()) return "the level is over: piece " + std::to_string(id) + " is put away";
+  if (!BoardCell(*game, column, row)) {
+    const auto& columns =
+        game->mBlockBoardControl ? game->mBlockBoardControl->blockColumnList() : std::vector<std::vector<UIBlock*>>{};
+    return "the board has no cell at column " + std::to_string(column) + " row " + std::to_string(row) + " (" +
+           std::to_string(columns.size()) + " columns of " + std::to_string(columns.empty() ? 0 : columns[0].size()) +
+           " rows)";
+  }
+  if (turns % 4 != piece->QuarterTurns() && game->play->mode != GameMode::rotate) {
+    return "pieces turn only in the rotate mode";
+  }
+  return {};
+}
+
 namespace {
 
-// "open MODE CHAPTER LEVEL": the mode is checked when it runs, against the chapters the game has.
+// Whole numbers from `lo` to `hi`, nothing else.
+bool IntIn(const std::string& word, int lo, int hi, int& out) { return Int(word, out) && out >= lo && out <= hi; }
+
+// "open MODE CHAPTER LEVEL": a mode the game has, chapter and level from 1.
 bool OpenWords(const std::vector<std::string>& a, int& chapter, int& level) {
-  return a.size() == 3 && Int(a[1], chapter) && Int(a[2], level);
+  return a.size() == 3 && (a[0] == "normal" || a[0] == "rotate" || a[0] == "daily") &&
+         IntIn(a[1], 1, std::numeric_limits<int>::max(), chapter) &&
+         IntIn(a[2], 1, std::numeric_limits<int>::max(), level);
 }
 
 // "place PIECE COLUMN ROW [TURNS]", into n (TURNS 0 when left out).
 bool PlaceWords(const std::vector<std::string>& a, int (&n)[4]) {
   n[0] = n[1] = n[2] = n[3] = 0;
-  bool ok = a.size() == 3 || a.size() == 4;
-  for (std::size_t i = 0; ok && i < a.size(); ++i) ok = Int(a[i], n[i]);
-  return ok;
+  constexpr int kSide = UIBlockBoardControl::kSize;
+  return (a.size() == 3 || a.size() == 4) && IntIn(a[0], 1, std::numeric_limits<int>::max(), n[0]) &&
+         IntIn(a[1], 1, kSide, n[1]) && IntIn(a[2], 1, kSide, n[2]) && (a.size() == 3 || IntIn(a[3], 0, 3, n[3]));
+}
+
+std::string Joined(const char* verb, const std::vector<std::string>& a) {
+  std::string out = verb;
+  for (const std::string& w : a) out += " " + w;
+  return out;
 }
 
 }  // namespace
@@ -168,7 +212,7 @@ void PlayMoves::Install(engine::World& world) {
   engine::ScriptVerbs* verbs = world.Service<engine::ScriptVerbs>();
   if (!verbs) verbs = world.Provide(std::make_unique<engine::ScriptVerbs>());
   verbs->Add(
-      "open", "open MODE CHAPTER LEVEL, CHAPTER and LEVEL whole numbers",
+      "open", "open MODE CHAPTER LEVEL, MODE normal, rotate or daily, CHAPTER and LEVEL whole numbers from 1",
       [](const std::vector<std::string>& a) {
         int chapter = 0;
         int level = 0;
@@ -177,8 +221,11 @@ void PlayMoves::Install(engine::World& world) {
       [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
         int chapter = 0;
         int level = 0;
-        if (!OpenWords(a, chapter, level)) {
-          spdlog::error("open: expected MODE CHAPTER LEVEL");
+        if (!OpenWords(a, chapter, level)) return false;
+        DataLevelCsv* levels = DataLevelCsv::Instance(player.GetWorld());
+        if (const std::string why = levels ? levels->LevelProblem(a[0], chapter, level) : "no levels are loaded";
+            !why.empty()) {
+          spdlog::error("{}: {}", Joined("open", a), why);
           return false;
         }
         // A script's first line runs before any frame, and the screen controller starts on the first one.
@@ -188,33 +235,32 @@ void PlayMoves::Install(engine::World& world) {
         return opened;
       });
   verbs->Add(
-      "place", "place PIECE COLUMN ROW [TURNS], whole numbers",
+      "place", "place PIECE COLUMN ROW [TURNS], PIECE from 1, COLUMN and ROW from 1 to 10, TURNS 0 to 3",
       [](const std::vector<std::string>& a) {
         int n[4];
         return PlaceWords(a, n);
       },
       [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
         int n[4];
-        if (!PlaceWords(a, n)) {
-          spdlog::error("place: expected PIECE COLUMN ROW [TURNS]");
+        if (!PlaceWords(a, n)) return false;
+        // What the command names must be there; where it goes is the board's to refuse.
+        if (const std::string why = PlaceProblem(player.GetWorld(), n[0], n[1], n[2], n[3]); !why.empty()) {
+          spdlog::error("{}: {}", Joined("place", a), why);
           return false;
         }
         if (!Place(player, n[0], n[1], n[2], n[3])) {
           // A refused place is a move like any other: the piece flew back, and the script goes on.
-          spdlog::warn("place {} at column {} row {} with {} turns: the piece did not settle there", n[0], n[1], n[2],
-                       n[3]);
+          spdlog::warn("{}: the piece did not settle there", Joined("place", a));
         }
         return true;
       });
   verbs->Add(
       "answer", "answer [BUTTON]", [](const std::vector<std::string>& a) { return a.size() <= 1; },
       [](const std::vector<std::string>& a, engine::ScriptPlayer& player) {
-        if (a.size() > 1) {
-          spdlog::error("answer: expected at most a button name");
-          return false;
-        }
+        if (a.size() > 1) return false;
         if (!Answer(player, a.empty() ? std::string() : a[0])) {
-          spdlog::error("answer: no dialog with {} is open", a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
+          spdlog::error("{}: no dialog with {} is open", Joined("answer", a),
+                        a.empty() ? "BtnOK, BtnClose, BtnLater or BtnNext" : a[0]);
           return false;
         }
         return true;

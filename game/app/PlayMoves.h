@@ -40,6 +40,9 @@ class PlayMoves {
   // counter-clockwise from how it was cut (rotate mode only), then carries it so that its first cell
   // covers board cell (column, row) and lets go. True when the board then holds the piece there.
   static bool Place(engine::ScriptPlayer& player, int id, int column, int row, int turns = 0, int moveFrames = 6);
+  // Why that move names something that is not there (no level open, no such piece or board cell, a turn
+  // in a mode without turns); empty when it can be played, whether or not the board then takes it.
+  static std::string PlaceProblem(engine::World& world, int id, int column, int row, int turns = 0);
   // The dialog drawn on top of the others; null when none is open.
   static UIDialog* TopDialog(engine::World& world);
   // Taps a button of the dialog on top once it has opened: `button` by name, or else the first of

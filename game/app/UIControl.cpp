@@ -2,11 +2,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdSdk.h"
+#include "game/flow/LevelRun.h"
+#include "game/flow/ScreenTable.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
 #include "game/level/DataLevelCsv.h"
@@ -15,6 +19,7 @@
 #include "game/progress/DataSetting.h"
 #include "game/progress/GameSaveData.h"
 #include "game/social/FBSdk.h"
+#include "game/social/RateController.h"
 #include "game/social/UITipRate.h"
 #include "game/ui/UIDaily.h"
 #include "game/ui/UIGame.h"
@@ -127,20 +132,9 @@ void UIControl::Start() {
   GameSaveData* saves = GameSaveData::Instance(world);
   if (saves) saves->BeginBatch();
 
-  UIDialog* const closed[] = {uiLogin,          uihome,
-                              uimenu,           uimenurotate,
-                              uilevel,          uilevelrotate,
-                              uigame,           uioption,
-                              uitipquit,        uitipscore,
-                              uitipscorerotate, uiTipRate,
-                              uiTipGetGift,     uiTipTop,
-                              uiDaily,          uiTipLock,
-                              uiTipUnlock,      uiTipVideoUnavailable,
-                              uiTipVideoOpen,   uiTipVideoAddHints,
-                              uiTipNoDiamond,   uiTipDailyLogin,
-                              uiTipShareUnlock};
-  for (UIDialog* screen : closed) {
-    if (screen) screen->Close(false, false, nullptr);
+  for (const ScreenRow& row : ScreenTable()) {
+    if (!row.closedAtStart) continue;
+    if (UIDialog* screen = Find(row.id)) screen->Close(false, false, nullptr);
   }
 
   DataSetting* settings = DataSetting::Instance(world);
@@ -157,6 +151,8 @@ void UIControl::Start() {
   if (auto* lifecycle = world.Service<engine::AppLifecycle>()) {
     pauseListener_ = lifecycle->AddListener([this](bool paused) { OnApplicationPause(paused); });
   }
+  // A level left in the middle when the app was killed is offered again.
+  if (LevelRun(world).Kept()) Open(ScreenId::tipContinue);
 }
 
 void UIControl::OnDestroy() {
@@ -168,7 +164,10 @@ void UIControl::OnDestroy() {
   if (Navigator::Of(GetWorld()) == this) Install(GetWorld(), nullptr);
 }
 
-void UIControl::Update() { CheckRewards(); }
+void UIControl::Update() {
+  CheckRewards();
+  if (uiTipNoSave) uiTipNoSave->ShowOnceIfWritesFail();
+}
 
 void UIControl::CheckRewards() {
   engine::World& world = GetWorld();
@@ -181,9 +180,8 @@ void UIControl::CheckRewards() {
       if (Shown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
       // A gift on screen keeps the video current; its hint follows once that gift is confirmed.
       if (uiTipGetGift && !Shown(uiTipGetGift)) {
-        ShowTipGetGift(true, nullptr, nullptr);
-        uiTipGetGift->SetGift(GiftType::hint, 1, "Thank you for watching ads video.Got hints as a gift!");
         ads->DeleteCurrentVideo();
+        OfferGift(LevelRun(world).GrantVideoHint());
       }
     } else if (failed && !finished) {
       if (Shown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
@@ -198,17 +196,8 @@ void UIControl::CheckRewards() {
   if (Shown(uiTipShareUnlock)) uiTipShareUnlock->Close(false, false, nullptr);
   if (!uiTipGetGift || Shown(uiTipGetGift)) return;
   fb->FinishTodayShareTask();
-  user->SetUserShareTime();
-  ShowTipGetGift(true, nullptr, nullptr);
-  uiTipGetGift->SetGift(GiftType::diamond, 5, "Finish daily share task.\nGot diamonds as a gift!");
-  uiTipGetGift->onClickCallback = [this] {
-    DataGameUser* u = DataGameUser::Instance(GetWorld());
-    if (u && u->GetDataGameUser().shareTimes == 1 && Shown(uihome)) uihome->OpenRotateMode();
-  };
-  // Today's share is paid: the share buttons still on screen go.
-  if (Shown(uioption)) uioption->UpdateBtnState();
-  if (Shown(uitipscore)) uitipscore->UpdateBtnState();
-  if (Shown(uitipscorerotate)) uitipscorerotate->UpdateBtnState();
+  // The share and its diamonds in one save; the screens showing the share rows hear of it.
+  if (auto reward = LevelRun(world).GrantShareReward()) OfferGift(*reward);
 }
 
 void UIControl::LateUpdate() {
@@ -232,11 +221,6 @@ void UIControl::OnApplicationPause(bool paused) {
   }
 }
 
-bool UIControl::Chimes(const UIDialog* screen) const {
-  return screen &&
-         (screen == uitipscore || screen == uitipscorerotate || screen == uiTipRate || screen == uiTipGetGift);
-}
-
 void UIControl::ShowNamed(UIDialog* screen, const char* field, bool playAni, UIDialog* last, Callback callback) {
   if (!screen) {
     spdlog::error("UIControl: cannot show {}, the scene lacks it", field);
@@ -246,7 +230,11 @@ void UIControl::ShowNamed(UIDialog* screen, const char* field, bool playAni, UID
 }
 
 void UIControl::ShowScreen(UIDialog& screen, bool playAni, UIDialog* last, Callback callback) {
-  if (Chimes(&screen) && SoundOn(GetWorld())) PlayAudio("se_blockani");
+  const auto rows = ScreenTable();
+  const bool chimes = std::any_of(rows.begin(), rows.end(), [&screen](const ScreenRow& row) {
+    return row.chimes && row.className == screen.Object().Name();
+  });
+  if (chimes && SoundOn(GetWorld())) PlayAudio("se_blockani");
   screen.Show(playAni, last, std::move(callback));
 }
 
@@ -259,6 +247,65 @@ engine::SceneObject* UIControl::FindScreenObject(std::string_view name) const {
   }
   screenObjects_.emplace(std::string(name), object);
   return object;
+}
+
+bool UIControl::OfferGift(const GiftOffer& gift) {
+  if (!uiTipGetGift) return false;
+  ShowTipGetGift(true, nullptr, nullptr);
+  uiTipGetGift->SetGift(gift.type, gift.amount, gift.message);
+  uiTipGetGift->SetClickCallback(gift.then);
+  return true;
+}
+
+void UIControl::AnnounceChapter(const std::string& chapterName) {
+  if (!uiTipTop) return;
+  ShowTipTop(true, nullptr, nullptr);
+  uiTipTop->SetDesc(chapterName);
+}
+
+void UIControl::OfferUnlock(const DataGameModeSave& chapter) {
+  if (!uiTipUnlock) return;
+  ShowTipUnlock(true, nullptr, nullptr);
+  uiTipUnlock->SetGameMode(chapter);
+}
+
+bool UIControl::OfferRating(Callback then) {
+  RateController* rate = RateController::Instance(GetWorld());
+  if (!uiTipRate || !rate || !rate->IsShowRate()) return false;
+  ShowTipRate(true, nullptr, nullptr);
+  uiTipRate->SetClickCallback(std::move(then));
+  return true;
+}
+
+void UIControl::ShowLoginStreak(int days) {
+  if (!uiTipDailyLogin) return;
+  ShowTipDailyLogin(true, nullptr, nullptr);
+  uiTipDailyLogin->ShowDate(days);
+}
+
+void UIControl::NoticeIfNotSaving() {
+  if (uiTipNoSave) uiTipNoSave->ShowOnceIfNotSaving();
+}
+
+void UIControl::PlaySelectedLevel() {
+  if (uigame) uigame->ReStartGame();
+}
+
+bool UIControl::ContinueKeptLevel() {
+  engine::World& world = GetWorld();
+  const std::optional<KeptLevel> kept = LevelRun(world).Kept();
+  if (!kept || !uigame) return false;
+  uigame->pendingMoves = kept->moves;
+  if (!OpenLevel(world, kept->mode, kept->chapter, kept->level)) {
+    uigame->pendingMoves.clear();
+    LevelRun(world).Forget();
+    return false;
+  }
+  return true;
+}
+
+bool UIControl::PlayPaintedLevel(const LevelGrid& grid, GameMode mode, UIDialog* returnTo) {
+  return OpenPaintedLevel(GetWorld(), grid, mode, returnTo);
 }
 
 bool UIControl::ShownAlone(const UIDialog& screen) const {

@@ -8,9 +8,9 @@
 #include "game/progress/DataGameLevelSave.h"
 #include "game/progress/DataGameModeSave.h"
 #include "game/progress/Define.h"
-#include "game/ui/Callback.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/Callback.h"
+#include "game/flow/Navigator.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class AudioSource;
@@ -158,6 +158,15 @@ class UIControl : public engine::Component, public Navigator {
   void CheckRewards();
 
   // --- the navigator the screens see ---
+  bool OfferGift(const GiftOffer& gift) override;
+  void AnnounceChapter(const std::string& chapterName) override;
+  void OfferUnlock(const DataGameModeSave& chapter) override;
+  bool OfferRating(Callback then) override;
+  void ShowLoginStreak(int days) override;
+  void NoticeIfNotSaving() override;
+  void PlaySelectedLevel() override;
+  bool ContinueKeptLevel() override;
+  bool PlayPaintedLevel(const LevelGrid& grid, GameMode mode, UIDialog* returnTo) override;
   bool ShownAlone(const UIDialog& screen) const override;
   PlaySelection Selected() const override;
   void SelectGameMode(GameMode mode) override { gameMode = mode; }
@@ -175,7 +184,6 @@ class UIControl : public engine::Component, public Navigator {
   // Shows a screen (the result, rating and gift dialogs play "se_blockani" first when sound is on);
   // `field` names it in the log line when the scene lacks it.
   void ShowNamed(UIDialog* screen, const char* field, bool playAni, UIDialog* last, Callback callback);
-  bool Chimes(const UIDialog* screen) const;
   template <class T>
   T* FindScreen(const char* name);
   std::uint64_t pauseListener_ = 0;

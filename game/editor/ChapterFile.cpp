@@ -1,14 +1,10 @@
 #include "game/editor/ChapterFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
 #include "game/rules/LevelText.h"
 
 namespace tessera {
@@ -41,22 +37,21 @@ std::vector<std::string_view> Levels(std::string_view text) {
   return lines;
 }
 
-bool WriteFully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
-
-std::string Reason() { return std::strerror(errno); }
-
 }  // namespace
 
-std::filesystem::path ChapterFile::TemporaryPath() const {
-  return path_.parent_path() / ("." + path_.filename().string() + ".saving");
+std::vector<std::filesystem::path> ChapterFile::Leftovers() const {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (engine::IsAtomicWriteLeftover(entry.path(), path_)) found.push_back(entry.path());
+  }
+  return found;
+}
+
+void ChapterFile::RemoveLeftovers() const {
+  std::error_code ec;
+  for (const std::filesystem::path& leftover : Leftovers()) std::filesystem::remove(leftover, ec);
 }
 
 bool ChapterFile::ReadLevel(int level, std::string& line, std::string& error) const {
@@ -79,6 +74,14 @@ bool ChapterFile::WriteLevel(int level, const std::string& line, std::string& er
     error = "a level is one line";
     return false;
   }
+  // Two editors saving the same chapter take turns: each reads what the other wrote.
+  const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
+  const engine::FolderLock lock(folder);
+  if (!lock.Held()) {
+    error = lock.Error();
+    return false;
+  }
+  RemoveLeftovers();
   std::string text;
   if (!ReadAll(path_, text, error)) return false;
   const std::vector<std::string_view> levels = Levels(text);
@@ -99,31 +102,7 @@ bool ChapterFile::WriteLevel(int level, const std::string& line, std::string& er
     updated = text + (endsWithFeed || text.empty() ? "" : "\n") + line + (endsWithFeed ? "\n" : "");
   }
 
-  const std::filesystem::path temporary = TemporaryPath();
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + temporary.string() + ": " + Reason();
-    return false;
-  }
-  const bool written = WriteFully(fd, updated) && ::fsync(fd) == 0;
-  const std::string writeError = written ? "" : Reason();
-  ::close(fd);
-  if (!written) {
-    ::unlink(temporary.c_str());
-    error = "cannot write " + temporary.string() + ": " + writeError;
-    return false;
-  }
-  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
-    error = "cannot replace " + path_.string() + ": " + Reason();
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!engine::WriteFileAtomically(path_, updated, error)) return false;
   return true;
 }
 

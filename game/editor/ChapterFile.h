@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessera {
 
@@ -17,17 +18,18 @@ class ChapterFile {
   bool ReadLevel(int level, std::string& line, std::string& error) const;
 
   // Writes `line` as level `level` (from 1): an existing level is replaced, keeping its carriage return
-  // if it had one; the level after the last one is appended. The new text goes to a temporary file
-  // next to the chapter, reaches the disk, and then takes the chapter's name in one rename, so a crash
-  // leaves either the old file or the new one. False with the reason in `error`; the file is then as
-  // it was.
+  // if it had one; the level after the last one is appended. The folder is locked from the read to the
+  // rename, so two editors saving at once take turns; the new text replaces the chapter through
+  // engine::WriteFileAtomically (a crash leaves the old file or the new one, the mode bits stay). False
+  // with the reason in `error`; the file is then as it was.
   bool WriteLevel(int level, const std::string& line, std::string& error) const;
 
-  // The temporary file a save writes first; a save that was cut off leaves it behind, and the next
-  // save writes over it.
-  std::filesystem::path TemporaryPath() const;
+  // Temporary files of this chapter that saves cut off by a crash left behind; the next save removes them.
+  std::vector<std::filesystem::path> Leftovers() const;
 
  private:
+  void RemoveLeftovers() const;
+
   std::filesystem::path path_;
 };
 

@@ -13,6 +13,14 @@ bool ParseCellValue(const std::string& text, int& value) {
   return true;
 }
 
+std::string DifficultyText(const solver::Difficulty& normal, const solver::Difficulty& rotate) {
+  auto figure = [](const solver::Difficulty& d) {
+    if (d.tries == 0) return std::string("-");
+    return (d.complete ? "" : "≥ ") + std::to_string(d.tries);
+  };
+  return "normal " + figure(normal) + " · rotate " + figure(rotate);
+}
+
 LevelReport ReportLevel(const std::vector<std::vector<std::string>>& labels, int highestValue) {
   LevelReport report;
   report.grid.resize(labels.size());

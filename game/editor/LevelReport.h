@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/LevelDifficulty.h"
 #include "game/rules/LevelText.h"
 
 namespace tessera {
@@ -20,6 +21,10 @@ struct LevelReport {
 // `labels` by column, then row, as the editor's grid holds them; values from -1 to `highestValue` have
 // a colour button.
 LevelReport ReportLevel(const std::vector<std::vector<std::string>>& labels, int highestValue);
+
+// The difficulty figure of both modes as the status panel shows it, the level checker's figure:
+// "normal 12 · rotate 40". A mode without an answer shows "-", a search that stopped at its cap "≥ N".
+std::string DifficultyText(const solver::Difficulty& normal, const solver::Difficulty& rotate);
 
 // The cell text as a value, when it is a whole decimal number (blanks around it allowed).
 bool ParseCellValue(const std::string& text, int& value);

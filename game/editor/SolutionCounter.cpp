@@ -1,7 +1,7 @@
 #include "game/editor/SolutionCounter.h"
 
+#include "game/rules/AnswerCount.h"
 #include "game/rules/LevelPuzzle.h"
-#include "game/rules/Solver.h"
 
 namespace tessera {
 
@@ -67,17 +67,25 @@ void SolutionCounter::Work() {
     counts.generation = generation;
     bool stopped = false;
     for (const solver::Moves moves : {solver::Moves::translate, solver::Moves::turn}) {
-      const solver::Solver s(puzzle.board, puzzle.pieces, moves);
-      const solver::CountResult r = s.Count(cap_, &stop_);
+      const solver::AnswerCount r = solver::CountAnswers(grid, moves, cap_, &stop_);
       stopped = stopped || r.stopped;
       if (stopped) break;
-      const bool capped = r.solutions >= cap_;
+      solver::Difficulty difficulty;
+      if (r.answers > 0) {
+        difficulty = solver::RateDifficulty(puzzle, moves, solver::kDifficultyCap, &stop_);
+        // A search cut short by the cap is still a figure (a lower bound); one cut by a new grid is not.
+        stopped = !difficulty.complete && stop_.load();
+        if (stopped) break;
+      }
+      const bool capped = !r.exhaustive;
       if (moves == solver::Moves::translate) {
-        counts.normal = r.solutions;
+        counts.normal = r.answers;
         counts.normalCapped = capped;
+        counts.normalDifficulty = difficulty;
       } else {
-        counts.rotate = r.solutions;
+        counts.rotate = r.answers;
         counts.rotateCapped = capped;
+        counts.rotateDifficulty = difficulty;
       }
     }
     std::lock_guard lock(mutex_);

@@ -7,13 +7,15 @@
 #include <optional>
 #include <thread>
 
+#include "game/rules/LevelDifficulty.h"
 #include "game/rules/LevelText.h"
 
 namespace tessera {
 
-// Counts the solutions of a level grid in the normal mode (pieces slide) and the rotate mode (pieces
-// also turn) on a thread of its own, up to a cap, so that painting never waits for it. A new grid
-// stops the count that is running: only the latest grid's result is ever handed out.
+// Counts the answers of a level grid in the normal mode (pieces slide) and the rotate mode (pieces
+// also turn) as the level checker counts them, up to a cap, and rates each mode's difficulty, on a
+// thread of its own so that painting never waits for it. A new grid stops the count that is running:
+// only the latest grid's result is ever handed out.
 class SolutionCounter {
  public:
   struct Counts {
@@ -21,6 +23,8 @@ class SolutionCounter {
     std::uint64_t rotate = 0;
     bool normalCapped = false;  // the count reached the cap: there are at least that many
     bool rotateCapped = false;
+    solver::Difficulty normalDifficulty;  // tries 0 when the mode has no answer
+    solver::Difficulty rotateDifficulty;
     std::uint64_t generation = 0;  // the Start that asked for it
   };
 

@@ -2,16 +2,20 @@
 
 #include <spdlog/spdlog.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/assets/AssetStore.h"
+#include "engine/platform/AppDataDirectory.h"
 #include "engine/scene/World.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
 #include "game/editor/ChapterFile.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
-#include "tools/levelkit/Chapters.h"
+#include "game/flow/Navigator.h"
+#include "game/rules/ChapterCatalog.h"
 
 namespace tessera {
 
@@ -30,6 +34,26 @@ std::vector<std::string> Split(const std::string& text, char at) {
     if (end == std::string::npos) return parts;
     start = end + 1;
   }
+}
+
+// The data folder's level folder; the build's when there is no data folder.
+std::filesystem::path DefaultLevelFolder(engine::World& world) {
+  if (const auto* data = world.Service<engine::AppDataDirectory>(); data && !data->path.empty())
+    return data->path / "Level";
+  if (const auto* assets = world.Service<engine::AssetStore>()) return assets->Root() / "Level";
+  return {};
+}
+
+// Whether `folder`, with its links followed, lies in a checkout of the sources (a folder with .git above).
+bool InSourceTree(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  for (; !at.empty(); at = at.parent_path()) {
+    if (std::filesystem::exists(at / ".git", ec)) return true;
+    if (at == at.parent_path()) break;
+  }
+  return false;
 }
 
 std::string List(const std::vector<int>& numbers) {
@@ -127,9 +151,10 @@ void UIBlockEditor::Start() {
   BindButton("BtnChapterNext", [this] { ChooseChapter(1); });
   BindButton("BtnLevelPrev", [this] { StepLevel(-1); });
   BindButton("BtnLevelNext", [this] { StepLevel(1); });
+  // Saves go to the player's data folder, never into the build's levels (a link into the sources).
   if (folderField_ && folderField_->GetText().empty()) {
-    if (auto* assets = GetWorld().Service<engine::AssetStore>())
-      folderField_->SetText((assets->Root() / "Level").string());
+    if (const std::filesystem::path folder = DefaultLevelFolder(GetWorld()); !folder.empty())
+      folderField_->SetText(folder.string());
   }
   if (levelField_ && levelField_->GetText().empty()) levelField_->SetText("1");
   ShowChapter();
@@ -299,25 +324,28 @@ void UIBlockEditor::Refresh(bool recount) {
   } else {
     SetStatus("Tray", "outside: piece " + List(report_.outsideTray), true);
   }
-  const levelkit::ChapterSpec& chapter = levelkit::Chapters()[chapter_];
+  const ChapterEntry& chapter = ChapterCatalog::All()[chapter_];
   const bool inRange = int(pieces) >= chapter.minPieces && int(pieces) <= chapter.maxPieces;
   SetStatus("Pieces",
             std::to_string(pieces) + " (" + std::to_string(chapter.minPieces) + " to " +
-                std::to_string(chapter.maxPieces) + " in " + chapter.file + ")",
+                std::to_string(chapter.maxPieces) + " in " + std::string(chapter.resource) + ")",
             !inRange);
   if (!recount) return;
   counting_ = false;
   if (!report_.valid) {
     SetStatus("Normal", "-", false);
     SetStatus("Rotate", "-", false);
+    SetStatus("Difficulty", "-", false);
   } else if (pieces == 0) {
     SetStatus("Normal", "no pieces", false);
     SetStatus("Rotate", "no pieces", false);
+    SetStatus("Difficulty", "no pieces", false);
   } else {
     counter_->Start(report_.grid);
     counting_ = true;
     SetStatus("Normal", "counting…", false);
     SetStatus("Rotate", "counting…", false);
+    SetStatus("Difficulty", "counting…", false);
     ShowCounts();
   }
 }
@@ -337,6 +365,7 @@ void UIBlockEditor::ShowCounts() {
   };
   show("Normal", counts->normal, counts->normalCapped);
   show("Rotate", counts->rotate, counts->rotateCapped);
+  SetStatus("Difficulty", DifficultyText(counts->normalDifficulty, counts->rotateDifficulty), false);
 }
 
 void UIBlockEditor::SetStatus(const std::string& row, const std::string& text, bool bad) {
@@ -383,10 +412,10 @@ bool UIBlockEditor::Play(GameMode mode) {
   }
   Say("", false);
   Close(false, false, nullptr);
-  return OpenPaintedLevel(GetWorld(), report_.grid, mode, this);
+  return Navigator::Of(GetWorld())->PlayPaintedLevel(report_.grid, mode, this);
 }
 
-const std::string& UIBlockEditor::ChapterName() const { return levelkit::Chapters()[chapter_].file; }
+std::string UIBlockEditor::ChapterName() const { return std::string(ChapterCatalog::All()[chapter_].resource); }
 
 int UIBlockEditor::LevelNumber() const {
   int level = 0;
@@ -399,7 +428,7 @@ std::filesystem::path UIBlockEditor::LevelFolder() const {
 }
 
 void UIBlockEditor::ChooseChapter(int step) {
-  const int count = int(levelkit::Chapters().size());
+  const int count = int(ChapterCatalog::All().size());
   chapter_ = std::size_t(((int(chapter_) + step) % count + count) % count);
   ShowChapter();
   Refresh(false);
@@ -430,8 +459,26 @@ bool UIBlockEditor::SaveToChapter() {
     if (c) line += ',';
     for (std::size_t r = 0; r < labels[c].size(); ++r) line += (r ? ";" : "") + labels[c][r];
   }
-  const ChapterFile file(LevelFolder() / ChapterName());
+  const std::filesystem::path folder = LevelFolder();
+  const ChapterFile file(folder / ChapterName());
   std::string error;
+  if (!SeedChapter(file.Path(), error)) {
+    Say("Not saved: " + error, true);
+    return false;
+  }
+  // Asked once: writing into the sources, or over a level that is there.
+  std::string question;
+  if (InSourceTree(folder)) question = folder.string() + " is in the game's sources. ";
+  std::string existing;
+  if (file.ReadLevel(level, existing, error))
+    question += "Level " + std::to_string(level) + " of " + ChapterName() + " is there. ";
+  const std::string save = folder.string() + '\n' + ChapterName() + '\n' + std::to_string(level) + '\n' + line;
+  if (!question.empty() && askedSave_ != save) {
+    askedSave_ = save;
+    Say(question + "Press Save again to write over it", true);
+    return false;
+  }
+  askedSave_.clear();
   if (!file.WriteLevel(level, line, error)) {
     Say("Not saved: " + error, true);
     return false;
@@ -440,13 +487,33 @@ bool UIBlockEditor::SaveToChapter() {
   return true;
 }
 
+bool UIBlockEditor::SeedChapter(const std::filesystem::path& chapter, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::exists(chapter, ec) || chapter.parent_path() != DefaultLevelFolder(GetWorld())) return true;
+  auto* assets = GetWorld().Service<engine::AssetStore>();
+  if (!assets) return true;
+  // The data folder starts with a copy of the build's chapter, so level numbers mean the same in both.
+  std::ifstream in(assets->Root() / "Level" / chapter.filename(), std::ios::binary);
+  if (!in) return true;
+  std::ostringstream copy;
+  copy << in.rdbuf();
+  std::filesystem::create_directories(chapter.parent_path(), ec);
+  return engine::WriteFileAtomically(chapter, copy.str(), error);
+}
+
 bool UIBlockEditor::LoadFromChapter() {
   const int level = LevelNumber();
   if (level < 1) {
     Say("Not loaded: the level must be a number from 1", true);
     return false;
   }
-  const ChapterFile file(LevelFolder() / ChapterName());
+  std::filesystem::path path = LevelFolder() / ChapterName();
+  std::error_code ec;
+  // Until the first save, the data folder's chapter is the build's.
+  if (auto* assets = GetWorld().Service<engine::AssetStore>();
+      assets && !std::filesystem::exists(path, ec) && LevelFolder() == DefaultLevelFolder(GetWorld()))
+    path = assets->Root() / "Level" / ChapterName();
+  const ChapterFile file(path);
   std::string line, error;
   if (!file.ReadLevel(level, line, error)) {
     Say("Not loaded: " + error, true);

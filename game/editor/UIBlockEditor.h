@@ -9,7 +9,8 @@
 #include "game/editor/LevelReport.h"
 #include "game/editor/SolutionCounter.h"
 #include "game/progress/Define.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace engine {
 class Button;
@@ -34,8 +35,8 @@ class UIBlockEditor : public UIDialog {
   // Settings only: the widgets and the counter belong to the original.
   UIBlockEditor(const UIBlockEditor& o) : UIDialog(o), x(o.x), y(o.y) {}
 
-  int x = 10;
-  int y = 10;
+  int x = BoardGeometry::kSide;
+  int y = BoardGeometry::kSide;
   std::vector<engine::Button*> uiColorBtn;
   engine::SceneObject* parentBlockImage = nullptr;
   engine::InputField* uiTextInput = nullptr;
@@ -72,11 +73,12 @@ class UIBlockEditor : public UIDialog {
   void StepLevel(int step);
 
   // What the status panel and the message line say now.
-  const std::string& ChapterName() const;
+  std::string ChapterName() const;
   int LevelNumber() const;
   std::filesystem::path LevelFolder() const;
   const LevelReport& Report() const { return report_; }
-  std::string StatusText(const std::string& row) const;  // "Normal", "Rotate", "Tray", "Pieces", "Shapes", "Colours"
+  std::string StatusText(
+      const std::string& row) const;  // "Normal", "Rotate", "Difficulty", "Tray", "Pieces", "Shapes", "Colours"
   std::string MessageText() const;
   const SolutionCounter& Counter() const { return *counter_; }
 
@@ -91,6 +93,8 @@ class UIBlockEditor : public UIDialog {
   engine::Color ButtonColor(int value) const;
   void BindButton(const char* name, std::function<void()> action);
   void ShowChapter();
+  // Gives the data folder's level folder a copy of the build's chapter before its first save there.
+  bool SeedChapter(const std::filesystem::path& chapter, std::string& error);
 
   std::unique_ptr<SolutionCounter> counter_;
   LevelReport report_;
@@ -101,6 +105,9 @@ class UIBlockEditor : public UIDialog {
   engine::InputField* folderField_ = nullptr;
   engine::Text* chapterName_ = nullptr;
   engine::Text* message_ = nullptr;
+  // The save the player was asked to confirm (folder, chapter, level and line); a second Save of the
+  // same writes it.
+  std::string askedSave_;
 };
 
 }  // namespace tessera

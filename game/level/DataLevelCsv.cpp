@@ -12,7 +12,7 @@ void DataLevelCsv::Awake() {
   for (const std::string& name : dconf) InitData("daily", name);
 }
 
-std::vector<std::string> DataLevelCsv::Resources(ChapterMode mode) {
+std::vector<std::string> DataLevelCsv::Resources(GameMode mode) {
   std::vector<std::string> names;
   for (const ChapterEntry* c : ChapterCatalog::Of(mode)) names.emplace_back(c->resource);
   return names;
@@ -46,21 +46,26 @@ struct Decoded {
   const std::string* line = nullptr;
 };
 
+// The line feed after the last level leaves an empty line that is no level; so do blank lines after it.
+std::size_t LevelCount(const std::vector<std::string>& lines) {
+  std::size_t n = lines.size();
+  while (n > 0 && lines[n - 1].find_first_not_of(" \t\r") == std::string::npos) --n;
+  return n;
+}
+
 Decoded Decode(const std::vector<std::vector<std::string>>* list, const std::string& type, int chapter, int level) {
   Decoded d;
   if (!list) {
     d.problem = "mode '" + type + "' is not normal, rotate or daily";
   } else if (chapter < 1 || static_cast<std::size_t>(chapter) > list->size()) {
     d.problem = type + " has chapters 1 to " + std::to_string(list->size()) + ", not " + std::to_string(chapter);
-  } else if (const auto& lines = (*list)[std::size_t(chapter - 1)];
-             level < 1 || static_cast<std::size_t>(level) > lines.size()) {
-    // The line feed after the last level leaves an empty line that is no level.
-    const std::size_t levels = lines.size() - (!lines.empty() && lines.back().empty() ? 1 : 0);
+  } else if (const std::size_t levels = LevelCount((*list)[std::size_t(chapter - 1)]);
+             level < 1 || static_cast<std::size_t>(level) > levels) {
     d.problem = type + " chapter " + std::to_string(chapter) +
                 (levels == 0 ? std::string(" has no levels")
                              : " has levels 1 to " + std::to_string(levels) + ", not " + std::to_string(level));
   } else {
-    d.line = &lines[std::size_t(level - 1)];
+    d.line = &(*list)[std::size_t(chapter - 1)][std::size_t(level - 1)];
     LevelLineResult decoded = ParseLevelLine(*d.line);
     if (d.line->find_first_not_of(" \t\r") == std::string::npos) {
       d.problem =

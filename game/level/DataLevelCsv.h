@@ -16,9 +16,9 @@ class DataLevelCsv : public Singleton<DataLevelCsv> {
 
  public:
   // Resource names of the chapter catalogue, in chapter order.
-  std::vector<std::string> nconf = Resources(ChapterMode::normal);
-  std::vector<std::string> rconf = Resources(ChapterMode::rotate);
-  std::vector<std::string> dconf = Resources(ChapterMode::daily);
+  std::vector<std::string> nconf = Resources(GameMode::normal);
+  std::vector<std::string> rconf = Resources(GameMode::rotate);
+  std::vector<std::string> dconf = Resources(GameMode::daily);
 
   // Entry k - 1 holds the lines of chapter k; line n - 1 is level n.
   std::vector<std::vector<std::string>> normalLevelData;
@@ -38,7 +38,7 @@ class DataLevelCsv : public Singleton<DataLevelCsv> {
   std::string LevelProblem(const std::string& type, int chapter, int level);
 
  private:
-  static std::vector<std::string> Resources(ChapterMode mode);
+  static std::vector<std::string> Resources(GameMode mode);
   std::vector<std::vector<std::string>>* ListFor(const std::string& type);
 };
 

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "game/progress/GameSaveData.h"
+#include "game/progress/StoreEvents.h"
 #include "game/rules/ChapterCatalog.h"
 
 namespace tessera {
 
 namespace {
 
-std::vector<DataGameModeSave> BuildChapters(ChapterMode mode) {
+std::vector<DataGameModeSave> BuildChapters(GameMode mode) {
   std::vector<DataGameModeSave> list;
   for (const ChapterEntry* c : ChapterCatalog::Of(mode)) {
     list.emplace_back(c->number, std::string(c->name), c->Description(), c->toUnlock, c->locked, c->levels);
@@ -78,36 +79,91 @@ std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& s
                                                            std::vector<engine::ReadIssue>& issues) {
   std::vector<DataGameModeSave> list = table;
   std::vector<bool> seen(table.size(), false);
+  const auto rowWithId = [&](std::int64_t id) {
+    return static_cast<std::size_t>(
+        std::find_if(table.begin(), table.end(), [&](const DataGameModeSave& c) { return c.id == id; }) -
+        table.begin());
+  };
+  // Chapters with a good id first, so that one with a damaged id never takes the place of another.
+  std::vector<std::pair<std::size_t, std::size_t>> matched;  // stored element, table row
+  std::vector<std::size_t> damaged;
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const engine::Json& element = stored[i];
-    const auto id = element.is_object() ? element.find("id") : element.end();
-    if (id == element.end() || !id->is_number_integer()) {
+    if (!element.is_object()) {
       issues.push_back({Where(i, ""), "a chapter without a readable id; ignored"});
       continue;
     }
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [&](const DataGameModeSave& c) { return c.id == id->get<std::int64_t>(); });
-    if (row == table.end()) {
+    const auto id = element.find("id");
+    if (id == element.end() || !id->is_number_integer()) {
+      damaged.push_back(i);
+      continue;
+    }
+    const std::size_t index = rowWithId(id->get<std::int64_t>());
+    if (index == table.size()) {
       issues.push_back({Where(i, ""), "chapter id " + id->dump() + " is not one of this build's; ignored"});
       continue;
     }
-    const auto index = static_cast<std::size_t>(row - table.begin());
     if (seen[index]) {
       issues.push_back({Where(i, ""), "a second chapter with id " + id->dump() + "; ignored"});
       continue;
     }
     seen[index] = true;
+    matched.emplace_back(i, index);
+  }
+  // A damaged id costs only itself: the chapter is known by its name, else by its place in the list.
+  for (const std::size_t i : damaged) {
+    const engine::Json& element = stored[i];
+    const auto name = element.find("gameModeName");
+    std::size_t index = table.size();
+    const char* by = "name";
+    if (name != element.end() && name->is_string()) {
+      index = static_cast<std::size_t>(
+          std::find_if(table.begin(), table.end(),
+                       [&](const DataGameModeSave& c) { return c.gameModeName == name->get<std::string>(); }) -
+          table.begin());
+    }
+    if ((index == table.size() || seen[index]) && i < table.size()) {
+      index = i;
+      by = "place in the list";
+    }
+    if (index == table.size() || seen[index]) {
+      issues.push_back({Where(i, ""), "a chapter without a readable id; ignored"});
+      continue;
+    }
+    seen[index] = true;
+    issues.push_back(
+        {Where(i, "id"), "not a chapter number; taken as '" + table[index].gameModeName + "' by its " + by});
+    matched.emplace_back(i, index);
+  }
+  std::sort(matched.begin(), matched.end());
+  for (const auto& [i, index] : matched) {
+    const DataGameModeSave& row = table[index];
     // What reads is the player's; a member that does not read takes the table's value, never a bare 0
     // (a price of 0 would give a rotate chapter away).
-    DataGameModeSave chapter = *row;
+    DataGameModeSave chapter = row;
     std::vector<engine::ReadIssue> chapterIssues;
-    engine::ReadRecordInto(element, chapter, chapterIssues);
+    engine::ReadRecordInto(stored[i], chapter, chapterIssues);
     for (engine::ReadIssue& issue : chapterIssues) issues.push_back({Where(i, issue.where), std::move(issue.error)});
+    chapter.id = row.id;
     if (chapter.gameModeName.empty()) {
       issues.push_back({Where(i, "gameModeName"), "empty; the chapter takes its own name again"});
-      chapter.gameModeName = row->gameModeName;
+      chapter.gameModeName = row.gameModeName;
+    } else if (chapter.gameModeName != row.gameModeName &&
+               std::any_of(table.begin(), table.end(),
+                           [&](const DataGameModeSave& c) { return c.gameModeName == chapter.gameModeName; })) {
+      // Names are the keys of every lookup: two chapters never share one.
+      issues.push_back({Where(i, "gameModeName"),
+                        "'" + chapter.gameModeName + "' is another chapter's; the chapter takes its own name again"});
+      chapter.gameModeName = row.gameModeName;
     }
-    RepairLevels(i, chapter, *row, issues);
+    // A price below 0 would pay the player for buying the chapter.
+    if (chapter.gameToUnLock < 0) {
+      issues.push_back({Where(i, "gameToUnLock"), std::to_string(chapter.gameToUnLock) +
+                                                      " is below 0; the chapter's own " +
+                                                      std::to_string(row.gameToUnLock)});
+      chapter.gameToUnLock = row.gameToUnLock;
+    }
+    RepairLevels(i, chapter, row, issues);
     list[index] = std::move(chapter);
   }
   std::string added;
@@ -118,9 +174,9 @@ std::vector<DataGameModeSave> DataGameProgress::RepairList(const engine::Json& s
   return list;
 }
 
-std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(ChapterMode::normal); }
+std::vector<DataGameModeSave> DataGameProgress::NormalChapterTable() { return BuildChapters(GameMode::normal); }
 
-std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(ChapterMode::rotate); }
+std::vector<DataGameModeSave> DataGameProgress::RotateChapterTable() { return BuildChapters(GameMode::rotate); }
 
 void DataGameProgress::InitData() {
   if (_initialized) {
@@ -188,7 +244,9 @@ bool DataGameProgress::SaveList(const char* key, const std::vector<DataGameModeS
     }
     pendingAside = false;
   }
-  return store->Save(key, list);
+  const bool saved = store->Save(key, list);
+  StoreEvents::Of(GetWorld()).Announce(StoreEvent::progress);
+  return saved;
 }
 
 bool DataGameProgress::SaveNormal() { return SaveList(NormalDataGameModeSaveName, _normal, _pending.normal); }

@@ -8,6 +8,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/SystemLocalClock.h"
 #include "game/progress/GameSaveData.h"
+#include "game/progress/StoreEvents.h"
 
 namespace tessera {
 
@@ -72,6 +73,18 @@ void DataGameUser::InitData() {
     RepairTask(_save.dailyEasyTask, "dailyEasyTask", repaired);
     RepairTask(_save.dailyNormalTask, "dailyNormalTask", repaired);
     RepairTask(_save.dailyHardTask, "dailyHardTask", repaired);
+    // A purse or a counter below 0 would pay when spent or counted; it takes its first-run value.
+    const DataGameUserSave firstRun(Today() - 1, kFirstRunHints, 0);
+    for (auto [member, name] : {std::pair{&DataGameUserSave::Hints, "Hints"},
+                                {&DataGameUserSave::Diamonds, "Diamonds"},
+                                {&DataGameUserSave::shareTimes, "shareTimes"},
+                                {&DataGameUserSave::finishDailyTimes, "finishDailyTimes"}}) {
+      if (_save.*member >= 0) continue;
+      spdlog::warn("[DataGameUser] {}: {} is below 0; it takes its first-run value {}", name, _save.*member,
+                   firstRun.*member);
+      _save.*member = firstRun.*member;
+      repaired = true;
+    }
     if (_save.continuousLoginTimes < 0 || _save.continuousLoginTimes > kStreakDays) {
       spdlog::warn("[DataGameUser] continuousLoginTimes {} is no streak day; the streak starts again",
                    _save.continuousLoginTimes);
@@ -113,7 +126,10 @@ bool DataGameUser::Save() {
     }
     _pendingAside = false;
   }
-  return store->Save(DataGameUserSaveName, _save);
+  const bool saved = store->Save(DataGameUserSaveName, _save);
+  // The value in memory changed either way: the screens show it.
+  StoreEvents::Of(GetWorld()).Announce(StoreEvent::wallet);
+  return saved;
 }
 
 engine::LocalDateTime DataGameUser::Now() const {

@@ -3,6 +3,8 @@
 // The game's shared enumerations. Their numeric values are written into save records, so a value once
 // shipped never changes meaning.
 
+#include "game/rules/GameMode.h"
+
 namespace tessera {
 
 // Where input comes from: touches on a phone, the mouse in the editor.
@@ -16,8 +18,6 @@ enum class BlockState : int { unFilled = 0, halfFilled = 1, isFilled = 2 };
 enum class LevelState : int { isLock = 0, unLock = 1, isFinish = 2 };
 
 enum class ScrollType : int { vertical = 0, horizontal = 1, both = 2 };
-
-enum class GameMode : int { normal = 0, daily = 1, rotate = 2 };
 
 enum class GiftType : int { hint = 0, diamond = 1 };
 

@@ -88,6 +88,8 @@ class GameSaveData : public Singleton<GameSaveData> {
   // False when nothing of this run reaches the disk (see KeyValueStore::Mode), and why.
   bool IsSaving() { return Store().GetMode() == engine::KeyValueStore::Mode::Saving; }
   engine::KeyValueStore::Reason NotSavingReason() { return Store().GetReason(); }
+  // True while the store's writes fail after it opened; the changes wait in memory (KeyValueStore).
+  bool WritesFailing() { return Store().WritesFailing(); }
 
   // The raw text under `name`; empty when absent.
   std::string GetData(const std::string& name);
@@ -98,6 +100,8 @@ class GameSaveData : public Singleton<GameSaveData> {
   // Saves between BeginBatch and EndBatch reach the disk together, in one transaction.
   void BeginBatch() { Store().BeginBatch(); }
   void EndBatch() { Store().EndBatch(); }
+  // Waits until every change handed over so far is on the disk; false when it could not be written.
+  bool Flush() { return Store().Flush(); }
 
   // Keeps the text under `name` aside under a recovery key that nothing overwrites (name + ".unreadable",
   // then ".unreadable.2", ...); returns the key used, empty if nothing was stored or the copy failed.

@@ -14,7 +14,6 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/uigfx/Image.h"
 #include "game/puzzle/PlayContext.h"
-#include "game/puzzle/UIBlockContainer.h"
 
 namespace tessera {
 
@@ -234,19 +233,9 @@ void UIBlock::OnTriggerExit(engine::Collider& other) {
 }
 
 void UIBlock::OnTap() {
-  if (!IsRealPress(GetWorld(), play.get()) || !uiBlockContainer) return;
-  UIBlockContainer* piece = uiBlockContainer;
-  piece->SetWhiteBg(true);
-  if (mType == BlockType::container) {
-    if (play && play->mode == GameMode::rotate) {
-      piece->canRotate = true;
-    } else {
-      piece->canMove = true;
-    }
-  } else {
-    piece->LiftOffBoard();
-  }
-  if (play) play->PlaySound("se_blockup");
+  if (!IsRealPress(GetWorld(), play.get()) || !uiBlockContainer || !play || !play->pieceTapped) return;
+  play->pieceTapped(*uiBlockContainer, mType == BlockType::container);
+  play->PlaySound("se_blockup");
 }
 
 }  // namespace tessera

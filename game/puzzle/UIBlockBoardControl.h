@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/rules/LevelText.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace engine {
 class SceneObject;
@@ -21,7 +22,7 @@ class UIBlockBoardControl : public engine::Component {
   ENGINE_COMPONENT(UIBlockBoardControl)
 
  public:
-  static constexpr int kSize = 10;
+  static constexpr int kSize = BoardGeometry::kSide;
 
   engine::SceneObject* blockGroup = nullptr;
   engine::SceneObject* blockGroupBgBelow = nullptr;

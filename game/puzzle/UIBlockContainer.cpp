@@ -112,6 +112,7 @@ UIBlockContainer* UIBlockContainer::Creat(engine::SceneObject* parent, const std
   piece->rotateSum = 0;
   piece->perfectContainerWidth = piece->perfectContainerHeight = 0;
   piece->play = blockList.front()->play;
+  if (piece->play) piece->play->pieceTapped = [](UIBlockContainer& tapped, bool inTray) { tapped.OnCellTapped(inTray); };
   for (UIBlock* cell : piece->uiBlocksList) {
     cell->uiBlockContainer = piece;
     cell->play = piece->play;
@@ -236,15 +237,8 @@ void UIBlockContainer::MatchOrGoback() {
   fit_.reset();
   if (settled) {
     play->PlaySound("se_blockdown");
+    ShowSettled();
     if (play->pieceSettled) play->pieceSettled();
-    for (UIBlock* cell : uiBlocksMatch) {
-      cell->ShowMatchImg(uiBlocksList.front()->mSprit);
-      cell->EnlargeCollider();
-      cell->uiBlockContainer = this;
-      cell->mState = BlockState::isFilled;
-    }
-    // Keeps its place, scale and turn while hidden.
-    Object().SetActive(false);
   } else {
     if (play) play->PlaySound("se_blockwrong");
     GoBackOriginalPosition();
@@ -253,11 +247,54 @@ void UIBlockContainer::MatchOrGoback() {
   for (UIBlock* cell : uiBlocksList) cell->matchBlock = nullptr;
 }
 
+void UIBlockContainer::ShowSettled() {
+  for (UIBlock* cell : uiBlocksMatch) {
+    cell->ShowMatchImg(uiBlocksList.front()->mSprit);
+    cell->EnlargeCollider();
+    cell->uiBlockContainer = this;
+    cell->mState = BlockState::isFilled;
+  }
+  // Keeps its place, scale and turn while hidden.
+  Object().SetActive(false);
+}
+
+bool UIBlockContainer::SettleAt(const Move& move, const std::vector<std::vector<UIBlock*>>& boardColumns) {
+  if (!play || uiBlocksList.empty() || move.piece != id) return false;
+  const std::vector<GridCell> cells = play->board.Footprint(move);
+  for (const GridCell& c : cells) {
+    if (std::size_t(c.column - 1) >= boardColumns.size() || std::size_t(c.row - 1) >= boardColumns[std::size_t(c.column - 1)].size()) {
+      return false;
+    }
+  }
+  if (cells.empty() || play->board.Settle(move) != PlayBoard::Refusal::none) return false;
+  const int turn = ((move.turns - QuarterTurns()) % 4 + 4) % 4;
+  if (turn != 0) {
+    RotatePro(90.0f * float(turn));
+    if (mCloneBg) Turn(*mCloneBg, 90.0f * float(turn));
+  }
+  uiBlocksMatch.clear();
+  for (const GridCell& c : cells) uiBlocksMatch.push_back(boardColumns[std::size_t(c.column - 1)][std::size_t(c.row - 1)]);
+  ShowSettled();
+  return true;
+}
+
+void UIBlockContainer::OnCellTapped(bool inTray) {
+  SetWhiteBg(true);
+  if (!inTray) {
+    LiftOffBoard();
+  } else if (play && play->mode == GameMode::rotate) {
+    canRotate = true;
+  } else {
+    canMove = true;
+  }
+}
+
 void UIBlockContainer::LiftOffBoard() {
   if (play) play->board.Lift(id);
   for (UIBlock* cell : uiBlocksMatch) cell->mState = BlockState::unFilled;
   canMove = true;
   Object().SetActive(true);
+  if (play && play->pieceLifted) play->pieceLifted();
 }
 
 int UIBlockContainer::QuarterTurns() const { return ((int(std::lround(rotateSum / 90.0f)) % 4) + 4) % 4; }

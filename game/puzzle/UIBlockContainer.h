@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Vec2.h"
 #include "game/rules/PlayBoard.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace engine {
 class BoxCollider;
@@ -26,7 +27,7 @@ class UIBlockContainer : public engine::Component {
   ENGINE_COMPONENT(UIBlockContainer)
 
  public:
-  static constexpr float kHeldScale = 1.9f;
+  static constexpr float kHeldScale = BoardGeometry::kHeldScale;
   static constexpr float kLiftAboveFinger = 1.5f;  // world units
   static constexpr float kDragDistance = 85;       // screen pixels
   static constexpr int kTouchMargin = 5;
@@ -72,9 +73,16 @@ class UIBlockContainer : public engine::Component {
   void RotateBack();
   void PerfectBoxCollider(float wdiff, float hdiff);
   void AutoMatchCollider();
+  // A press on one of its cells: in the tray it is picked up (in the rotate mode, armed to turn); on the
+  // board it is taken off.
+  void OnCellTapped(bool inTray);
   // A tap on its cells on the board takes it off the board and into the finger; it cannot be turned
   // while it lies there.
   void LiftOffBoard();
+  // Puts the piece down without a finger, as the level is brought back where it stood: turned as the
+  // move says, over the move's board cells (column c, row r at entry r - 1 of list c - 1). False, and
+  // nothing changed, when the board refuses the move.
+  bool SettleAt(const Move& move, const std::vector<std::vector<UIBlock*>>& boardColumns);
   // Its turn in quarter turns counter-clockwise, 0 to 3.
   int QuarterTurns() const;
 
@@ -85,6 +93,8 @@ class UIBlockContainer : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The cells under the piece show its colour, and it leaves the tray.
+  void ShowSettled();
   std::optional<Move> fit_;  // the move the last preview showed
 };
 

@@ -6,7 +6,7 @@ namespace tessera {
 
 namespace {
 
-using M = ChapterMode;
+using M = GameMode;
 
 // Adding a chapter is one row here (and its resource under assets/Level).
 constexpr std::array kChapters{
@@ -45,7 +45,7 @@ std::string ChapterEntry::Description() const {
 
 std::span<const ChapterEntry> ChapterCatalog::All() { return kChapters; }
 
-std::vector<const ChapterEntry*> ChapterCatalog::Of(ChapterMode mode) {
+std::vector<const ChapterEntry*> ChapterCatalog::Of(GameMode mode) {
   std::vector<const ChapterEntry*> list;
   for (const ChapterEntry& c : kChapters) {
     if (c.mode == mode) list.push_back(&c);
@@ -53,7 +53,7 @@ std::vector<const ChapterEntry*> ChapterCatalog::Of(ChapterMode mode) {
   return list;
 }
 
-const ChapterEntry* ChapterCatalog::Find(ChapterMode mode, int number) {
+const ChapterEntry* ChapterCatalog::Find(GameMode mode, int number) {
   for (const ChapterEntry& c : kChapters) {
     if (c.mode == mode && c.number == number) return &c;
   }
@@ -69,25 +69,25 @@ const ChapterEntry* ChapterCatalog::FindByName(std::string_view name) {
 
 const ChapterEntry* ChapterCatalog::OpenedAtStars(int stars) {
   for (const ChapterEntry& c : kChapters) {
-    if (c.mode == ChapterMode::normal && c.locked && c.toUnlock == stars) return &c;
+    if (c.mode == GameMode::normal && c.locked && c.toUnlock == stars) return &c;
   }
   return nullptr;
 }
 
-std::string_view ChapterCatalog::ModeName(ChapterMode mode) {
+std::string_view ChapterCatalog::ModeName(GameMode mode) {
   switch (mode) {
-    case ChapterMode::normal:
+    case GameMode::normal:
       return "normal";
-    case ChapterMode::rotate:
+    case GameMode::rotate:
       return "rotate";
-    case ChapterMode::daily:
+    case GameMode::daily:
       return "daily";
   }
   return "normal";
 }
 
-bool ChapterCatalog::ParseMode(std::string_view name, ChapterMode& mode) {
-  for (ChapterMode m : {ChapterMode::normal, ChapterMode::rotate, ChapterMode::daily}) {
+bool ChapterCatalog::ParseMode(std::string_view name, GameMode& mode) {
+  for (GameMode m : {GameMode::normal, GameMode::rotate, GameMode::daily}) {
     if (ModeName(m) == name) {
       mode = m;
       return true;

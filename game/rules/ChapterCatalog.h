@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-namespace tessera {
+#include "game/rules/GameMode.h"
 
-enum class ChapterMode { normal, rotate, daily };
+namespace tessera {
 
 // One chapter of the game: a row of the catalogue that progress, the level catalogue, the game screen,
 // the daily levels, the level tools and the level bot all read.
 struct ChapterEntry {
-  ChapterMode mode = ChapterMode::normal;
+  GameMode mode = GameMode::normal;
   int number = 1;             // within its mode, from 1
   std::string_view name;      // as saved and shown ("Steady Pro", "DailyHard")
   std::string_view resource;  // under Level/
@@ -31,18 +31,18 @@ class ChapterCatalog {
  public:
   // Every chapter: normal, then rotate, then daily, each in number order.
   static std::span<const ChapterEntry> All();
-  static std::vector<const ChapterEntry*> Of(ChapterMode mode);
+  static std::vector<const ChapterEntry*> Of(GameMode mode);
   // Null when the mode has no such chapter.
-  static const ChapterEntry* Find(ChapterMode mode, int number);
+  static const ChapterEntry* Find(GameMode mode, int number);
   // First exact, case-sensitive match; null when there is none.
   static const ChapterEntry* FindByName(std::string_view name);
   // The normal chapter that a star total of exactly `stars` opens; null for any other total.
   static const ChapterEntry* OpenedAtStars(int stars);
 
   // "normal", "rotate", "daily".
-  static std::string_view ModeName(ChapterMode mode);
+  static std::string_view ModeName(GameMode mode);
   // False for any other name.
-  static bool ParseMode(std::string_view name, ChapterMode& mode);
+  static bool ParseMode(std::string_view name, GameMode& mode);
 };
 
 }  // namespace tessera

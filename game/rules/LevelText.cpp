@@ -126,6 +126,13 @@ void CompactPieceNumbers(LevelGrid& grid) {
   }
 }
 
+void FillToBoard(LevelGrid& grid, std::size_t side) {
+  if (grid.size() < side) grid.resize(side);
+  for (auto& column : grid) {
+    if (column.size() < side) column.resize(side, -1);
+  }
+}
+
 std::string EncodeLevelLine(const LevelGrid& grid) {
   std::string line;
   for (std::size_t c = 0; c < grid.size(); ++c) {

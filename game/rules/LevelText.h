@@ -29,6 +29,11 @@ LevelGrid DecodeLevelLine(std::string_view line);
 // so a level costs what its pieces cost, whatever numbers they carry. Grouping and order are kept.
 void CompactPieceNumbers(LevelGrid& grid);
 
+// The grid as a board of `side` × `side` lays it out: missing columns and cells are added as no cell
+// (-1), so a line smaller than the board never leaves a cell of the level before it on screen. Cells
+// beyond the board stay for the board to refuse.
+void FillToBoard(LevelGrid& grid, std::size_t side);
+
 // The inverse of decoding, as the level editor and the generator write it.
 std::string EncodeLevelLine(const LevelGrid& grid);
 

@@ -154,20 +154,4 @@ bool PlayBoard::IsHinted(int piece) const {
   return k >= 0 && hinted_[std::size_t(k)];
 }
 
-std::string PlayBoard::RefusalText(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::none:
-      return "done";
-    case Refusal::noSuchPiece:
-      return "the level has no such piece";
-    case Refusal::offBoard:
-      return "a cell would lie off the board";
-    case Refusal::blocked:
-      return "a cell would lie on a hidden, locked or covered cell";
-    case Refusal::notPlaced:
-      return "the piece is not on the board";
-  }
-  return "unknown";
-}
-
 }  // namespace tessera

@@ -87,7 +87,6 @@ class PlayBoard {
 
   // The offset of a piece cell from the first one, after quarter turns counter-clockwise on the screen.
   static GridCell Turn(GridCell offset, int turns);
-  static std::string RefusalText(Refusal refusal);
 
  private:
   std::size_t Index(int column, int row) const {

@@ -11,6 +11,18 @@ namespace {
 constexpr int kMaxTypes = 64;
 constexpr int kNeighbours = 5;
 constexpr int kPatterns = 1 << kNeighbours;
+constexpr int kSides = 16;  // subsets of a cell's four neighbours
+// Besides the first open cell, a node counts up to this many cells with one free neighbour and, when
+// the best so far still has more than kCorridorsWorthIt placements, with two; none once the best has
+// kTightEnough or fewer. Measured on generated rotate levels and the pentomino boards: counting more
+// cells saves nodes but costs more than it saves.
+constexpr int kPocketsLooked = 8;
+constexpr int kCorridorsLooked = 4;
+constexpr std::size_t kTightEnough = 3;
+constexpr std::size_t kCorridorsWorthIt = 8;
+// Nodes this shallow count every cell and every last piece of a kind.
+constexpr int kFullDepth = 1;
+const std::vector<int> kIdentityOnly = {0};
 
 }  // namespace
 
@@ -49,6 +61,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Shape shape = Normalized(pieces[i]);
     shapes_.push_back(shape);
+    orientationsOf_.push_back(Orientations(shape, moves));
     auto same = std::find_if(types_.begin(), types_.end(), [&](const Type& t) {
       return t.orientations.front().cells.size() == shape.size() &&
              std::any_of(t.orientations.begin(), t.orientations.end(),
@@ -66,6 +79,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   smallestPiece_ = cells + 1;
   for (const Shape& shape : shapes_) {
     smallestPiece_ = std::min(smallestPiece_, int(shape.size()));
+    connected_ = connected_ && IsConnected(shape);
   }
   for (int bit = 0; bit < cells; ++bit) {
     if (bit % inner_ == 0) {
@@ -132,9 +146,14 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
 
   typeStart_.assign(std::size_t(cells) * kPatterns * typeCount + 1, 0);
   typesAt_.assign(std::size_t(cells) * kPatterns, 0);
-  lo_.reserve(total);
-  hi_.reserve(total);
-  options_.reserve(total);
+  // The lists below come after these: every placement once per cell it covers, and once more.
+  std::size_t later = 0;
+  for (const Anchored& a : anchored) {
+    later += std::size_t(a.mask.Count()) + 1;
+  }
+  lo_.reserve(total + later);
+  hi_.reserve(total + later);
+  options_.reserve(total + later);
   for (int bit = 0; bit < cells; ++bit) {
     for (unsigned pattern = 0; pattern < kPatterns; ++pattern) {
       const std::size_t slot = std::size_t(bit) * kPatterns + pattern;
@@ -154,6 +173,72 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
     }
   }
   typeStart_.back() = std::uint32_t(options_.size());
+  for (std::size_t slot = 0; typeCount > 0 && slot + 1 < typeStart_.size(); slot += typeCount) {
+    maxChoices_ = std::max<std::size_t>(maxChoices_, typeStart_[slot + typeCount] - typeStart_[slot]);
+  }
+
+  // Per cell, the placements over it by which of its four neighbours they cover too: a cell whose
+  // free neighbours are F can only take those of the subsets of F, so a cell in a narrow place is
+  // cheap to count, and that is where the tightest cells are.
+  const std::size_t lists = std::size_t(cells) * kSides * typeCount;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sides;  // list, placement
+  std::vector<std::uint32_t> sideCount(lists, 0);
+  for (std::size_t i = 0; i != anchored.size(); ++i) {
+    const Anchored& a = anchored[i];
+    for (Mask128 rest = a.mask; rest.Any(); rest = rest.AndNot(Mask128::Bit(rest.Lowest()))) {
+      const int bit = rest.Lowest();
+      const Cell at = cellOf_[std::size_t(bit)];
+      // Along the line of the fill order both ways, then across it: the order the search reads them.
+      const std::array<Cell, 4> around = columnMajor_
+                                             ? std::array<Cell, 4>{Cell{at.col, at.row + 1}, Cell{at.col, at.row - 1},
+                                                                   Cell{at.col + 1, at.row}, Cell{at.col - 1, at.row}}
+                                             : std::array<Cell, 4>{Cell{at.col + 1, at.row}, Cell{at.col - 1, at.row},
+                                                                   Cell{at.col, at.row + 1}, Cell{at.col, at.row - 1}};
+      unsigned covered = 0;
+      for (int k = 0; k < 4; ++k) {
+        const Cell n = around[std::size_t(k)];
+        covered |= unsigned(board.IsOpen(n) && a.mask.Test(bitOf(n))) << k;
+      }
+      const std::size_t list = (std::size_t(bit) * kSides + covered) * typeCount + a.option.type;
+      sides.emplace_back(std::uint32_t(list), std::uint32_t(i));
+      ++sideCount[list];
+    }
+  }
+  // Laid out list after list, each in the order of `anchored`.
+  sideStart_.assign(lists + 1, 0);
+  std::uint32_t next = std::uint32_t(options_.size());
+  for (std::size_t list = 0; list < lists; ++list) {
+    sideStart_[list] = next;
+    next += sideCount[list];
+  }
+  sideStart_.back() = next;
+  lo_.resize(next);
+  hi_.resize(next);
+  options_.resize(next);
+  std::vector<std::uint32_t> fill(sideStart_.begin(), sideStart_.end() - 1);
+  for (const auto& [list, i] : sides) {
+    const std::uint32_t at = fill[list]++;
+    lo_[at] = anchored[i].mask.lo;
+    hi_[at] = anchored[i].mask.hi;
+    options_[at] = anchored[i].option;
+  }
+  everyStart_.assign(typeCount + 1, 0);
+  for (std::size_t t = 0; t < typeCount; ++t) {
+    everyStart_[t] = std::uint32_t(options_.size());
+    for (const Anchored& a : anchored) {
+      if (a.option.type == t) {
+        lo_.push_back(a.mask.lo);
+        hi_.push_back(a.mask.hi);
+        options_.push_back(a.option);
+      }
+    }
+    maxChoices_ = std::max<std::size_t>(maxChoices_, options_.size() - everyStart_[t]);
+  }
+  everyStart_.back() = std::uint32_t(options_.size());
+  for (std::size_t cell = 0; typeCount > 0 && cell < std::size_t(cells); ++cell) {
+    const std::size_t first = cell * kSides * typeCount;
+    maxChoices_ = std::max<std::size_t>(maxChoices_, sideStart_[first + kSides * typeCount] - sideStart_[first]);
+  }
 
   std::vector<std::vector<Mask128>> placementsOf(typeCount);
   for (const Anchored& a : anchored) {
@@ -165,7 +250,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
 void Solver::FindOrbits(const Board& board, const std::vector<std::vector<Mask128>>& placementsOf) {
   // The symmetries of the rectangle that keep the open cells open and every piece's set of
   // orientations whole: each maps solutions one to one onto solutions.
-  std::vector<std::vector<int>> symmetries;  // bit -> bit, the identity first
+  std::vector<std::vector<int>>& symmetries = symmetries_;
   for (int g = 0; g < 8; ++g) {
     const bool transpose = (g & 4) != 0;
     if (transpose && width_ != height_) {
@@ -224,19 +309,25 @@ void Solver::FindOrbits(const Board& board, const std::vector<std::vector<Mask12
   auto before = [](const Mask128& a, const Mask128& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; };
   for (const Mask128& mask : placementsOf[std::size_t(pivot_)]) {
     std::vector<Mask128> images;
-    for (const std::vector<int>& bits : symmetries) {
+    std::vector<int> by;  // one symmetry for each distinct image, the identity first
+    for (std::size_t g = 0; g < symmetries.size(); ++g) {
       Mask128 image;
-      for (std::size_t bit = 0; bit < bits.size(); ++bit) {
+      for (std::size_t bit = 0; bit < symmetries[g].size(); ++bit) {
         if (mask.Test(int(bit))) {
-          image.Set(bits[bit]);
+          image.Set(symmetries[g][bit]);
         }
       }
-      images.push_back(image);
+      if (std::find(images.begin(), images.end(), image) == images.end()) {
+        images.push_back(image);
+        by.push_back(int(g));
+      }
     }
-    std::sort(images.begin(), images.end(), before);
-    images.erase(std::unique(images.begin(), images.end()), images.end());
-    if (images.front() == mask) {
-      orbits_.push_back({mask, images.size()});
+    if (*std::min_element(images.begin(), images.end(), before) == mask) {
+      std::uint32_t option = everyStart_[std::size_t(pivot_)];
+      while (Mask128{lo_[option], hi_[option]} != mask) {
+        ++option;
+      }
+      orbits_.push_back({mask, images.size(), option, std::move(by)});
     }
   }
 }
@@ -247,7 +338,17 @@ namespace {
 constexpr bool Any(std::uint64_t m) { return m != 0; }
 constexpr bool Any(const Mask128& m) { return m.Any(); }
 constexpr int Lowest(std::uint64_t m) { return std::countr_zero(m); }
+constexpr int Popcount(std::uint64_t m) { return std::popcount(m); }
+constexpr int Popcount(const Mask128& m) { return m.Count(); }
 constexpr int Lowest(const Mask128& m) { return m.Lowest(); }
+template <class Word>
+constexpr Word Bit(int bit) {
+  if constexpr (std::is_same_v<Word, std::uint64_t>) {
+    return std::uint64_t{1} << bit;
+  } else {
+    return Mask128::Bit(bit);
+  }
+}
 constexpr unsigned BitAt(std::uint64_t m, int bit) { return unsigned(m >> bit) & 1u; }
 constexpr unsigned BitAt(const Mask128& m, int bit) {
   const std::uint64_t word = bit < 64 ? m.lo : m.hi;
@@ -295,16 +396,25 @@ struct Solver::Search {
   const std::uint64_t* hi = solver.hi_.data();
   const std::uint32_t* typeStart = solver.typeStart_.data();
   const std::uint64_t* typesAt = solver.typesAt_.data();
+  const std::uint32_t* sideStart = solver.sideStart_.data();
   std::size_t typeCount = solver.types_.size();
   Word notLineStart = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineStart_));
   Word notLineEnd = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineEnd_));
   int inner = solver.inner_;
   // Only pieces of two cells or more leave a lone cell that nothing can fill; of three, a lone pair.
-  bool pruneLoneCells = solver.smallestPiece_ >= 2;
-  bool pruneDominoes = solver.smallestPiece_ >= 3;
+  // A piece in several parts may cover a lone cell with one of them.
+  bool pruneLoneCells = solver.connected_ && solver.smallestPiece_ >= 2;
+  bool pruneDominoes = solver.connected_ && solver.smallestPiece_ >= 3;
+  // On a whole rectangle the first open cell of the fill order is nearly always the tightest already
+  // (measured: looking further costs more than it saves); closed cells make the pockets it reaches late.
+  bool lookNarrow = solver.open_.Count() != int(solver.cellOf_.size());
   std::array<int, kMaxTypes> remaining{};
   std::uint64_t available = 0;  // types with pieces left
   std::array<std::uint32_t, kMaxTypes> chosen{};
+  // Listing: the pivot's placement when the search starts after it, and the symmetries to apply.
+  int pivotOption = -1;
+  const std::vector<int>* images = &kIdentityOnly;
+  std::uint64_t listed = 0;  // solutions handed to onSolution, over every orbit
   CountResult result{};
 
   Word Load(std::uint32_t i) const {
@@ -315,61 +425,150 @@ struct Solver::Search {
     }
   }
 
-  // Whether a free cell has no free neighbour, or two free cells have only each other.
-  bool HasLoneCell(const Word& free) const {
-    const Word a = Down(free, 1) & notLineEnd;
-    const Word b = Up(free, 1) & notLineStart;
-    const Word c = Up(free, inner);
-    const Word d = Down(free, inner);
-    if (Any(AndNot(free, a | b | c | d))) {
-      return true;
+  // Placements that fit the free cells, gathered per depth: the first open cell's and the tightest
+  // other candidate's, so that counting a cell and branching on it look at its lists once.
+  std::vector<std::uint32_t> buffer =
+      std::vector<std::uint32_t>(std::size_t(solver.pieceCount_ + 1) * 2 * solver.maxChoices_);
+
+  // The placements of `lists[t]` for the available types that fit `free`, into `out`; stops after the
+  // type that brings them to `cap`. Returns how many. `out` holds every placement of one cell.
+  std::size_t Gather(const std::uint32_t* lists, const Word& free, std::uint64_t types, std::uint32_t* out,
+                     std::size_t cap) const {
+    std::size_t n = 0;
+    for (; types != 0; types &= types - 1) {
+      const int t = std::countr_zero(types);
+      // Written always, kept when it fits: the outcome is too random for the branch predictor.
+      for (std::uint32_t i = lists[t], end = lists[t + 1]; i != end; ++i) {
+        out[n] = i;
+        n += Fits(Load(i), free) ? 1 : 0;
+      }
+      if (n >= cap) {
+        return n;
+      }
     }
-    if (!pruneDominoes) {
-      return false;
-    }
-    const Word single = free & ((AndNot(a ^ b, c | d)) | AndNot(c ^ d, a | b));
-    return Any((single & Down(single, 1) & notLineEnd) | (single & Down(single, inner)));
+    return n;
   }
 
   // True once the search must stop.
   bool Run(const Word free, const int depth) {
     if (!Any(free)) {
       ++result.solutions;
-      if (onSolution != nullptr && !(*onSolution)(solver.ToPlacements(chosen.data(), depth))) {
-        return true;
+      if (onSolution == nullptr) {
+        return result.solutions >= limit;
       }
-      return result.solutions >= limit;
+      // Each solution found stands for its images under the symmetries that moved the pivot.
+      for (const int symmetry : *images) {
+        if (!(*onSolution)(solver.ToPlacements(chosen.data(), depth, symmetry, pivotOption)) || ++listed >= limit) {
+          return true;
+        }
+      }
+      return false;
     }
+    // Which neighbours of each cell are free: along the line of the fill order both ways, across it.
+    const Word after = Down(free, 1) & notLineEnd;
+    const Word before = Up(free, 1) & notLineStart;
+    const Word below = Up(free, inner);
+    const Word above = Down(free, inner);
+    const Word any = after | before | below | above;
+    if (pruneLoneCells && Any(AndNot(free, any))) {
+      return false;  // a cell that no piece can reach
+    }
+    const Word several = (after & before) | (below & above) | ((after | before) & (below | above));
+    if (pruneDominoes) {
+      // Two free cells that have only each other.
+      const Word single = AndNot(free & any, several);
+      if (Any((single & after & Down(single, 1)) | (single & above & Down(single, inner)))) {
+        return false;
+      }
+    }
+
+    const std::size_t width = solver.maxChoices_;
+    std::uint32_t* best = buffer.data() + std::size_t(depth) * 2 * width;
+    std::uint32_t* other = best + width;
     const int anchor = Lowest(free);
     const unsigned pattern = Pattern(free, anchor, inner);
     const std::size_t slot = std::size_t(anchor) * kPatterns + pattern;
-    const std::uint32_t* start = typeStart + slot * typeCount;
-    for (std::uint64_t open = available & typesAt[slot]; open != 0; open &= open - 1) {
-      const int t = std::countr_zero(open);
+    std::size_t count = Gather(typeStart + slot * typeCount, free, available & typesAt[slot], best, width);
+    if (count == 0) {
+      return false;
+    }
+    // A cell with one or two free neighbours is often tighter than the first open cell; one that
+    // nothing covers ends the branch at once.
+    auto tighter = [&](Word cells, int looks) {
+      for (; looks > 0 && Any(cells) && count > 1; --looks) {
+        const int cell = Lowest(cells);
+        cells = AndNot(cells, Bit<Word>(cell));
+        const unsigned sides =
+            BitAt(after, cell) | BitAt(before, cell) << 1 | BitAt(above, cell) << 2 | BitAt(below, cell) << 3;
+        const std::uint32_t* lists = sideStart + std::size_t(cell) * kSides * typeCount;
+        std::size_t n = 0;
+        for (unsigned covered = sides;; covered = (covered - 1) & sides) {
+          n += Gather(lists + covered * typeCount, free, available, other + n, count - n);
+          if (n >= count || covered == 0) {
+            break;
+          }
+        }
+        if (n == 0) {
+          return false;
+        }
+        if (n < count) {
+          std::swap(best, other);
+          count = n;
+        }
+      }
+      return true;
+    };
+    // Where the last piece of a type goes; with two of a kind left, either could go there first and
+    // each solution would be found twice.
+    auto tighterPiece = [&] {
+      for (std::uint64_t types = available; types != 0 && count > 1; types &= types - 1) {
+        const int t = std::countr_zero(types);
+        if (remaining[std::size_t(t)] != 1) {
+          continue;
+        }
+        const std::size_t n = Gather(solver.everyStart_.data() + t, free, 1, other, count);
+        if (n == 0) {
+          return false;
+        }
+        if (n < count) {
+          std::swap(best, other);
+          count = n;
+        }
+      }
+      return true;
+    };
+    if (lookNarrow && count > kTightEnough) {
+      const Word narrow = AndNot(free, Bit<Word>(anchor));
+      const Word two = AndNot((after & before) | (below & above) | ((after | before) & (below | above)),
+                              (after & before & (below | above)) | (below & above & (after | before)));
+      if (!tighter(AndNot(narrow & any, several), kPocketsLooked) ||
+          (count > kCorridorsWorthIt && !tighter(narrow & two, kCorridorsLooked))) {
+        return false;
+      }
+      // Near the root a wrong choice costs most, so there every cell and every piece is counted.
+      if (depth < kFullDepth && (!tighter(AndNot(narrow, two), 128) || !tighterPiece())) {
+        return false;
+      }
+    }
+
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint32_t i = best[k];
+      const int t = solver.options_[i].type;
       const std::uint64_t bit = std::uint64_t{1} << t;
+      if ((++result.nodes & 0xFFF) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) {
+        result.stopped = true;
+        return true;
+      }
       if (--remaining[std::size_t(t)] == 0) {
         available &= ~bit;
       }
-      for (std::uint32_t i = start[t], end = start[t + 1]; i != end; ++i) {
-        const Word mask = Load(i);
-        if (!Fits(mask, free)) {
-          continue;
-        }
-        if ((++result.nodes & 0xFFF) == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) {
-          result.stopped = true;
-          return true;
-        }
-        const Word next = free ^ mask;
-        if (pruneLoneCells && HasLoneCell(next)) {
-          continue;
-        }
-        chosen[std::size_t(depth)] = i;
-        if (Run(next, depth + 1)) {
-          return true;
-        }
-      }
+      chosen[std::size_t(depth)] = i;
+      const bool done = Run(free ^ Load(i), depth + 1);
       if (remaining[std::size_t(t)]++ == 0) {
         available |= bit;
+      }
+      if (done) {
+        return true;
       }
     }
     return false;
@@ -387,13 +586,37 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
     }
     return search;
   };
-  if (onSolution != nullptr || orbits_.empty()) {
+  if (orbits_.empty()) {
     Search<Word> search = start(limit);
     const bool stopped = search.Run(Narrow<Word>(open_), 0);
     search.result.exhaustive = !stopped;
+    if (onSolution != nullptr) {
+      search.result.solutions = search.listed;
+    }
     return search.result;
   }
   CountResult total;
+  if (onSolution != nullptr) {
+    // Listing takes the same shortcut as counting and hands out the images of what it finds.
+    std::uint64_t listed = 0;
+    for (const Orbit& orbit : orbits_) {
+      Search<Word> search = start(limit);
+      search.available &= ~(std::uint64_t{1} << pivot_);
+      search.pivotOption = int(orbit.option);
+      search.images = &orbit.images;
+      search.listed = listed;
+      const bool stopped = search.Run(Narrow<Word>(open_ ^ orbit.mask), 0);
+      total.nodes += search.result.nodes + 1;
+      listed = search.listed;
+      if (stopped) {
+        total.solutions = listed;
+        return total;
+      }
+    }
+    total.solutions = listed;
+    total.exhaustive = true;
+    return total;
+  }
   for (const Orbit& orbit : orbits_) {
     Search<Word> search = start((limit - total.solutions + orbit.weight - 1) / orbit.weight);
     search.available &= ~(std::uint64_t{1} << pivot_);
@@ -446,32 +669,36 @@ std::optional<std::vector<Placement>> Solver::FindOne() const {
   return found;
 }
 
-std::vector<Placement> Solver::ToPlacements(const std::uint32_t* chosen, int depth) const {
+std::vector<Placement> Solver::ToPlacements(const std::uint32_t* chosen, int depth, int symmetry,
+                                            int pivotOption) const {
   std::vector<Placement> placements(static_cast<std::size_t>(pieceCount_));
   std::vector<std::size_t> used(types_.size(), 0);
-  for (int d = 0; d < depth; ++d) {
-    const Option* option = &options_[chosen[d]];
-    const Mask128 mask{lo_[chosen[d]], hi_[chosen[d]]};
-    const Type& type = types_[option->type];
-    const int piece = type.pieces[used[option->type]++];
+  const std::vector<int>* map = symmetry > 0 ? &symmetries_[std::size_t(symmetry)] : nullptr;
+  for (int d = pivotOption < 0 ? 0 : -1; d < depth; ++d) {
+    const std::uint32_t index = d < 0 ? std::uint32_t(pivotOption) : chosen[d];
+    const Option& option = options_[index];
+    const Mask128 mask{lo_[index], hi_[index]};
+    const Type& type = types_[option.type];
+    const int piece = type.pieces[used[option.type]++];
     Placement& p = placements[std::size_t(piece)];
     for (int bit = 0; bit < int(cellOf_.size()); ++bit) {
       if (mask.Test(bit)) {
-        p.cells.push_back(cellOf_[std::size_t(bit)]);
+        p.cells.push_back(cellOf_[std::size_t(map != nullptr ? (*map)[std::size_t(bit)] : bit)]);
       }
     }
     std::sort(p.cells.begin(), p.cells.end());
     // Orientations are relative to the type's first piece; report the turn of this piece itself.
+    if (piece == type.pieces.front() && map == nullptr) {
+      p.quarterTurns = type.orientations[option.orientation].quarterTurns;
+      p.mirrored = type.orientations[option.orientation].mirrored;
+      continue;
+    }
     const Shape placed = Normalized(p.cells);
-    p.quarterTurns = type.orientations[option->orientation].quarterTurns;
-    p.mirrored = type.orientations[option->orientation].mirrored;
-    if (piece != type.pieces.front()) {
-      for (const Orientation& o : Orientations(shapes_[std::size_t(piece)], moves_)) {
-        if (o.cells == placed) {
-          p.quarterTurns = o.quarterTurns;
-          p.mirrored = o.mirrored;
-          break;
-        }
+    for (const Orientation& o : orientationsOf_[std::size_t(piece)]) {
+      if (o.cells == placed) {
+        p.quarterTurns = o.quarterTurns;
+        p.mirrored = o.mirrored;
+        break;
       }
     }
   }

@@ -34,11 +34,13 @@ struct CountResult {
 // identical pieces do not matter for the win — and it keeps the search from repeating itself k! times.
 //
 // Boards of up to 128 cells of any proportions (a 10 x 10 level, the 3 x 20 pentomino rectangle).
-// The search fills the first open cell in a fixed order, trying every placement of every unused piece
-// that covers it; placements are precomputed per cell as bit masks. Counting without a callback also
-// uses the symmetries of the problem, when it has any: it places one unique piece first, only once per
-// set of placements that the symmetries map onto each other, and weights what it finds, so the counts
-// stay the full counts.
+// Each node branches on the open cell (or, near the root, the last piece of a kind) with the fewest
+// placements that still fit, found among the first open cell of a fixed fill order and, on boards
+// with closed cells, the cells with one or two free neighbours; a cell that nothing can cover ends
+// the branch. Placements are precomputed per cell as bit masks. Counting and listing also use the
+// symmetries of the problem, when it has any: they place one unique piece first, only once per set of
+// placements that the symmetries map onto each other, and weight what they find (counting) or hand
+// out its images (listing), so the results stay the full results.
 class Solver {
  public:
   Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves);
@@ -52,7 +54,8 @@ class Solver {
   CountResult Count(std::uint64_t limit, const std::atomic<bool>* stop = nullptr) const;
 
   // Calls `onSolution` with one placement per piece (in the order the pieces were given) for each
-  // solution until it returns false or `limit` solutions were reported.
+  // solution until it returns false or `limit` solutions were reported. The order of the solutions is
+  // the search's own: nothing should rely on which comes first.
   CountResult Enumerate(std::uint64_t limit,
                         const std::function<bool(const std::vector<Placement>&)>& onSolution) const;
 
@@ -82,10 +85,13 @@ class Solver {
   struct Orbit {
     Mask128 mask;
     std::uint64_t weight = 1;
+    std::uint32_t option = 0;  // an entry of options_ with this placement
+    std::vector<int> images;   // per placement of the orbit, a symmetry that makes it
   };
   void FindOrbits(const Board& board, const std::vector<std::vector<Mask128>>& placementsOf);
 
-  std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth) const;
+  // The solution of the chosen options (after the pivot's, when given), moved by a symmetry.
+  std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth, int symmetry, int pivotOption) const;
 
   std::string error_;
   int width_ = 0;
@@ -93,20 +99,26 @@ class Solver {
   Moves moves_ = Moves::translate;
   bool columnMajor_ = false;
   std::vector<Shape> shapes_;  // the given pieces, normalized
-  std::vector<Cell> cellOf_;   // bit index -> board cell
+  std::vector<std::vector<Orientation>> orientationsOf_;
+  std::vector<Cell> cellOf_;  // bit index -> board cell
   Mask128 open_;
   std::vector<Type> types_;
   // Per option; the two halves of the masks apart, so that boards of one word never load the other.
   std::vector<std::uint64_t> lo_;
   std::vector<std::uint64_t> hi_;
   std::vector<Option> options_;
-  std::vector<std::uint32_t> typeStart_;  // per bit, neighbourhood pattern and type: start into options_
-  std::vector<std::uint64_t> typesAt_;    // per bit and pattern: the types with options there
-  Mask128 lineStart_;                     // cells first and last in their line of the fill order
+  std::vector<std::uint32_t> typeStart_;   // per bit, neighbourhood pattern and type: start into options_
+  std::vector<std::uint64_t> typesAt_;     // per bit and pattern: the types with options there
+  std::vector<std::uint32_t> sideStart_;   // per bit, neighbours covered and type: start into options_
+  std::vector<std::uint32_t> everyStart_;  // per type: start into options_ of all its placements
+  std::size_t maxChoices_ = 0;             // the longest list of one cell over all types
+  Mask128 lineStart_;                      // cells first and last in their line of the fill order
   Mask128 lineEnd_;
   int smallestPiece_ = 0;
-  int pivot_ = -1;  // the type placed first when counting by orbits
+  bool connected_ = true;  // every piece is one edge-connected part
+  int pivot_ = -1;         // the type placed first when counting by orbits
   std::vector<Orbit> orbits_;
+  std::vector<std::vector<int>> symmetries_;  // bit -> bit, the identity first
   int pieceCount_ = 0;
   int inner_ = 1;  // cells per line of the fill order
 };

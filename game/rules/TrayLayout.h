@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/rules/LevelText.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera {
 
@@ -18,7 +19,7 @@ struct GridCell {
 // The bounding box of a piece cut from the board and how its cells are named inside it. Local columns
 // keep the parity of board columns, so they start at 0 when the leftmost board column is even.
 struct PieceBox {
-  static constexpr int kCellSize = 30;
+  static constexpr int kCellSize = BoardGeometry::kPieceCell;
 
   int firstColumn = 1;  // board column of the first cell in group order, the leftmost
   int lastColumn = 1;   // board column of the last cell, the rightmost
@@ -58,7 +59,7 @@ struct TraySlot {
 };
 
 struct TrayLayout {
-  static constexpr int kTrayWidth = 720;
+  static constexpr int kTrayWidth = BoardGeometry::kTrayWidth;
   static constexpr int kOneRowLimit = 651;
   static constexpr int kSingleBand = 280;
   static constexpr int kPairBand = 260;

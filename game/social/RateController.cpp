@@ -2,14 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/platform/LinkOpener.h"
-#include "engine/platform/PlatformInfo.h"
 #include "engine/scene/World.h"
+#include "game/flow/StorePage.h"
 #include "game/progress/DataStatistics.h"
 
 namespace tessera {
 
-std::string RateController::StoreLink() { return "market://details?id=" + std::string(engine::kPackageName); }
+std::string RateController::StoreLink() { return StorePageLink(); }
 
 bool RateController::IsShowRate() {
   DataStatistics* stats = DataStatistics::Instance(GetWorld());
@@ -28,11 +27,6 @@ void RateController::Rate(int star) {
 
 void RateController::ShowRate() { OpenStorePage(GetWorld()); }
 
-bool RateController::OpenStorePage(engine::World& world) {
-  // A link that cannot be opened is logged by the opener; the rating stands either way.
-  if (auto* links = world.Service<engine::LinkOpener>()) return links->Open(StoreLink());
-  spdlog::warn("No link opener: the store page {} is not opened", StoreLink());
-  return false;
-}
+bool RateController::OpenStorePage(engine::World& world) { return tessera::OpenStorePage(world); }
 
 }  // namespace tessera

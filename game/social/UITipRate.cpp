@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/social/RateController.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UITipGetGift.h"
+#include "game/flow/LevelRun.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -49,13 +49,11 @@ void UITipRate::StarMark(int num) {
   Close(true, false, [this, num] {
     engine::World& world = GetWorld();
     if (RateController* rate = RateController::Instance(world)) rate->Rate(num);
-    Navigator* nav = Navigator::Of(world);
-    UITipGetGift* gift = nav ? nav->Open<UITipGetGift>() : nullptr;
-    if (!gift) return;
-    gift->SetGift(GiftType::hint, kThanksHints, "Congratulations!\nThanks for your appraise!");
-    gift->SetClickCallback([this] {
+    GiftOffer thanks = LevelRun(world).GrantRatingThanks(kThanksHints);
+    thanks.then = [this] {
       if (Callback then = onClickCallback) then();
-    });
+    };
+    if (Navigator* nav = Navigator::Of(world)) nav->OfferGift(thanks);
   });
 }
 

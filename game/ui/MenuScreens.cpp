@@ -11,8 +11,7 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/progress/DataSetting.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIOption.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera::menus {
 
@@ -68,7 +67,7 @@ void ShowStarsAndDiamonds(engine::World& world, engine::Text* stars, engine::Tex
 }
 
 void ShowOptions(engine::World& world) {
-  if (Navigator* nav = Navigator::Of(world)) nav->Open<UIOption>();
+  if (Navigator* nav = Navigator::Of(world)) nav->Open(ScreenId::option);
 }
 
 }  // namespace tessera::menus

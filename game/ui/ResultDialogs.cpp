@@ -4,16 +4,15 @@
 #include "engine/scene/World.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
-#include "game/ui/UITipTop.h"
+#include "game/flow/LevelRun.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera::results {
 
 namespace {
 
 void CloseChapterNotice(const Navigator& nav) {
-  if (UITipTop* notice = nav.Find<UITipTop>(); notice && notice->Object().ActiveInHierarchy()) {
+  if (UIDialog* notice = nav.Find(ScreenId::tipTop); notice && notice->Object().ActiveInHierarchy()) {
     notice->Close(true, false, nullptr);
   }
 }
@@ -30,7 +29,7 @@ ResultValues ReadResultValues(engine::World& world) {
   v.level = progress->GetGameLevelData(v.chapter, selected.levelId);
   v.next = progress->GetGameLevelData(v.chapter, selected.levelId + 1);
   v.finished = progress->ChapterStars(v.chapter);
-  v.replay = v.level && v.level->levelState == LevelState::isFinish;
+  v.replay = !LevelRun::LastWin(world).firstWin;
   return v;
 }
 
@@ -46,11 +45,9 @@ void ShowShareGroup(engine::World& world, engine::SceneObject* group) {
 
 Callback RetryLevel(engine::World& world) {
   return [&world] {
-    const Navigator* nav = Navigator::Of(world);
-    UIGame* game = nav ? nav->Find<UIGame>() : nullptr;
-    if (!game) return;
-    game->mFinish = false;
-    game->StartNewGame();
+    Navigator* nav = Navigator::Of(world);
+    if (!nav) return;
+    nav->PlaySelectedLevel();
     CloseChapterNotice(*nav);
   };
 }
@@ -59,15 +56,13 @@ Callback NextLevel(engine::World& world) {
   return [&world] {
     Navigator* nav = Navigator::Of(world);
     const DataGameProgress* progress = DataGameProgress::Instance(world);
-    UIGame* game = nav ? nav->Find<UIGame>() : nullptr;
     const DataGameModeSave* chapter = nav ? nav->Selected().chapter : nullptr;
-    if (!game || !chapter || !progress) return;
-    // Looked up now: the win has been recorded since the dialog opened.
+    if (!chapter || !progress) return;
     const DataGameLevelSave* next = progress->GetGameLevelData(chapter->gameModeName, nav->Selected().levelId + 1);
     if (next) {
       nav->SelectLevel(next->id);
-      game->StartNewGame();
-    } else {
+      nav->PlaySelectedLevel();
+    } else if (UIDialog* game = nav->Find(ScreenId::game)) {
       game->Close(true, true, nullptr);
     }
     CloseChapterNotice(*nav);

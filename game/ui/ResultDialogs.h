@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/ui/Callback.h"
+#include "game/flow/Callback.h"
 
 namespace engine {
 class SceneObject;
@@ -20,16 +20,14 @@ namespace tessera::results {
 // Levels per chapter as the texts and bars count them.
 inline constexpr int kChapterLevels = 60;
 
-// The present level and its chapter, read while the result opens: the win is not recorded yet, so a
-// level already finished is a replay.
+// The present level and its chapter, read while the result opens: the win is recorded already.
 struct ResultValues {
   std::string chapter;
   const DataGameLevelSave* level = nullptr;
   const DataGameLevelSave* next = nullptr;  // null after the chapter's last level
-  int finished = 0;                         // the chapter's finished levels
-  bool replay = false;
-  // Finished levels counting this win.
-  int Shown() const { return replay ? finished : finished + 1; }
+  int finished = 0;                         // the chapter's finished levels, this win counted
+  bool replay = false;                      // the level was finished before this win
+  int Shown() const { return finished; }
 };
 ResultValues ReadResultValues(engine::World& world);
 

@@ -7,8 +7,7 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -89,7 +88,7 @@ void UIDaily::StartLevel(DataGameModeSave& chapter, int which) {
   selection.levelId = (*task)->id;
   selection.dailyLevel = &**task;
   nav->Select(selection);
-  Close(true, false, [this, nav] { nav->Open<UIGame>(true, this); });
+  Close(true, false, [this, nav] { nav->Open(ScreenId::game, true, this); });
 }
 
 }  // namespace tessera

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/progress/DataGameModeSave.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;

@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
 #include "game/ads/AdSdk.h"
+#include "game/flow/LevelRun.h"
+#include "game/flow/Navigator.h"
 #include "game/level/DataLevelCsv.h"
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
@@ -20,17 +24,6 @@
 #include "game/puzzle/UIBlockContainer.h"
 #include "game/rules/ChapterCatalog.h"
 #include "game/rules/TrayLayout.h"
-#include "game/social/RateController.h"
-#include "game/social/UITipRate.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIHome.h"
-#include "game/ui/UIOption.h"
-#include "game/ui/UITipGetGift.h"
-#include "game/ui/UITipRotateGuide.h"
-#include "game/ui/UITipScore.h"
-#include "game/ui/UITipScore_Rotate.h"
-#include "game/ui/UITipTop.h"
-#include "game/ui/UITipVideoAddHints.h"
 
 namespace tessera {
 
@@ -63,17 +56,7 @@ engine::SceneObject* MakeSilhouette(UIBlockContainer& piece, engine::SceneObject
 
 }  // namespace
 
-std::string UIGame::ModeName(GameMode mode) {
-  switch (mode) {
-    case GameMode::normal:
-      return "normal";
-    case GameMode::daily:
-      return "daily";
-    case GameMode::rotate:
-      return "rotate";
-  }
-  return "normal";
-}
+std::string UIGame::ModeName(GameMode mode) { return LevelRun::ModeName(mode); }
 
 void UIGame::Awake() {
   UIDialog::Awake();
@@ -116,8 +99,10 @@ void UIGame::Awake() {
     // Only the game screen the controller runs answers; a screen built on its own has no hint button
     // being watched.
     const Navigator* nav = Navigator::Of(GetWorld());
-    if (nav && nav->Find<UIGame>() == this) StopShakeTip();
+    if (nav && nav->Find(ScreenId::game) == this) StopShakeTip();
+    KeepLevel();
   };
+  play->pieceLifted = [this] { KeepLevel(); };
 }
 
 void UIGame::Start() {
@@ -141,13 +126,39 @@ void UIGame::AfterShow() {
   const DataGameProgress* progress = DataGameProgress::Instance(world);
   const bool needGuide =
       nav && nav->Selected().gameMode == GameMode::rotate && !(progress && progress->FirstRotateLevelWon());
-  if (needGuide) nav->Open<UITipRotateGuide>();
+  if (needGuide) nav->Open(ScreenId::tipRotateGuide);
   if (AdSdk* ads = AdSdk::Instance(world)) ads->ShowSwitchMenuVideo();
 }
 
 void UIGame::AfterClose() {
   UIDialog::AfterClose();
+  // Leaving the level ends it: the next start does not offer it again.
+  if (levelStarted_ && !paintedLevel) LevelRun(GetWorld()).Forget();
+  levelStarted_ = false;
   paintedLevel.reset();
+}
+
+void UIGame::KeepLevel() {
+  if (paintedLevel || mWin || !levelStarted_) return;
+  const Navigator* nav = Navigator::Of(GetWorld());
+  if (nav && nav->Find(ScreenId::game) == this) LevelRun(GetWorld()).Keep(nav->Selected(), play->board);
+}
+
+int UIGame::RestoreMoves(const std::vector<Move>& moves) {
+  if (!mBlockBoardControl) return 0;
+  int placed = 0;
+  for (const Move& move : moves) {
+    auto it = std::find_if(blockContainerList.begin(), blockContainerList.end(),
+                           [&move](const UIBlockContainer* piece) { return piece->id == move.piece; });
+    if (it != blockContainerList.end() && (*it)->SettleAt(move, mBlockBoardControl->blockColumnList())) {
+      ++placed;
+    } else {
+      spdlog::warn("UIGame: the kept move of piece {} to {} {} no longer fits; the piece stays in the tray",
+                   move.piece, move.column, move.row);
+    }
+  }
+  KeepLevel();
+  return placed;
 }
 
 std::string UIGame::LevelIdentifier() const {
@@ -190,35 +201,39 @@ void UIGame::StartNewGame() {
                          : sel.gameMode == GameMode::daily ? chapterName
                                                            : chapterName + " Level " + std::to_string(sel.levelId));
   }
+  LevelRun run(world);
   if (sel.chapter != gameMode || sel.levelId != gameLevelId) {
     gameMode = sel.chapter;
     gameLevelId = sel.levelId;
-    if (sel.gameMode == GameMode::daily) {
-      mFinish = sel.dailyLevel && sel.dailyLevel->levelState == LevelState::isFinish;
-    } else {
-      DataGameProgress* progress = DataGameProgress::Instance(world);
-      const DataGameLevelSave* level = progress ? progress->GetGameLevelData(chapterName, gameLevelId) : nullptr;
-      mFinish = level && level->levelState == LevelState::isFinish;
-    }
+    mFinish = run.IsFinished(sel);
   }
   mWin = false;
-  DataLevelCsv* levels = DataLevelCsv::Instance(world);
+  winRecord_ = {};
   if (paintedLevel) {
     mFinish = false;
     blockList = *paintedLevel;
     // A painted number may be any int: it costs what its piece costs, as in a decoded line.
     CompactPieceNumbers(blockList);
   } else {
-    blockList = levels ? levels->GetLevelData(ModeName(sel.gameMode), sel.chapter->id, sel.levelId) : LevelGrid{};
+    blockList = run.Grid(sel);
   }
   if (blockList.empty()) {
     // Never played: the cells keep the previous level's values, and winning those would credit this level.
     spdlog::error("UIGame: {} level {} does not decode; the board stays empty", chapterName, sel.levelId);
     blockList.assign(UIBlockBoardControl::kSize, std::vector<std::int32_t>(UIBlockBoardControl::kSize, -1));
   }
+  FillToBoard(blockList, UIBlockBoardControl::kSize);
   CreatBlockBoard(blockList);
   CreatBlockContainerBoard();
   if (DataGameUser* user = DataGameUser::Instance(world)) mTipNum = user->GetDataGameUser().Hints;
+  levelStarted_ = true;
+  // A fresh start replaces the level kept before; one brought back gets its pieces again.
+  std::vector<Move> moves = std::exchange(pendingMoves, {});
+  if (moves.empty() || mFinish) {
+    if (!paintedLevel) run.Forget();
+  } else {
+    RestoreMoves(moves);
+  }
 }
 
 void UIGame::ReStartGame() {
@@ -256,18 +271,10 @@ void UIGame::Win() {
   mWin = true;
   DeleteBlockMatchContainer();
   DoWaitFor(0, [this] { WinAnimation(); });
+  // In the store before anything else shows: a back key, a quit or a kill from here on keeps the win.
+  winRecord_ = LevelRun(world).Win(sel);
   if (ads) ads->ShowSmartInterstitial();
-  wonLevelState_.reset();
-  if (!daily && sel.chapter) {
-    DataGameProgress* progress = DataGameProgress::Instance(world);
-    const DataGameLevelSave* level =
-        progress ? progress->GetGameLevelData(sel.chapter->gameModeName, sel.levelId) : nullptr;
-    if (level) wonLevelState_ = level->levelState;
-  }
   DoWaitFor(1.5f, [this] { RewardStep(); });
-  if (DataStatistics* stats = DataStatistics::Instance(world); stats && sel.chapter) {
-    stats->WinBattle(sel.chapter->gameModeName);
-  }
 }
 
 void UIGame::DeleteBlockMatchContainer() {
@@ -302,78 +309,37 @@ void UIGame::WinAnimation() {
 }
 
 void UIGame::RewardStep() {
-  engine::World& world = GetWorld();
-  Navigator* nav = Navigator::Of(world);
+  Navigator* nav = Navigator::Of(GetWorld());
   const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
   if (!nav || !sel.chapter) return;
-  const std::string gotGift = "Congratulations!\nGot a gift!";
   if (sel.gameMode != GameMode::daily) {
-    const bool firstWin = wonLevelState_ && *wonLevelState_ != LevelState::isFinish;
-    UITipGetGift* gift = sel.levelId >= 10 && sel.levelId % 10 == 0 && firstWin ? nav->Open<UITipGetGift>() : nullptr;
-    if (gift) {
-      gift->SetGift(GiftType::hint, 1, gotGift);
-      gift->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowRateAndScore(); }); });
+    if (winRecord_.gift) {
+      GiftOffer gift = *winRecord_.gift;
+      gift.then = [this] { DoWaitFor(0.3f, [this] { ShowRateAndScore(); }); };
+      if (!nav->OfferGift(gift)) ShowRateAndScore();
     } else {
       ShowRateAndScore();
     }
-  } else if (nav->Find<UITipGetGift>()) {
-    DataGameUser* user = DataGameUser::Instance(world);
-    const ChapterEntry* day = ChapterCatalog::FindByName(sel.chapter->gameModeName);
-    if (day && day->mode != ChapterMode::daily) day = nullptr;
-    bool shown = true;
-    if (sel.dailyLevel && sel.dailyLevel->levelState == LevelState::isFinish) {
-      nav->Open<UITipGetGift>()->SetGift(GiftType::hint, 0, "Congratulations!\nCompleted the Daily level!");
-    } else if (day) {
-      if (user) {
-        if (day->number == 1) user->FinishEasyDailyTaskState();
-        if (day->number == 2) user->FinishNormalDailyTaskState();
-        if (day->number == 3) user->FinishHardDailyTaskState();
-      }
-      nav->Open<UITipGetGift>()->SetGift(GiftType::hint, day->dailyHints, gotGift);
-    } else {
-      shown = false;
-    }
-    if (shown) nav->Find<UITipGetGift>()->SetClickCallback([this] { Close(true, true, nullptr); });
+  } else if (winRecord_.gift) {
+    GiftOffer gift = *winRecord_.gift;
+    gift.then = [this] { Close(true, true, nullptr); };
+    nav->OfferGift(gift);
   }
   for (UIBlockContainer* piece : blockContainerList) piece->Object().SetActive(false);
 }
 
 void UIGame::ShowRateAndScore() {
-  engine::World& world = GetWorld();
-  Navigator* nav = Navigator::Of(world);
-  RateController* rate = RateController::Instance(world);
-  UITipRate* prompt = nav && rate && rate->IsShowRate() ? nav->Open<UITipRate>() : nullptr;
-  if (prompt) {
-    prompt->SetClickCallback([this] { DoWaitFor(0.3f, [this] { ShowScore(); }); });
-  } else {
-    ShowScore();
-  }
+  Navigator* nav = Navigator::Of(GetWorld());
+  if (!nav || !nav->OfferRating([this] { DoWaitFor(0.3f, [this] { ShowScore(); }); })) ShowScore();
 }
 
 void UIGame::ShowScore() {
-  engine::World& world = GetWorld();
-  Navigator* nav = Navigator::Of(world);
+  Navigator* nav = Navigator::Of(GetWorld());
   const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
   if (!nav || !sel.chapter) return;
-  const bool rotate = sel.gameMode == GameMode::rotate;
-  // The result opens before the level is marked finished: what it shows depends on that order.
-  if (rotate) {
-    nav->Open<UITipScore_Rotate>();
-  } else {
-    nav->Open<UITipScore>();
-  }
-  DataGameProgress* progress = DataGameProgress::Instance(world);
-  if (!progress) return;
-  const std::string name = sel.chapter->gameModeName;
-  progress->SetGameModeLevelState(name, sel.levelId, LevelState::isFinish);
-  progress->OpenNextLevel(name, sel.levelId);
-  if (rotate) return;
-  const int stars = progress->NormalStars();
-  spdlog::debug("openedlevelnum {}", stars);
-  if (const ChapterEntry* opened = ChapterCatalog::OpenedAtStars(stars)) {
-    if (UITipTop* notice = nav->Open<UITipTop>()) notice->SetDesc(std::string(opened->name));
-    progress->OpenGameMode(opened->name);
-  }
+  nav->Open(sel.gameMode == GameMode::rotate ? ScreenId::tipScoreRotate : ScreenId::tipScore);
+  // Only the win that opened the chapter tells of it.
+  if (!winRecord_.chapterOpened.empty()) nav->AnnounceChapter(winRecord_.chapterOpened);
 }
 
 void UIGame::DoClose() {
@@ -389,13 +355,13 @@ void UIGame::DoClose() {
 }
 
 void UIGame::Option() {
-  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIOption>();
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::option);
 }
 
 void UIGame::TipQuit() { Close(true, true, nullptr); }
 
 void UIGame::ShowWin() {
-  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipScore>();
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::tipScore);
 }
 
 void UIGame::DoWaitFor(float time, Callback cb) { StartCoroutine(WaitThen(time, std::move(cb))); }
@@ -446,16 +412,14 @@ void UIGame::HitTip() {
   engine::World& world = GetWorld();
   Navigator* nav = Navigator::Of(world);
   if (mTipNum <= 0) {
-    if (nav) nav->Open<UITipVideoAddHints>();
+    if (nav) nav->Open(ScreenId::tipVideoAddHints);
     return;
   }
-  const int hinted = play->board.TakeHint();
+  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
+  const int hinted = LevelRun(world).Hint(play->board, sel, mFinish, paintedLevel.has_value());
   if (hinted <= 0 || std::size_t(hinted) > blockCombinationInBoardList.size()) return;  // nothing to show: none spent
   for (UIBlock* cell : blockCombinationInBoardList[std::size_t(hinted - 1)]) cell->mTip = true;
-  if (!paintedLevel) {
-    mTipNum -= 1;
-    if (DataGameUser* user = DataGameUser::Instance(world)) user->AddUserTipGifts(-1);
-  }
+  // The wallet's announcement brings the count down.
   StopShakeTip();
 }
 
@@ -542,7 +506,7 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
     }
   } else if (mode == "daily") {
     gameMode = GameMode::daily;
-    const ChapterEntry* entry = ChapterCatalog::Find(ChapterMode::daily, chapter);
+    const ChapterEntry* entry = ChapterCatalog::Find(GameMode::daily, chapter);
     if (entry && chapter <= 3) {
       auto& daily = world.Global<DirectDailyRecords>();
       DataGameModeSave& day = daily.chapters[std::size_t(chapter - 1)];
@@ -579,7 +543,7 @@ bool OpenLevel(engine::World& world, const std::string& mode, int chapter, int l
   for (UIDialog* dialog : world.FindObjectsOfType<UIDialog>()) {
     if (dialog != game) dialog->Close(false, false, nullptr);
   }
-  nav->Open<UIGame>(false, nav->Find<UIHome>());
+  nav->Open<UIGame>(false, nav->Find(ScreenId::home));
   return true;
 }
 

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/LevelRun.h"
+#include "game/flow/UIDialog.h"
 #include "game/progress/Define.h"
 #include "game/puzzle/PlayContext.h"
 #include "game/rules/LevelText.h"
-#include "game/ui/UIDialog.h"
 
 namespace engine {
 class SceneObject;
@@ -57,6 +58,9 @@ class UIGame : public UIDialog {
   std::optional<LevelGrid> paintedLevel;
   // The level in play and what its cells and pieces may ask of the screen; shared with them.
   std::shared_ptr<PlayContext> play = std::make_shared<PlayContext>();
+  // Pieces to put back where they lay when the next level starts: a level brought back after the app
+  // was killed.
+  std::vector<Move> pendingMoves;
 
   void Awake() override;
   void Start() override;
@@ -66,9 +70,14 @@ class UIGame : public UIDialog {
   void AfterClose() override;
   // The back key: leaves the level, but only when no other dialog is open over the game.
   void DoClose() override;
+  void OnStoreChanged(StoreEvent event) override {
+    if (event == StoreEvent::wallet) updataHintsNum();
+  }
 
   // Starts (or restarts) the present level of the screen controller.
   void StartNewGame();
+  // Puts pieces on the board without a finger; returns how many the board took.
+  int RestoreMoves(const std::vector<Move>& moves);
   // Plays the present level again, even a finished one.
   void ReStartGame();
   // Every board cell that needs a piece is covered.
@@ -110,9 +119,13 @@ class UIGame : public UIDialog {
   void WinAnimation();
   void RewardStep();
   engine::Routine WaitThen(float time, Callback cb);
+  // Keeps the pieces on the board as the level in play.
+  void KeepLevel();
 
-  // The state of the level just won, read before anything marks it finished.
-  std::optional<LevelState> wonLevelState_;
+  // What the last win recorded, for the dialogs after it.
+  WinRecord winRecord_;
+  // A level was started since the screen last closed: closing it leaves that level.
+  bool levelStarted_ = false;
 };
 
 // Opens the game screen straight on one level, as the program's --level does: mode "normal",

@@ -7,16 +7,7 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIDaily.h"
-#include "game/ui/UIMenu.h"
-#include "game/ui/UIMenu_Rotate.h"
-#include "game/ui/UIOption.h"
-#include "game/ui/UITipDailyLogin.h"
-#include "game/ui/UITipNoSave.h"
-#include "game/ui/UITipShareUnlock.h"
-#include "game/ui/UITipVideoOpen.h"
-#include "game/ui/UITipVideoUnavailable.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -60,7 +51,7 @@ void UIHome::AfterShow() {
   engine::World& world = GetWorld();
   DataGameUser* user = DataGameUser::Instance(world);
   if (Navigator* nav = Navigator::Of(world)) {
-    if (auto* notice = nav->Find<UITipNoSave>()) notice->ShowOnceIfNotSaving();
+    nav->NoticeIfNotSaving();
   }
   if (loginPending_) {
     StartCoroutine(ShowDailyLogin());
@@ -86,7 +77,7 @@ engine::Routine UIHome::ShowDailyLogin() {
   const DataGameUser* user = DataGameUser::Instance(world);
   loginPending_ = false;
   if (nav && user) {
-    if (auto* login = nav->Open<UITipDailyLogin>()) login->ShowDate(user->GetDataGameUser().continuousLoginTimes);
+    nav->ShowLoginStreak(user->GetDataGameUser().continuousLoginTimes);
   }
   mCanClick = true;
 }
@@ -96,7 +87,7 @@ void UIHome::Play() {
   Navigator* nav = Navigator::Of(GetWorld());
   if (!nav) return;
   nav->SelectGameMode(GameMode::normal);
-  Close(true, false, [this, nav] { nav->Open<UIMenu>(true, this); });
+  Close(true, false, [this, nav] { nav->Open(ScreenId::menu, true, this); });
 }
 
 void UIHome::DailyTask() {
@@ -104,7 +95,7 @@ void UIHome::DailyTask() {
   Navigator* nav = Navigator::Of(GetWorld());
   if (!nav) return;
   nav->SelectGameMode(GameMode::daily);
-  Close(true, false, [this, nav] { nav->Open<UIDaily>(true, this); });
+  Close(true, false, [this, nav] { nav->Open(ScreenId::daily, true, this); });
 }
 
 void UIHome::RotateMode() {
@@ -115,15 +106,15 @@ void UIHome::RotateMode() {
   if (!nav) return;
   if (user && user->GetDataGameUser().shareTimes > 0) {
     nav->SelectGameMode(GameMode::rotate);
-    Close(true, false, [this, nav] { nav->Open<UIMenu_Rotate>(true, this); });
+    Close(true, false, [this, nav] { nav->Open(ScreenId::menuRotate, true, this); });
   } else {
-    nav->Open<UITipShareUnlock>();
+    nav->Open(ScreenId::tipShareUnlock);
   }
 }
 
 void UIHome::Option() {
   if (!mCanClick) return;
-  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UIOption>();
+  if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::option);
 }
 
 void UIHome::WatchAds() {
@@ -132,13 +123,19 @@ void UIHome::WatchAds() {
   AdSdk* ads = AdSdk::Instance(world);
   if (!nav || !ads) return;
   if (ads->canWatchVideo()) {
-    if (!nav->IsShown<UITipVideoOpen>()) {
-      nav->Open<UITipVideoOpen>();
+    if (!nav->IsShown(ScreenId::tipVideoOpen)) {
+      nav->Open(ScreenId::tipVideoOpen);
       ads->ShowRewardedVideo();
     }
-  } else if (!nav->IsShown<UITipVideoUnavailable>()) {
-    nav->Open<UITipVideoUnavailable>();
+  } else if (!nav->IsShown(ScreenId::tipVideoUnavailable)) {
+    nav->Open(ScreenId::tipVideoUnavailable);
   }
+}
+
+void UIHome::OnStoreChanged(StoreEvent event) {
+  const DataGameUser* user = DataGameUser::Instance(GetWorld());
+  const bool shared = user && user->GetDataGameUser().shareTimes > 0;
+  if (event == StoreEvent::wallet && shared && mRotateLock && mRotateLock->ActiveSelf()) OpenRotateMode();
 }
 
 void UIHome::OpenRotateMode() {

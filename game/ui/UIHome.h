@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace tessera {
 
@@ -20,6 +20,8 @@ class UIHome : public UIDialog {
   void BeforeShow() override;
   void AfterShow() override;
   void DoClose() override;
+  // The day's first share opens the rotate mode.
+  void OnStoreChanged(StoreEvent event) override;
 
   // --- buttons ---
   void Play();

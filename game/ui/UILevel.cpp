@@ -11,8 +11,8 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
+#include "game/flow/LevelRun.h"
+#include "game/flow/Navigator.h"
 #include "game/ui/UILevelItem.h"
 #include "game/ui/UIScrollControl.h"
 
@@ -126,7 +126,7 @@ void UILevel::SelectGameLevel(int gamelevelid) {
   if (!level || level->levelState == LevelState::isLock) return;
   menus::ClickSound(world);
   DataLevelCsv* levels = DataLevelCsv::Instance(world);
-  const std::string why = levels ? levels->LevelProblem(UIGame::ModeName(selected.gameMode), chapter->id, gamelevelid)
+  const std::string why = levels ? levels->LevelProblem(LevelRun::ModeName(selected.gameMode), chapter->id, gamelevelid)
                                  : "no level catalogue";
   if (!why.empty()) {
     // Never played: the previous level's board would stand in for it, and a win would credit it.
@@ -136,7 +136,7 @@ void UILevel::SelectGameLevel(int gamelevelid) {
   }
   Close(true, false, [this, nav, gamelevelid] {
     nav->SelectLevel(gamelevelid);
-    nav->Open<UIGame>(true, this);
+    nav->Open(ScreenId::game, true, this);
   });
 }
 

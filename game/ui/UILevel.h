@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;
@@ -50,6 +50,7 @@ class UILevel : public UIDialog {
   void BeforeShow() override;
   void AfterShow() override;
   void DoClose() override;
+  void OnStoreChanged(StoreEvent) override { UpdateStarAndDiamondNum(); }
 
   void CreatLevelItem();
   void SelectGameLevel(int gamelevelid);

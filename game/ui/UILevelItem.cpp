@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
 #include "game/progress/DataGameProgress.h"
-#include "game/ui/Navigator.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 

@@ -1,6 +1,6 @@
 #include "game/ui/UILogin.h"
 
-#include "game/ui/Navigator.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 

@@ -12,8 +12,7 @@
 #include "game/progress/DataGameUser.h"
 #include "game/progress/DataSetting.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UILevel.h"
+#include "game/flow/Navigator.h"
 #include "game/ui/UIMenuItem.h"
 #include "game/ui/UIScrollControl.h"
 
@@ -92,7 +91,7 @@ void UIMenu::DoClose() {
   if (menus::ShownAlone(*this)) Close(true, true, nullptr);
 }
 
-void UIMenu::ShowLevelScreen(Navigator& nav) { nav.Open<UILevel>(true, this); }
+void UIMenu::ShowLevelScreen(Navigator& nav) { nav.Open(ScreenId::level, true, this); }
 
 void UIMenu::SelectGameMode(const DataGameModeSave& chapter) {
   engine::World& world = GetWorld();

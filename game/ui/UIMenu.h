@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/progress/DataGameModeSave.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;
@@ -39,6 +39,7 @@ class UIMenu : public UIDialog {
   void BeforeShow() override;
   void AfterShow() override;
   void DoClose() override;
+  void OnStoreChanged(StoreEvent) override { UpdateStarAndDiamondNum(); }
 
   void CreatMenuItem();
   void SelectGameMode(const DataGameModeSave& chapter);

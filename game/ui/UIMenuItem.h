@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "game/progress/DataGameModeSave.h"
-#include "game/ui/Callback.h"
+#include "game/flow/Callback.h"
 
 namespace engine {
 class Text;

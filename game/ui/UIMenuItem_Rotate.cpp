@@ -1,8 +1,7 @@
 #include "game/ui/UIMenuItem_Rotate.h"
 
 #include "engine/uigfx/Text.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UITipUnlock.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -40,7 +39,7 @@ void UIMenuItem_Rotate::OnClick() {
     return;
   }
   Navigator* nav = Navigator::Of(GetWorld());
-  if (UITipUnlock* offer = nav ? nav->Open<UITipUnlock>() : nullptr) offer->SetGameMode(*chapter);
+  if (nav) nav->OfferUnlock(*chapter);
 }
 
 }  // namespace tessera

@@ -1,7 +1,6 @@
 #include "game/ui/UIMenu_Rotate.h"
 
-#include "game/ui/Navigator.h"
-#include "game/ui/UILevel_Rotate.h"
+#include "game/flow/Navigator.h"
 #include "game/ui/UIMenuItem_Rotate.h"
 #include "game/ui/UIScrollControl.h"
 
@@ -23,6 +22,6 @@ void UIMenu_Rotate::UpdateMenuItemState() {
   for (UIMenuItem* item : uiMenuItemList) item->ShowState();
 }
 
-void UIMenu_Rotate::ShowLevelScreen(Navigator& nav) { nav.Open<UILevel_Rotate>(true, this); }
+void UIMenu_Rotate::ShowLevelScreen(Navigator& nav) { nav.Open(ScreenId::levelRotate, true, this); }
 
 }  // namespace tessera

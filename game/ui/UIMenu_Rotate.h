@@ -10,6 +10,10 @@ class UIMenu_Rotate : public UIMenu {
 
  public:
   void BeforeShow() override;
+  void OnStoreChanged(StoreEvent event) override {
+    UIMenu::OnStoreChanged(event);
+    if (event == StoreEvent::progress) UpdateMenuItemState();
+  }
   // Refreshes every item; the unlock dialog calls it after a purchase.
   void UpdateMenuItemState();
 

@@ -7,7 +7,7 @@
 #include "game/progress/DataSetting.h"
 #include "game/social/FBSdk.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
+#include "game/flow/Navigator.h"
 #include "game/ui/ResultDialogs.h"
 
 namespace tessera {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Toggle;
@@ -23,6 +23,9 @@ class UIOption : public UIDialog {
   void Start() override;
   void BeforeShow() override;
   void AfterShow() override;
+  void OnStoreChanged(StoreEvent event) override {
+    if (event == StoreEvent::wallet) UpdateBtnState();
+  }
 
   void ClickToggleSound(bool isOn);
   void ClickToggleMusic(bool isOn);

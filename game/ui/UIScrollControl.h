@@ -43,7 +43,6 @@ class UIScrollControl : public engine::Component {
   std::vector<std::string> pagePaths;
 
   int currentPageIndex() const { return currentPageIndex_; }
-  void setCurrentPageIndex(int index) { currentPageIndex_ = index; }
 
   void Awake() override;
   void Update() override;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/progress/DataGameUser.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace tessera {
 

@@ -2,11 +2,6 @@
 
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
-#include "game/progress/DataGameUser.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
-#include "game/ui/UILevel_Rotate.h"
-#include "game/ui/UIMenu_Rotate.h"
 
 namespace tessera {
 
@@ -49,26 +44,8 @@ void UITipGetGift::SetGift(GiftType type, int giftnum, std::string desc) {
 }
 
 void UITipGetGift::OKBtn() {
+  // The gift is in the wallet already, and the screens showing counts heard of it.
   Close(true, false, [this] {
-    engine::World& world = GetWorld();
-    DataGameUser* user = DataGameUser::Instance(world);
-    const Navigator* nav = Navigator::Of(world);
-    if (giftType == GiftType::diamond) {
-      if (user) user->AddUserDiamonds(tipsNum);
-      if (nav) {
-        for (UIMenu* menu : {nav->Find<UIMenu>(), static_cast<UIMenu*>(nav->Find<UIMenu_Rotate>())}) {
-          if (menu && menu->Object().ActiveInHierarchy()) menu->UpdateStarAndDiamondNum();
-        }
-        for (UILevel* level : {nav->Find<UILevel>(), static_cast<UILevel*>(nav->Find<UILevel_Rotate>())}) {
-          if (level && level->Object().ActiveInHierarchy()) level->UpdateStarAndDiamondNum();
-        }
-      }
-    } else {
-      if (user) user->AddUserTipGifts(tipsNum);
-      if (UIGame* game = nav ? nav->Find<UIGame>() : nullptr; game && game->Object().ActiveInHierarchy()) {
-        game->updataHintsNum();
-      }
-    }
     if (Callback follow = onClickCallback) follow();
   });
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/progress/Define.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;
@@ -11,7 +11,8 @@ class Text;
 
 namespace tessera {
 
-// The gift dialog: where rewarded hints and diamonds enter the wallet, when the player confirms.
+// The gift dialog: tells the player of hints or diamonds that whoever earned them has already put in the
+// wallet, in the same save as the event that earned them.
 class UITipGetGift : public UIDialog {
   ENGINE_COMPONENT(UITipGetGift)
 
@@ -31,7 +32,7 @@ class UITipGetGift : public UIDialog {
   // Fills the dialog; callers open it first. Clears onClickCallback, so a follow-up is set afterwards.
   void SetGift(GiftType type, int giftnum, std::string desc);
   void SetClickCallback(Callback cb) { onClickCallback = std::move(cb); }
-  // The confirm button: closes, adds the gift, then runs the follow-up.
+  // The confirm button: closes, then runs the follow-up.
   void OKBtn();
   // The back key never dismisses a gift.
   void DoClose() override {}

@@ -26,6 +26,10 @@ const char* Description(engine::KeyValueStore::Reason reason) {
          "saved.";
 }
 
+constexpr const char* kWritesFailing =
+    "Your progress cannot be saved right now. The game keeps it and saves it as soon as it can; closing the "
+    "game before then loses it.";
+
 }  // namespace
 
 void UITipNoSave::Awake() {
@@ -47,6 +51,16 @@ bool UITipNoSave::ShowOnceIfNotSaving() {
   if (save == nullptr || save->IsSaving()) return false;
   shown_ = true;
   desc_ = Description(save->NotSavingReason());
+  Show(true, nullptr, nullptr);
+  return true;
+}
+
+bool UITipNoSave::ShowOnceIfWritesFail() {
+  if (failingShown_) return false;
+  GameSaveData* save = GameSaveData::Instance(GetWorld());
+  if (save == nullptr || !save->IsSaving() || !save->WritesFailing()) return false;
+  failingShown_ = true;
+  desc_ = kWritesFailing;
   Show(true, nullptr, nullptr);
   return true;
 }

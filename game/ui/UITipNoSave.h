@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;
@@ -9,7 +9,8 @@ class Text;
 namespace tessera {
 
 // Tells the player, once a run, that this run's progress will not reach the disk: another copy of the
-// game holds the save, or the save can be read but not written, or it cannot be read at all.
+// game holds the save, or the save can be read but not written, or it cannot be read at all; and, once a
+// run as well, that saving has started to fail after the save opened.
 class UITipNoSave : public UIDialog {
   ENGINE_COMPONENT(UITipNoSave)
 
@@ -21,9 +22,13 @@ class UITipNoSave : public UIDialog {
   // Shows the notice when the save store is not saving and it has not been shown this run; true when
   // it was shown now.
   bool ShowOnceIfNotSaving();
+  // Shows, once a run, that the store's writes are failing (disk full, I/O error) while the game keeps the
+  // progress and tries again; true when it was shown now. Cheap enough to ask every frame.
+  bool ShowOnceIfWritesFail();
 
  private:
   bool shown_ = false;
+  bool failingShown_ = false;
   const char* desc_ = "";
 };
 

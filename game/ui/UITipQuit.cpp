@@ -1,8 +1,7 @@
 #include "game/ui/UITipQuit.h"
 
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -14,7 +13,7 @@ void UITipQuit::Awake() {
 void UITipQuit::ClickToQuit() {
   Close(true, false, [this] {
     Navigator* nav = Navigator::Of(GetWorld());
-    if (UIGame* game = nav ? nav->Find<UIGame>() : nullptr) game->Close(true, true, nullptr);
+    if (UIDialog* game = nav ? nav->Find(ScreenId::game) : nullptr) game->Close(true, true, nullptr);
   });
 }
 

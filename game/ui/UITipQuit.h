@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace tessera {
 

@@ -1,8 +1,7 @@
 #include "game/ui/UITipRotateGuide.h"
 
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UITipDragGuide.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -13,7 +12,7 @@ void UITipRotateGuide::Awake() {
 
 void UITipRotateGuide::Next() {
   Close(true, false, [this] {
-    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipDragGuide>();
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::tipDragGuide);
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;
@@ -28,6 +28,9 @@ class UITipScore : public UIDialog {
   void Awake() override;
   void BeforeShow() override;
   void DoClose() override {}
+  void OnStoreChanged(StoreEvent event) override {
+    if (event == StoreEvent::wallet) UpdateBtnState();
+  }
 
   void UpdateBtnState();
   void ClickToRetry();

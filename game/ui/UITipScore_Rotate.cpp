@@ -29,10 +29,8 @@ void UITipScore_Rotate::Awake() {
 void UITipScore_Rotate::BeforeShow() {
   engine::World& world = GetWorld();
   UpdateBtnState();
+  // The win's diamond was paid when the level was won.
   const results::ResultValues v = results::ReadResultValues(world);
-  if (!v.replay) {
-    if (DataGameUser* user = DataGameUser::Instance(world)) user->AddUserDiamonds(1);
-  }
   const int n = v.Shown();
   if (mProgressDiamondNum) mProgressDiamondNum->SetText(std::to_string(n));
   if (mPresentDiamondNum) mPresentDiamondNum->SetText("+60");

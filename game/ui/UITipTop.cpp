@@ -2,11 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Text.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIGame.h"
-#include "game/ui/UIHome.h"
-#include "game/ui/UIMenu.h"
-#include "game/ui/UITipScore.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -39,18 +35,18 @@ void UITipTop::GoToBtn() {
   Close(true, false, [this] {
     Navigator* nav = Navigator::Of(GetWorld());
     if (!nav || nav->Selected().gameMode == GameMode::rotate) return;
-    UITipScore* score = nav->Find<UITipScore>();
+    UIDialog* score = nav->Find(ScreenId::tipScore);
     if (!score) return;
     const bool toHome = mDesc && mDesc->GetText().find("Rotate") != std::string::npos;
     score->Close(true, false, [nav, toHome] {
-      UIGame* game = nav->Find<UIGame>();
+      UIDialog* game = nav->Find(ScreenId::game);
       if (!game) return;
       game->Close(true, false, [nav, toHome] {
-        UIHome* home = nav->Find<UIHome>();
+        UIDialog* home = nav->Find(ScreenId::home);
         if (toHome) {
           if (home) home->Show(true, nullptr, nullptr);
         } else {
-          nav->Open<UIMenu>(true, home);
+          nav->Open(ScreenId::menu, true, home);
         }
       });
     });

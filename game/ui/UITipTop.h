@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 namespace engine {
 class Text;

@@ -10,9 +10,7 @@
 #include "game/progress/DataGameProgress.h"
 #include "game/progress/DataGameUser.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UIMenu_Rotate.h"
-#include "game/ui/UITipNoDiamond.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -56,6 +54,12 @@ void UITipUnlock::SetGameMode(const DataGameModeSave& gamemode) {
 
 void UITipUnlock::UnlockBtn() {
   if (unlocking_ || !gameMode) return;
+  // The stores never hand out a price below 0; should one come, buying must not pay.
+  if (gameMode->gameToUnLock < 0) {
+    spdlog::error("UITipUnlock: '{}' has the price {}; it cannot be bought", gameMode->gameModeName,
+                  gameMode->gameToUnLock);
+    return;
+  }
   const DataGameUser* user = DataGameUser::Instance(GetWorld());
   if (user && user->GetDataGameUser().Diamonds >= gameMode->gameToUnLock) {
     unlocking_ = true;
@@ -63,7 +67,7 @@ void UITipUnlock::UnlockBtn() {
     return;
   }
   Close(true, false, [this] {
-    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open<UITipNoDiamond>();
+    if (Navigator* nav = Navigator::Of(GetWorld())) nav->Open(ScreenId::tipNoDiamond);
   });
 }
 
@@ -77,16 +81,11 @@ engine::Routine UITipUnlock::Unlock() {
   engine::World& world = GetWorld();
   DataGameUser* user = DataGameUser::Instance(world);
   DataGameProgress* progress = DataGameProgress::Instance(world);
-  if (!user || !progress || !gameMode) co_return;
+  if (!user || !progress || !gameMode || gameMode->gameToUnLock < 0) co_return;
   const std::string chapter = gameMode->gameModeName;
   user->AddUserDiamonds(-gameMode->gameToUnLock);
   progress->OpenGameMode(chapter);
   spdlog::info("Unlocked {}; {} diamonds left", chapter, user->GetDataGameUser().Diamonds);
-  const Navigator* nav = Navigator::Of(world);
-  if (UIMenu_Rotate* menu = nav ? nav->Find<UIMenu_Rotate>() : nullptr) {
-    menu->UpdateStarAndDiamondNum();
-    menu->UpdateMenuItemState();
-  }
   if (mLockBox) mLockBox->SetActive(false);
   if (mUnlockBox) mUnlockBox->SetActive(true);
 }

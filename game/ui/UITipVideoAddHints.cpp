@@ -4,9 +4,7 @@
 
 #include "game/ads/AdSdk.h"
 #include "game/ui/MenuScreens.h"
-#include "game/ui/Navigator.h"
-#include "game/ui/UITipVideoOpen.h"
-#include "game/ui/UITipVideoUnavailable.h"
+#include "game/flow/Navigator.h"
 
 namespace tessera {
 
@@ -23,13 +21,13 @@ void UITipVideoAddHints::WatchAds() {
     if (!nav) return;
     const bool can = ads && ads->canWatchVideo();
     if (can) {
-      if (!nav->IsShown<UITipVideoOpen>()) {
-        nav->Open<UITipVideoOpen>();
+      if (!nav->IsShown(ScreenId::tipVideoOpen)) {
+        nav->Open(ScreenId::tipVideoOpen);
         spdlog::info("AdSdk.Instance.canWatchVideo: {}", can);
         ads->ShowRewardedVideo();
       }
-    } else if (!nav->IsShown<UITipVideoUnavailable>()) {
-      nav->Open<UITipVideoUnavailable>();
+    } else if (!nav->IsShown(ScreenId::tipVideoUnavailable)) {
+      nav->Open(ScreenId::tipVideoUnavailable);
       spdlog::info("AdSdk.Instance.canWatchVideo: {}", can);
     }
   });

@@ -112,7 +112,10 @@ void DeviceOverlay::Build() {
   bannerText_ = Label(*banner_, "Label", {}, {680, 80}, 28, ink);
   banner_->SetActive(false);
 
+  // Full-screen layers take every press, so no touch reaches the game beneath (a drag of a piece
+  // included) while they are up.
   interstitial_ = Stretch(root, "DeviceInterstitial", Color{0, 0, 0, 0.85f});
+  ButtonOn(*interstitial_, [] {});
   SceneObject* card = Box(*interstitial_, "AdBody", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {600, 900}, paper);
   ButtonOn(*card, [this] {
     if (onInterstitialClick_) onInterstitialClick_();
@@ -129,6 +132,7 @@ void DeviceOverlay::Build() {
   interstitial_->SetActive(false);
 
   video_ = Stretch(root, "DeviceVideo", Color{0.02f, 0.02f, 0.03f, 1});
+  ButtonOn(*video_, [] {});
   SceneObject* screen =
       Box(*video_, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {680, 380}, Color::Rgba8(40, 62, 110));
   screen->GetComponent<engine::Image>()->raycastTarget = false;
@@ -147,6 +151,7 @@ void DeviceOverlay::Build() {
   video_->SetActive(false);
 
   shareSheet_ = Stretch(root, "DeviceShareSheet", Color{0, 0, 0, 0.6f});
+  ButtonOn(*shareSheet_, [] {});
   SceneObject* sheet = Box(*shareSheet_, "Sheet", {0, 0}, {1, 0}, {0, 260}, {0, 520}, paper);
   SceneObject* bar = Box(*sheet, "Bar", {0, 1}, {1, 1}, {0, -50}, {0, 100}, Color::Rgba8(59, 89, 152));
   Label(*bar, "Title", {}, {680, 80}, 36, paper)->SetText("Share on Facebook");

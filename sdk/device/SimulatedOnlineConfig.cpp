@@ -15,14 +15,19 @@ namespace {
 
 constexpr std::size_t kMaxBytes = 64 * 1024;
 
-// A JSON object's text members; nullopt when the text is not a JSON object.
-std::optional<std::map<std::string, std::string>> ParseParams(const std::string& text) {
+// A JSON object's text members; nullopt when the text is not a JSON object. With `strict`, a member
+// that is not a text makes the whole text unusable (its name in `bad`); otherwise it is left out.
+std::optional<std::map<std::string, std::string>> ParseParams(const std::string& text, bool strict = false,
+                                                              std::string* bad = nullptr) {
   const auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   std::map<std::string, std::string> params;
   for (const auto& [key, value] : j.items()) {
     if (value.is_string()) {
       params[key] = value.get<std::string>();
+    } else if (strict) {
+      if (bad) *bad = key;
+      return std::nullopt;
     } else {
       spdlog::warn("Online parameter \"{}\" is not a text; left out", key);
     }
@@ -65,7 +70,9 @@ void SimulatedOnlineConfig::Fetched() {
   const std::string& url = device_.Config().onlineUrl;
   std::string why = request_->Error();
   if (request_->Succeeded()) {
-    if (auto params = ParseParams(request_->Body())) {
+    // Only an answer that is wholly an object of texts replaces the last good one.
+    std::string bad;
+    if (auto params = ParseParams(request_->Body(), true, &bad)) {
       params_ = std::move(*params);
       if (auto* store = device_.World().Service<engine::KeyValueStore>()) store->Set(kStoreKey, request_->Body());
       spdlog::info("Online parameters: {} fetched from {}", params_.size(), url);
@@ -73,7 +80,8 @@ void SimulatedOnlineConfig::Fetched() {
       request_.reset();
       return;
     }
-    why = "the answer is not a JSON object of texts";
+    why = bad.empty() ? "the answer is not a JSON object of texts"
+                      : "the answer is not a JSON object of texts (\"" + bad + "\" is not a text)";
   }
   request_.reset();
   UseStored(why);

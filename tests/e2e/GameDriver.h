@@ -28,7 +28,7 @@
 #include "game/puzzle/UIBlock.h"
 #include "game/puzzle/UIBlockBoardControl.h"
 #include "game/puzzle/UIBlockContainer.h"
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 #include "game/ui/UIGame.h"
 
 namespace tessera::e2e {

@@ -3,13 +3,16 @@
 set(_table
   "engine|game/,sdk/,tools/"
   "sdk|game/,tools/"
-  "game/progress|game/app/,game/ui/,game/puzzle/,game/ads/,game/social/,game/editor/,game/level/"
-  "game/level|game/app/,game/ui/,game/puzzle/,game/ads/,game/social/,game/editor/"
-  "game/puzzle|game/app/,game/ui/,game/ads/,game/social/,game/editor/,game/level/"
-  "game/ui|game/app/,game/editor/"
-  "game/ads|game/app/,game/editor/"
-  "game/social|game/app/,game/editor/"
-  "game/editor|game/app/")
+  "game/rules|game/progress/,game/level/,game/puzzle/,game/flow/,game/ui/,game/ads/,game/social/,game/editor/,game/app/,tools/"
+  "game/progress|game/app/,game/ui/,game/puzzle/,game/flow/,game/ads/,game/social/,game/editor/,game/level/,tools/"
+  "game/level|game/app/,game/ui/,game/puzzle/,game/flow/,game/ads/,game/social/,game/editor/,tools/"
+  "game/puzzle|game/app/,game/ui/,game/flow/,game/ads/,game/social/,game/editor/,game/level/,tools/"
+  "game/flow|game/puzzle/,game/ui/,game/ads/,game/social/,game/editor/,game/app/,tools/"
+  "game/ads|game/ui/,game/social/,game/editor/,game/app/,game/puzzle/,tools/"
+  "game/social|game/ui/,game/editor/,game/app/,game/puzzle/,tools/"
+  "game/ui|game/app/,game/editor/,tools/"
+  "game/editor|game/app/,game/ui/,game/ads/,game/social/,tools/"
+  "game/app|tools/")
 set(_faults "")
 foreach(_row ${_table})
   string(REPLACE "|" ";" _parts "${_row}")
@@ -31,6 +34,17 @@ foreach(_row ${_table})
     endforeach()
   endforeach()
 endforeach()
+# With -DEXPECT="a/File.h;b/File.cpp" (a planted tree) every one of those files must be found at fault.
+if(DEFINED EXPECT)
+  foreach(_file ${EXPECT})
+    string(FIND "${_faults}" "\n  ${_file} includes" _at)
+    if(_at EQUAL -1)
+      message(FATAL_ERROR "The planted include of ${_file} went unnoticed; found:${_faults}")
+    endif()
+  endforeach()
+  message(STATUS "Every planted include was found")
+  return()
+endif()
 if(_faults)
   message(FATAL_ERROR "Includes that point up the layers:${_faults}")
 endif()

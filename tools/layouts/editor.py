@@ -37,13 +37,13 @@ def _small_button(g, name, x, y, w, caption, sprite="btn_blue", size=26):
 
 def _status(g):
     node, at, label = g["node"], g["at"], g["label"]
-    rows = [("Normal", "Normal mode"), ("Rotate", "Rotate mode"), ("Tray", "Tray"), ("Pieces", "Pieces"),
-            ("Shapes", "Shapes"), ("Colours", "Colours")]
+    rows = [("Normal", "Normal mode"), ("Rotate", "Rotate mode"), ("Difficulty", "Difficulty"), ("Tray", "Tray"),
+            ("Pieces", "Pieces"), ("Shapes", "Shapes"), ("Colours", "Colours")]
     kids = []
     for i, (name, caption) in enumerate(rows):
-        kids.append(node(name, at(0, 85 - 34 * i, 680, 34), children=[
-            label("Caption", caption, at(-250, 0, 170, 34), 24, "#ffffffb0", align="middleLeft", bold=False),
-            label("Value", "-", at(90, 0, 500, 34), 24, align="middleLeft", bold=True),
+        kids.append(node(name, at(0, 93 - 31 * i, 680, 31), children=[
+            label("Caption", caption, at(-250, 0, 170, 31), 24, "#ffffffb0", align="middleLeft", bold=False),
+            label("Value", "-", at(90, 0, 500, 31), 24, align="middleLeft", bold=True),
         ]))
     panel = node("Status", at(0, -470, 700, 220), [g["image"]("panel_dark", "#ffffffd0", sliced=True,
                                                               borderScale=0.5, raycast=False)], kids)

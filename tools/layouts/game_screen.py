@@ -4,8 +4,12 @@ Board cells sit 57 units apart: a held piece is drawn at 1.9 times its 30-unit g
 exactly over board cells. The tray hangs from the screen's top-left corner, 720 wide, under the board.
 """
 
-BOARD_Y = 150         # centre of the board
+# The board's geometry; game/rules/BoardGeometry.h holds the same numbers (a test compares them).
+SIDE = 10
 CELL_STEP = 57
+PIECE_GRID = 30
+
+BOARD_Y = 150         # centre of the board
 BOARD_CELL = 55       # a cell's picture, leaving a thin seam
 PIECE_CELL = 58       # a piece cell's picture at its 0.5 scale: 29 of the piece's 30 units
 TRAY_TOP = 640 + 185  # the tray's top edge, measured down from the screen's top edge
@@ -16,15 +20,15 @@ EMPTY_CELL = "#ffffff2e"  # the empty look of a free board cell
 
 
 def _grid(g, name, node):
-    first = -CELL_STEP * 4.5
+    first = -CELL_STEP * (SIDE - 1) / 2
     return g["node"](name, g["STRETCH"], grid={
-        "columns": 10, "rows": 10, "step": [CELL_STEP, -CELL_STEP], "origin": [first, -first],
+        "columns": SIDE, "rows": SIDE, "step": [CELL_STEP, -CELL_STEP], "origin": [first, -first],
         "name": "Block{c}_{r}", "node": node})
 
 
 def _board(g):
     node, at, image = g["node"], g["at"], g["image"]
-    size = CELL_STEP * 10
+    size = CELL_STEP * SIDE
     below = node("Bg", at(0, 0, CELL_STEP, CELL_STEP), [image("board_cell_dark", raycast=False)])
     center = node("Bg", at(0, 0, CELL_STEP - 10, CELL_STEP - 10),
                   [image("board_cell_light", "#ffffff59", raycast=False)])
@@ -94,6 +98,6 @@ def prefabs(g):
         {"type": "TweenPath", "points": [[0, 0], [0, 0], [0, 0]], "shape": "curve", "anchored": True,
          "duration": 1.4, "ease": "easeIn", "enabled": False},
     ])
-    container = node("UIBlockContainer", {"anchor": [0, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [30, 30]},
+    container = node("UIBlockContainer", {"anchor": [0, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [PIECE_GRID, PIECE_GRID]},
                      [{"type": "UIBlockContainer"}, {"type": "BoxCollider", "size": [35, 35]}])
     return {"UIBlock": block, "UIBlockContainer": container}

@@ -133,6 +133,15 @@ def no_save():
     ], (600, 460), active=False)
 
 
+def resume():
+    return dialog("UITipContinue", [
+        label("Title", "Continue your level?", at(0, 150, 540, 80), 44, INK),
+        label("Desc", "", at(0, 30, 520, 150), 34, "#1b2140d0", bold=False, wrap=True, shrinkToFit=True),
+        button("BtnNew", at(-135, -140, 250, 96), "btn_orange", "New game"),
+        button("BtnContinue", at(135, -140, 250, 96), "btn_green", "Continue"),
+    ], (600, 460), active=False)
+
+
 def rate():
     stars = node("Stars", at(0, 10, 520, 100), children=[
         node(f"Star{i + 1}", at(-200 + 100 * i, 0, 90, 90),
@@ -188,7 +197,7 @@ SCREENS = ["UILogin", "UIMenu", "UIMenu_Rotate", "UILevel", "UILevel_Rotate", "U
            "UITipGetGift", "UITipTop", "UITipLock", "UITipUnlock", "UITipVideoUnavailable", "UITipVideoOpen",
            "UITipVideoAddHints", "UITipDailyLogin", "UITipShareUnlock",
            # Held hidden by the scene: start-up does not touch these.
-           "UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "UITipNoSave"]
+           "UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "UITipNoSave", "UITipContinue"]
 
 
 def promo_opening():
@@ -233,7 +242,7 @@ def game_scene():
     import dialogs  # results, daily, options and quit, login, notices
     import game_screen  # the game screen's own layout
     import menus  # the chapter menus, level selections and daily-login dialog
-    built = {"UITipGetGift": gift, "UITipTop": top, "UITipRate": rate, "UITipNoSave": no_save,
+    built = {"UITipGetGift": gift, "UITipTop": top, "UITipRate": rate, "UITipNoSave": no_save, "UITipContinue": resume,
              "UIGame": lambda: game_screen.layout(globals())}
     built.update(menus.screens(globals()))
     built.update(dialogs.screens(globals()))

@@ -15,10 +15,10 @@ const std::vector<ChapterSpec>& Chapters() {
   return chapters;
 }
 
-const char* ModeName(ChapterMode mode) { return ChapterCatalog::ModeName(mode).data(); }
+const char* ModeName(GameMode mode) { return ChapterCatalog::ModeName(mode).data(); }
 
-solver::Moves MovesOf(ChapterMode mode) {
-  return mode == ChapterMode::rotate ? solver::Moves::turn : solver::Moves::translate;
+solver::Moves MovesOf(GameMode mode) {
+  return mode == GameMode::rotate ? solver::Moves::turn : solver::Moves::translate;
 }
 
 }  // namespace tessera::levelkit

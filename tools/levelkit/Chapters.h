@@ -8,12 +8,12 @@
 
 namespace tessera::levelkit {
 
-using tessera::ChapterMode;
+using tessera::GameMode;
 
 // One shipped level resource and what its levels must satisfy.
 struct ChapterSpec {
   std::string file;  // resource name under Level/
-  ChapterMode mode = ChapterMode::normal;
+  GameMode mode = GameMode::normal;
   int number = 1;  // chapter number within its mode
   int minPieces = 3;
   int maxPieces = 5;
@@ -23,7 +23,7 @@ struct ChapterSpec {
 // The chapter catalogue's resources in its order, with what their levels must satisfy.
 const std::vector<ChapterSpec>& Chapters();
 
-const char* ModeName(ChapterMode mode);
-solver::Moves MovesOf(ChapterMode mode);
+const char* ModeName(GameMode mode);
+solver::Moves MovesOf(GameMode mode);
 
 }  // namespace tessera::levelkit

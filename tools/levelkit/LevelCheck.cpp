@@ -12,13 +12,16 @@
 #include "game/rules/Solver.h"
 #include "game/rules/TrayLayout.h"
 #include "tools/levelkit/Chapters.h"
+#include "tools/levelkit/Curve.h"
 #include "tools/levelkit/LevelKey.h"
+#include "tools/levelkit/LevelRating.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera::levelkit {
 
 namespace {
 
-constexpr int kSide = 10;
+constexpr int kSide = BoardGeometry::kSide;
 constexpr int kMinValue = -1;
 constexpr int kMaxValue = 12;
 // 200 lines of 10 x 10 cells take about 60 kB.
@@ -27,14 +30,14 @@ constexpr std::uintmax_t kMaxChapterBytes = 4u << 20;
 struct LevelStats {
   int pieces = 0;
   int cells = 0;
-  std::uint64_t solutions = 0;
+  LevelRating rating;
 };
 
 std::string Where(const std::string& file, std::size_t line) { return file + ":" + std::to_string(line) + ": "; }
 
 // Checks one line; returns false (after reporting) when the level is unusable.
-bool CheckLine(const ChapterSpec& chapter, std::size_t lineNo, std::string_view line, const CheckOptions& options,
-               std::vector<std::string>& errors, LevelStats& stats, LevelGrid& grid) {
+bool CheckLine(const ChapterSpec& chapter, std::size_t lineNo, std::string_view line, std::vector<std::string>& errors,
+               LevelStats& stats, LevelGrid& grid) {
   const std::string at = Where(chapter.file, lineNo);
   if (line.empty()) {
     errors.push_back(at + "empty line");
@@ -91,11 +94,6 @@ bool CheckLine(const ChapterSpec& chapter, std::size_t lineNo, std::string_view 
     errors.push_back(at + "cannot be solved: " + solver.Error());
     return false;
   }
-  stats.solutions = solver.Count(std::max<std::uint64_t>(options.countLimit, 1)).solutions;
-  if (stats.solutions == 0) {
-    errors.push_back(at + std::string("no solution in the ") + ModeName(chapter.mode) + " mode");
-    ok = false;
-  }
   return ok;
 }
 
@@ -116,15 +114,9 @@ std::string ReadChapter(const std::filesystem::path& path, std::string& text) {
   return {};
 }
 
-double Mean(const std::vector<LevelStats>& levels, std::size_t from, std::size_t to) {
-  double sum = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    sum += levels[i].pieces;
-  }
-  return to > from ? sum / double(to - from) : 0.0;
-}
-
 }  // namespace
+
+int SingleAnswersRequired(int levels) { return levels - levels / 20; }
 
 CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOptions& options) {
   CheckReport report;
@@ -150,67 +142,127 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
     report.errors.push_back(name + ": not a chapter resource");
   }
 
-  std::map<std::string, std::string> seen;  // level key -> where it first appeared
-  for (const ChapterSpec& chapter : Chapters()) {
-    const std::filesystem::path path = folder / chapter.file;
+  // Read and shape-check everything first; the answers and the difficulty, the costly part, are
+  // worked out for all levels at once on every core.
+  struct Chapter {
+    const ChapterSpec* spec = nullptr;
+    std::vector<std::size_t> lines;  // line numbers from 1 of the levels that can be rated
+    std::vector<LevelGrid> grids;
+    std::vector<LevelStats> stats;
+  };
+  std::vector<Chapter> chapters;
+  struct Job {
+    std::size_t chapter;
+    std::size_t level;
+  };
+  std::vector<Job> jobs;
+  for (const ChapterSpec& spec : Chapters()) {
+    const std::filesystem::path path = folder / spec.file;
     std::string text;
     if (std::string why = ReadChapter(path, text); !why.empty()) {
-      report.errors.push_back(chapter.file + ": " + why);
+      report.errors.push_back(spec.file + ": " + why);
       continue;
     }
     std::vector<std::string_view> lines = SplitLevelText(text);
     if (lines.size() > 1 && lines.back().empty()) {
       lines.pop_back();  // the line feed after the last level
     }
-    if (int(lines.size()) != chapter.levels) {
-      report.errors.push_back(chapter.file + ": " + std::to_string(lines.size()) + " levels, expected " +
-                              std::to_string(chapter.levels));
+    if (int(lines.size()) != spec.levels) {
+      report.errors.push_back(spec.file + ": " + std::to_string(lines.size()) + " levels, expected " +
+                              std::to_string(spec.levels));
     }
-    std::vector<LevelStats> stats;
+    Chapter chapter;
+    chapter.spec = &spec;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       LevelStats s;
       LevelGrid grid;
-      if (!CheckLine(chapter, i + 1, lines[i], options, report.errors, s, grid)) {
+      if (!CheckLine(spec, i + 1, lines[i], report.errors, s, grid)) {
         continue;
       }
-      const std::string here = chapter.file + ":" + std::to_string(i + 1);
-      const auto [it, fresh] = seen.emplace(LevelKey(grid), here);
+      jobs.push_back({chapters.size(), chapter.grids.size()});
+      chapter.lines.push_back(i + 1);
+      chapter.grids.push_back(std::move(grid));
+      chapter.stats.push_back(s);
+    }
+    chapters.push_back(std::move(chapter));
+  }
+  const std::uint64_t limit = std::max<std::uint64_t>(options.countLimit, 2);
+  ForEachParallel(jobs.size(), options.threads, [&](std::size_t i) {
+    Chapter& c = chapters[jobs[i].chapter];
+    c.stats[jobs[i].level].rating = RateLevel(c.grids[jobs[i].level], c.spec->mode, limit);
+  });
+
+  std::map<std::string, std::string> seen;  // level key -> where it first appeared
+  for (Chapter& chapter : chapters) {
+    const ChapterSpec& spec = *chapter.spec;
+    ChapterFigures figures;
+    figures.file = spec.file;
+    std::vector<double> difficulty;
+    std::map<std::uint64_t, int> byAnswers;
+    std::vector<std::size_t> several;  // line numbers of the levels with more than one answer
+    int minPieces = 99, maxPieces = 0, minCells = 999, maxCells = 0;
+    for (std::size_t i = 0; i < chapter.grids.size(); ++i) {
+      const std::string here = spec.file + ":" + std::to_string(chapter.lines[i]);
+      const LevelStats& s = chapter.stats[i];
+      const auto [it, fresh] = seen.emplace(LevelKey(chapter.grids[i]), here);
       if (!fresh) {
         report.errors.push_back(here + ": the same level as " + it->second);
+        ++figures.duplicates;
       }
-      stats.push_back(s);
-    }
-    if (stats.empty()) {
-      continue;
-    }
-    const std::size_t third = std::max<std::size_t>(1, stats.size() / 3);
-    const double early = Mean(stats, 0, third);
-    const double late = Mean(stats, stats.size() - third, stats.size());
-    if (stats.size() >= 3 && late < early) {
-      report.errors.push_back(chapter.file + ": levels get easier (" + std::to_string(early) +
-                              " pieces on average in the first third, " + std::to_string(late) + " in the last)");
-    }
-    int minPieces = 99, maxPieces = 0, minCells = 999, maxCells = 0;
-    std::map<std::uint64_t, int> bySolutions;
-    for (const LevelStats& s : stats) {
+      if (s.rating.answers == 0) {
+        report.errors.push_back(here + ": no solution in the " + ModeName(spec.mode) + " mode");
+        continue;
+      }
+      ++figures.levels;
+      ++byAnswers[s.rating.answers];
+      if (s.rating.answers == 1) {
+        ++figures.singleAnswer;
+      } else {
+        several.push_back(chapter.lines[i]);
+      }
+      figures.difficulty.push_back(s.rating.difficulty);
+      difficulty.push_back(double(s.rating.difficulty));
       minPieces = std::min(minPieces, s.pieces);
       maxPieces = std::max(maxPieces, s.pieces);
       minCells = std::min(minCells, s.cells);
       maxCells = std::max(maxCells, s.cells);
-      ++bySolutions[s.solutions];
     }
-    char line[256];
-    std::snprintf(line, sizeof line, "%-15s %-6s %3zu levels  pieces %d-%d (first third %.1f, last %.1f)  cells %d-%d",
-                  chapter.file.c_str(), ModeName(chapter.mode), stats.size(), minPieces, maxPieces, early, late,
-                  minCells, maxCells);
+    if (figures.levels == 0) {
+      continue;
+    }
+    figures.correlation = RankCorrelation(difficulty);
+    const int required = SingleAnswersRequired(spec.levels);
+    if (figures.singleAnswer < required) {
+      report.errors.push_back(spec.file + ": " + std::to_string(figures.singleAnswer) + " of " +
+                              std::to_string(figures.levels) + " levels have a single answer, at least " +
+                              std::to_string(required) + " must");
+    }
+    char line[320];
+    if (figures.levels >= 3 && figures.correlation < kMinCorrelation) {
+      std::snprintf(line, sizeof line,
+                    ": levels get easier: rank correlation %.2f between level and difficulty, at least %.2f",
+                    figures.correlation, kMinCorrelation);
+      report.errors.push_back(spec.file + line);
+    }
+    std::snprintf(line, sizeof line,
+                  "%-15s %-6s %3d levels  pieces %d-%d  cells %d-%d  single answer %3d  rank correlation %5.2f  "
+                  "duplicates %d  answers:",
+                  spec.file.c_str(), ModeName(spec.mode), figures.levels, minPieces, maxPieces, minCells, maxCells,
+                  figures.singleAnswer, figures.correlation, figures.duplicates);
     std::string summary = line;
-    summary += "  solutions:";
-    for (const auto& [count, levels] : bySolutions) {
-      std::snprintf(line, sizeof line, " %llu%s x%d", static_cast<unsigned long long>(count),
-                    count >= options.countLimit ? "+" : "", levels);
+    for (const auto& [count, levels] : byAnswers) {
+      std::snprintf(line, sizeof line, " %llu%s x%d", static_cast<unsigned long long>(count), count >= limit ? "+" : "",
+                    levels);
       summary += line;
     }
+    if (!several.empty()) {
+      summary += "  more than one: level";
+      for (std::size_t k = 0; k < several.size() && k < 10; ++k) summary += " " + std::to_string(several[k]);
+      if (several.size() > 10) summary += " and " + std::to_string(several.size() - 10) + " more";
+    }
     report.summary.push_back(summary);
+    report.summary.push_back("  difficulty per ten levels (min/median/max): " + CurveText(figures.difficulty));
+    report.chapters.push_back(std::move(figures));
   }
   return report;
 }

@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
+#include "game/rules/AnswerCount.h"
+#include "game/rules/LevelDifficulty.h"
 #include "game/rules/LevelPuzzle.h"
 #include "game/rules/Solver.h"
 #include "game/rules/TrayLayout.h"
 #include "tools/levelkit/LevelKey.h"
+#include "tools/levelkit/LevelRating.h"
+#include "game/rules/BoardGeometry.h"
 
 namespace tessera::levelkit {
 
 namespace {
 
-constexpr int kSide = 10;
+constexpr int kSide = BoardGeometry::kSide;
 
 // splitmix64: tiny, and the same numbers on every platform (the standard distributions are not).
 class Rng {
@@ -346,123 +351,158 @@ std::vector<int> AssignNumbers(Rng& rng, const Silhouette& s, const Partition& p
   return number;
 }
 
+using Candidate = LevelGenerator::Candidate;
+
+// One level cut for a slot of the chapter, when the dice give a usable one: `n` pieces, sized and
+// shaped for the slot's place in the chapter, every piece in the tray.
+std::optional<Candidate> CutLevel(Rng& rng, const ChapterSpec& chapter, double progress, int n) {
+  const bool rotate = chapter.mode == GameMode::rotate;
+  // Later chapters of a mode use bigger pieces; the daily resources sit at easy, middle and hard.
+  const double tier = chapter.mode == GameMode::daily ? 1.0 + 3.5 * (chapter.number - 1) : chapter.number;
+  const double irregular = std::min(1.0, 0.15 + 0.6 * progress + 0.03 * tier);
+  const double size = std::clamp(3.0 + 0.25 * tier + 2.2 * progress + (rotate ? 0.6 : 0.0) + 0.8 * (rng.Real() - 0.5),
+                                 rotate ? 3.5 : 2.5, 9.0);
+  const int cellsWanted = std::min(95, int(std::lround(n * size)));
+  const Silhouette s = MakeSilhouette(rng, cellsWanted, irregular);
+  const int open = s.Open();
+  const int minSize = rotate ? 3 : 2;
+  const int maxSize = std::max(minSize + 1, int(std::ceil(double(open) / n * 1.7)));
+  if (open < n * minSize || !OpenCellsConnected(s)) {
+    return std::nullopt;
+  }
+  Partition part;
+  if (!MakePartition(rng, s, n, part)) {
+    return std::nullopt;
+  }
+  const int boxCap = progress < 0.3 && chapter.number <= 2 ? 4 : 5;
+  bool ok = true;
+  int fourWay = 0;
+  for (const auto& cells : part.cells) {
+    const solver::Shape shape = solver::Normalized(cells);
+    int w = 0;
+    int h = 0;
+    for (const solver::Cell& c : shape) {
+      w = std::max(w, c.col + 1);
+      h = std::max(h, c.row + 1);
+    }
+    if (int(shape.size()) < minSize || int(shape.size()) > maxSize || w > boxCap || h > boxCap) {
+      ok = false;
+      break;
+    }
+    if (rotate) {
+      // Turning must matter: no piece looks the same after a quarter turn, and at most one after
+      // a half turn.
+      const std::size_t turns = solver::Orientations(shape, solver::Moves::turn).size();
+      if (turns < 2) {
+        ok = false;
+        break;
+      }
+      fourWay += turns == 4 ? 1 : 0;
+    }
+  }
+  if (!ok || (rotate && fourWay < n - 1)) {
+    return std::nullopt;
+  }
+
+  const std::vector<int> numbers = AssignNumbers(rng, s, part, n);
+  LevelGrid grid(kSide, std::vector<std::int32_t>(kSide, -1));
+  const int offC = (kSide - s.width) / 2;
+  const int offR = (kSide - s.height) / 2;
+  for (int r = 0; r < s.height; ++r) {
+    for (int c = 0; c < s.width; ++c) {
+      const int v = s.Get(c, r);
+      const int p = part.piece[std::size_t(r * s.width + c)];
+      grid[std::size_t(c + offC)][std::size_t(r + offR)] = v == 1 ? numbers[std::size_t(p)] : v;
+    }
+  }
+  const std::vector<PieceSize> sizes = TrayPieceSizes(grid);
+  if (!PiecesOutsideTray(sizes, LayOutTray(sizes)).empty()) {
+    return std::nullopt;
+  }
+  Candidate candidate;
+  candidate.level.pieces = n;
+  candidate.level.cells = open;
+  candidate.key = LevelKey(grid);
+  candidate.level.grid = std::move(grid);
+  return candidate;
+}
+
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b) { return Rng(a ^ (b * 0xD1B54A32D192ED03ull)).Next(); }
+
 }  // namespace
+
+LevelGenerator::Slot LevelGenerator::MakeSlot(const ChapterSpec& chapter, int index, int levels, int round) const {
+  Rng rng(Mix(Mix(options_.seed ^ HashName(chapter.file), std::uint64_t(index) + 1), std::uint64_t(round)));
+  const double progress = levels > 1 ? double(index) / (levels - 1) : 0.0;
+  const int span = chapter.maxPieces - chapter.minPieces + 1;
+  const int n = std::min(chapter.maxPieces, chapter.minPieces + int(progress * span));
+  const solver::Moves moves = MovesOf(chapter.mode);
+  Slot slot;
+  slot.progress = progress;
+  for (int attempt = 0; attempt < kAttempts && int(slot.single.size()) < options_.candidates; ++attempt) {
+    std::optional<Candidate> c = CutLevel(rng, chapter, progress, n);
+    if (!c) continue;
+    const auto same = [&](const Candidate& o) { return o.key == c->key; };
+    if (std::any_of(slot.single.begin(), slot.single.end(), same) || (slot.fewest && same(*slot.fewest))) continue;
+    const solver::AnswerCount counted = solver::CountAnswers(c->level.grid, moves, options_.countLimit);
+    c->level.answers = counted.answers;
+    if (counted.answers == 0) continue;  // cannot happen for a cut grid; kept as a guard against solver faults
+    if (counted.answers == 1) {
+      c->level.difficulty = solver::RateDifficulty(solver::PuzzleFromGrid(c->level.grid), moves).tries;
+      slot.single.push_back(std::move(*c));
+    } else if (!slot.fewest || counted.answers < slot.fewest->level.answers) {
+      slot.fewest = std::move(*c);
+    }
+  }
+  // Easy to hard within the slot, so that the pick below can follow the chapter's climb.
+  std::stable_sort(slot.single.begin(), slot.single.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.level.difficulty < b.level.difficulty; });
+  if (slot.fewest) {
+    slot.fewest->level.difficulty =
+        solver::RateDifficulty(solver::PuzzleFromGrid(slot.fewest->level.grid), moves).tries;
+  }
+  return slot;
+}
 
 std::vector<GeneratedLevel> LevelGenerator::GenerateChapter(const ChapterSpec& chapter, int count) {
   const int levels = count > 0 ? count : chapter.levels;
-  Rng rng(options_.seed ^ HashName(chapter.file));
-  const bool rotate = chapter.mode == ChapterMode::rotate;
-  const solver::Moves moves = MovesOf(chapter.mode);
-  // Later chapters of a mode use bigger pieces; the daily resources sit at easy, middle and hard.
-  const double tier = chapter.mode == ChapterMode::daily ? 1.0 + 3.5 * (chapter.number - 1) : chapter.number;
+  // Every slot has dice of its own, so the slots are made on all threads and the result never
+  // depends on which thread made which.
+  std::vector<Slot> slots(static_cast<std::size_t>(levels));
+  ForEachParallel(slots.size(), options_.threads,
+                  [&](std::size_t i) { slots[i] = MakeSlot(chapter, int(i), levels, 0); });
 
   std::vector<GeneratedLevel> made;
   std::set<std::string> keys;
-  for (int index = 0; index < levels; ++index) {
-    const double progress = levels > 1 ? double(index) / (levels - 1) : 0.0;
-    const int span = chapter.maxPieces - chapter.minPieces + 1;
-    const int n = std::min(chapter.maxPieces, chapter.minPieces + int(progress * span));
-    // Hard levels have few solutions: the target falls from a few dozen to one across the chapter.
-    const double targetLog = std::log(30.0) * (1.0 - progress);
-    const double irregular = std::min(1.0, 0.15 + 0.6 * progress + 0.03 * tier);
-
-    std::vector<GeneratedLevel> candidates;
-    std::vector<std::string> candidateKeys;
-    for (int attempt = 0; attempt < 3000 && int(candidates.size()) < options_.candidates; ++attempt) {
-      const double size =
-          std::clamp(3.0 + 0.25 * tier + 2.2 * progress + (rotate ? 0.6 : 0.0) + 0.8 * (rng.Real() - 0.5),
-                     rotate ? 3.5 : 2.5, 9.0);
-      const int cellsWanted = std::min(95, int(std::lround(n * size)));
-      const Silhouette s = MakeSilhouette(rng, cellsWanted, irregular);
-      const int open = s.Open();
-      const int minSize = rotate ? 3 : 2;
-      const int maxSize = std::max(minSize + 1, int(std::ceil(double(open) / n * 1.7)));
-      if (open < n * minSize || !OpenCellsConnected(s)) {
-        continue;
-      }
-      Partition part;
-      if (!MakePartition(rng, s, n, part)) {
-        continue;
-      }
-      const int boxCap = progress < 0.3 && chapter.number <= 2 ? 4 : 5;
-      bool ok = true;
-      int fourWay = 0;
-      for (const auto& cells : part.cells) {
-        const solver::Shape shape = solver::Normalized(cells);
-        int w = 0;
-        int h = 0;
-        for (const solver::Cell& c : shape) {
-          w = std::max(w, c.col + 1);
-          h = std::max(h, c.row + 1);
-        }
-        if (int(shape.size()) < minSize || int(shape.size()) > maxSize || w > boxCap || h > boxCap) {
-          ok = false;
-          break;
-        }
-        if (rotate) {
-          // Turning must matter: no piece looks the same after a quarter turn, and at most one after
-          // a half turn.
-          const std::size_t turns = solver::Orientations(shape, solver::Moves::turn).size();
-          if (turns < 2) {
-            ok = false;
-            break;
-          }
-          fourWay += turns == 4 ? 1 : 0;
-        }
-      }
-      if (!ok || (rotate && fourWay < n - 1)) {
-        continue;
-      }
-
-      const std::vector<int> numbers = AssignNumbers(rng, s, part, n);
-      LevelGrid grid(kSide, std::vector<std::int32_t>(kSide, -1));
-      const int offC = (kSide - s.width) / 2;
-      const int offR = (kSide - s.height) / 2;
-      for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-          const int v = s.Get(c, r);
-          const int p = part.piece[std::size_t(r * s.width + c)];
-          grid[std::size_t(c + offC)][std::size_t(r + offR)] = v == 1 ? numbers[std::size_t(p)] : v;
-        }
-      }
-      const std::vector<PieceSize> sizes = TrayPieceSizes(grid);
-      if (!PiecesOutsideTray(sizes, LayOutTray(sizes)).empty()) {
-        continue;
-      }
-      std::string key = LevelKey(grid);
-      if (seen_.count(key) > 0 || keys.count(key) > 0 ||
-          std::find(candidateKeys.begin(), candidateKeys.end(), key) != candidateKeys.end()) {
-        continue;
-      }
-      const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(grid);
-      const solver::Solver solver(puzzle.board, puzzle.pieces, moves);
-      const solver::CountResult counted = solver.Count(options_.countLimit);
-      if (counted.solutions == 0) {
-        continue;  // cannot happen for a cut grid; kept as a guard against solver faults
-      }
-      candidates.push_back({std::move(grid), n, open, counted.solutions});
-      candidateKeys.push_back(std::move(key));
+  auto taken = [&](const Candidate& c) { return seen_.count(c.key) > 0 || keys.count(c.key) > 0; };
+  // The candidate as far up the slot's range as the slot lies in the chapter, or the nearest free one.
+  auto pick = [&](const Slot& slot) -> const Candidate* {
+    const int size = int(slot.single.size());
+    const int want = int(std::lround(slot.progress * double(std::max(size - 1, 0))));
+    for (int d = 0; d < size * 2; ++d) {
+      const int i = want + (d % 2 == 0 ? d / 2 : -(d / 2 + 1));
+      if (i >= 0 && i < size && !taken(slot.single[std::size_t(i)])) return &slot.single[std::size_t(i)];
     }
-    if (candidates.empty()) {
-      continue;
+    return nullptr;
+  };
+  for (std::size_t index = 0; index < slots.size(); ++index) {
+    const Candidate* chosen = pick(slots[index]);
+    // Every single-answer level of the slot is taken already: fresh dice, a few times, before settling
+    // for the level with the fewest answers.
+    std::vector<Slot> more;
+    for (int round = 1; round <= kRounds && chosen == nullptr; ++round) {
+      more.push_back(MakeSlot(chapter, int(index), levels, round));
+      chosen = pick(more.back());
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-      auto distance = [&](const GeneratedLevel& l) { return std::abs(std::log(double(l.solutions)) - targetLog); };
-      if (distance(candidates[i]) < distance(candidates[best])) {
-        best = i;
-      }
-    }
-    keys.insert(candidateKeys[best]);
-    made.push_back(std::move(candidates[best]));
+    const Slot& slot = slots[index];
+    if (chosen == nullptr && slot.fewest && !taken(*slot.fewest)) chosen = &*slot.fewest;
+    if (chosen == nullptr) continue;
+    keys.insert(chosen->key);
+    made.push_back(chosen->level);
   }
-  // Play order: more pieces later and, among levels with as many pieces, fewer solutions later.
-  std::stable_sort(made.begin(), made.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
-    if (a.pieces != b.pieces) {
-      return a.pieces < b.pieces;
-    }
-    return a.solutions > b.solutions;
-  });
+  // Play order: easiest first. Equal figures keep the slots' order, which grows in pieces.
+  std::stable_sort(made.begin(), made.end(),
+                   [](const GeneratedLevel& a, const GeneratedLevel& b) { return a.difficulty < b.difficulty; });
   seen_.insert(keys.begin(), keys.end());
   return made;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "../LevelBot.h"
@@ -125,7 +126,7 @@ TEST_F(OnPhone, InterstitialsOnEverySecondPlayShowOnceAfterTheSecondWin) {
 TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNext) {
   Start(Device({{"ad_provider", "vg=1"},
                 {"ad_opts", "rewardedvideo_on=1"},
-                {"full_opts_extra", "video_cap=0"},
+                {"full_opts_extra", "video_cap=1"},
                 {"video_opts", "vg_v=1"}},
                {{"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 3}}}}));
   DismissDailyLogin();
@@ -153,7 +154,7 @@ TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNe
   d->Frames(30);
   Tap(*c().uiTipGetGift->Object().FindDeep("BtnOK"));
 
-  // The cap of 0 allowed that one video; the button now says there is none.
+  // The cap of 1 allowed that one video; the button now says there is none.
   d->Frames(60);
   if (Visible(c().uiTipVideoOpen)) Tap(*c().uiTipVideoOpen->Object().FindDeep("BtnClose"));
   d->Frames(45);
@@ -166,11 +167,51 @@ TEST_F(OnPhone, TheHomeVideoButtonPlaysARewardedVideoToItsEndAndTheCapStopsTheNe
 
 // As on a phone, the back key during a full-screen ad is the ad's: it closes an interstitial, and a video
 // only once it has played to its end; the home screen behind never hears it, so no quit window opens.
+// While the phone's interstitial, video or share sheet is up, every touch is the overlay's: a drag that
+// would place a piece beneath it leaves the piece in the tray. With the overlay gone, the same drag places it.
+TEST_F(OnPhone, AFullScreenOverlayTakesEveryTouch) {
+  Start(Device({{"ad_provider", "admob=1"}}, {{"admob", {{"fills", true}}}}));
+  DismissDailyLogin();
+  ASSERT_TRUE(d->Open("normal", 1, 1));
+  d->Frames(30);
+  sdk::DeviceOverlay& overlay = sdk::DeviceOverlay::Get(d->World());
+  struct Case {
+    const char* part;
+    std::function<void()> show;
+    std::function<void()> hide;
+  };
+  const Case cases[] = {
+      {"DeviceInterstitial", [&] { overlay.ShowInterstitial("test", {}, {}); }, [&] { Tap(*Overlay("BtnAdClose")); }},
+      {"DeviceVideo", [&] { overlay.ShowVideo("test", 600, false, 1.0, {}); }, [&] { d->Frames(60); }},
+      {"DeviceShareSheet", [&] { overlay.ShowShareSheet("https://example.com/share"); },
+       [&] { overlay.HideShareSheet(); }},
+  };
+  tessera::UIBlockContainer& piece = *d->Pieces().front();
+  const tessera::UIBlock& home = *d->HomeCells(piece).front();
+  const Vec2 rest = piece.Object().WorldPosition();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    c.show();
+    ASSERT_NE(WaitFor(c.part, 1), nullptr);
+    d->DragPieceTo(piece, home.columnIndex, home.rowIndex);
+    d->Frames(30);
+    EXPECT_EQ(piece.Object().WorldPosition(), rest) << "the piece never moved";
+    EXPECT_EQ(home.uiBlockContainer, nullptr) << "nothing was placed";
+    c.hide();
+    d->Frames(2);
+    ASSERT_EQ(Overlay(c.part), nullptr);
+  }
+  d->DragPieceTo(piece, home.columnIndex, home.rowIndex);
+  d->Frames(30);
+  EXPECT_EQ(home.uiBlockContainer, &piece) << "without an overlay the same drag places the piece";
+}
+
 TEST_F(OnPhone, TheBackKeyDuringAFullScreenAdIsTheAdsNotTheGames) {
   Start(Device({{"ad_provider", "admob=1;vg=1"},
                 {"ad_opts", "full_on=1;rewardedvideo_on=1"},
                 {"full_opts", "admob_f=100"},
                 {"admob_ids", "admob_f=ca-app-pub-test/interstitial"},
+                {"full_opts_extra", "video_cap=5"},
                 {"video_opts", "vg_v=1"}},
                {{"admob", {{"fills", true}, {"loadDelay", 0.5}}},
                 {"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 2}}}}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@
 #include "game/rules/Solver.h"
 #include "tests/e2e/GameDriver.h"
 #include "tools/levelkit/LevelCheck.h"
+#include "tools/levelkit/LevelRating.h"
 
 namespace tessera::e2e {
 namespace {
@@ -138,6 +140,29 @@ TEST(Editor, PaintingTheExampleCellByCellExportsItsLine) {
   EXPECT_EQ(d.CellColour(2, 2), (engine::Color{0, 0, 0, 1}));
 }
 
+// A level smaller than the board never shows the cells of the level before it: every cell beyond it is
+// no cell, and the pieces are only its own.
+TEST(Editor, ASmallLevelAfterAFullOneShowsNoneOfTheOldCells) {
+  EditorDriver d(3, 3);
+  ASSERT_TRUE(d.Open("normal", 1, 1));
+  int before = 0;
+  for (int c = 4; c <= 10; ++c)
+    for (int r = 1; r <= 10; ++r) before += d.BoardCell(c, r)->id >= 0;
+  ASSERT_GT(before, 0) << "level 1 has cells beyond the third column";
+  const LevelGrid small = {{1, 1, -1}, {1, 2, -1}, {-1, 2, 0}};
+  for (GameMode mode : {GameMode::normal, GameMode::rotate}) {
+    ASSERT_TRUE(OpenPaintedLevel(d.World(), small, mode, &d.Editor()));
+    d.Frames(2);
+    for (int c = 1; c <= 10; ++c) {
+      for (int r = 1; r <= 10; ++r) {
+        const int expected = c <= 3 && r <= 3 ? small[std::size_t(c - 1)][std::size_t(r - 1)] : -1;
+        EXPECT_EQ(d.BoardCell(c, r)->id, expected) << "column " << c << " row " << r;
+      }
+    }
+    EXPECT_EQ(d.Pieces().size(), 2u);
+  }
+}
+
 TEST(Editor, AFreshTwoByTwoGridExportsNoCells) {
   EditorDriver d(2, 2);
   EXPECT_EQ(d.Line(), "-1;-1,-1;-1");
@@ -212,6 +237,9 @@ TEST(Editor, TheStatusPanelCountsTilingsInBothModes) {
   d.WaitForCounts();
   EXPECT_EQ(d.Editor().StatusText("Normal"), "1");
   EXPECT_EQ(d.Editor().StatusText("Rotate"), "2");
+  // Slid, the cell's corner is forced and then the domino: two tries. Turned, the domino's corner has
+  // two candidates, each then forced: four.
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"), "normal 2 · rotate 4");
   EXPECT_EQ(d.Editor().StatusText("Tray"), "all 2 pieces fit");
   EXPECT_EQ(d.Editor().StatusText("Shapes"), "every piece in one part");
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "2 (3 to 5 in 1.Beginner)");
@@ -280,9 +308,10 @@ TEST(Editor, CellsPaintedBeforeAnyColourAreFlagged) {
   EXPECT_EQ(d.Line(), "-1;-1;-1,-1;-1;,-1;-1;-1");
   EXPECT_EQ(d.Editor().StatusText("Colours"), "no colour: Block2_3");
   EXPECT_EQ(d.Editor().StatusText("Normal"), "-");
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"), "-");
 }
 
-// A shipped ten-piece level: the editor's counts are the solver's counts, as the level checker makes them.
+// A shipped ten-piece level: the editor's answers and difficulty are the level checker's, in both modes.
 TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   EditorDriver d;
   for (int i = 0; i < 7; ++i) d.TapButton("BtnChapterNext");
@@ -299,11 +328,14 @@ TEST(Editor, ALoadedShippedLevelCountsAsTheCheckerCountsIt) {
   d.TapButton("BtnLoad");
   EXPECT_EQ(d.Line(), std::string(lines[std::size_t(level - 1)]));
   d.WaitForCounts();
-  const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(DecodeLevelLine(lines[std::size_t(level - 1)]));
-  for (auto [row, moves] : {std::pair{"Normal", solver::Moves::translate}, std::pair{"Rotate", solver::Moves::turn}}) {
-    const std::uint64_t n = solver::Solver(puzzle.board, puzzle.pieces, moves).Count(1000).solutions;
-    EXPECT_EQ(d.Editor().StatusText(row), n >= 1000 ? "≥ 1000" : std::to_string(n)) << row;
-  }
+  const LevelGrid grid = DecodeLevelLine(lines[std::size_t(level - 1)]);
+  const levelkit::LevelRating normal = levelkit::RateLevel(grid, GameMode::normal, 1000);
+  const levelkit::LevelRating rotate = levelkit::RateLevel(grid, GameMode::rotate, 1000);
+  EXPECT_EQ(d.Editor().StatusText("Normal"), normal.exact ? std::to_string(normal.answers) : "≥ 1000");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), rotate.exact ? std::to_string(rotate.answers) : "≥ 1000");
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1") << "the shipped levels have one answer";
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"),
+            "normal " + std::to_string(normal.difficulty) + " · rotate " + std::to_string(rotate.difficulty));
   EXPECT_EQ(d.Editor().StatusText("Pieces"), "10 (9 to 10 in 8.Leader)");
   EXPECT_EQ(d.Editor().MessageText(), "Loaded level " + std::to_string(level) + " of 8.Leader");
 }
@@ -321,6 +353,9 @@ TEST(Editor, SavingIntoACopyOfTheLevelFolderChangesExactlyOneLine) {
     // A locked cell in a corner makes it a new level with the same pieces.
     d.Paint(0, {{1, 1}});
     d.TapButton("BtnSave");
+    EXPECT_EQ(d.Editor().MessageText(), "Level 1 of 1.Beginner is there. Press Save again to write over it");
+    EXPECT_EQ(ReadFile(copy / "1.Beginner"), before) << "asking writes nothing";
+    d.TapButton("BtnSave");
     EXPECT_EQ(d.Editor().MessageText(), "Saved as level 1 of 1.Beginner");
   }
   const std::string after = ReadFile(copy / "1.Beginner");
@@ -335,6 +370,61 @@ TEST(Editor, SavingIntoACopyOfTheLevelFolderChangesExactlyOneLine) {
   fs::remove_all(copy);
 }
 
+std::string SourceLevelsStatus() {
+  const std::string command = "git -C '" + std::string(TESSERA_SOURCE_DIR) + "' status --porcelain -- assets 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// With the defaults, Save writes into the data folder (a copy of the build's chapter, one line changed)
+// and the sources stay as they were; over a level that is there it asks once. A folder typed in that lies
+// in the sources is asked about too.
+TEST(Editor, SaveWithTheDefaultsWritesIntoTheDataFolderAndLeavesTheSourcesAlone) {
+  const std::string gitBefore = SourceLevelsStatus();
+  const fs::path shipped = fs::path(TESSERA_SOURCE_DIR) / "assets" / "Level" / "1.Beginner";
+  const std::string shippedText = ReadFile(shipped);
+  EditorDriver d;
+  const fs::path folder = d.DataDir() / "Level";
+  EXPECT_EQ(d.Editor().LevelFolder(), folder);
+  struct Step {
+    const char* what;
+    const char* says;
+    bool written;
+  };
+  d.TapButton("BtnLoad");
+  EXPECT_EQ(d.Editor().MessageText(), "Loaded level 1 of 1.Beginner") << "the build's chapter until a first save";
+  d.Paint(0, {{1, 1}});
+  for (const Step& step :
+       {Step{"first Save asks", "Level 1 of 1.Beginner is there. Press Save again to write over it", false},
+        Step{"second Save writes", "Saved as level 1 of 1.Beginner", true}}) {
+    d.TapButton("BtnSave");
+    EXPECT_EQ(d.Editor().MessageText(), step.says) << step.what;
+    EXPECT_EQ(fs::exists(folder / "1.Beginner") && ReadFile(folder / "1.Beginner") != shippedText, step.written)
+        << step.what;
+  }
+  const std::vector<std::string_view> old = SplitLevelText(shippedText);
+  const std::string savedText = ReadFile(folder / "1.Beginner");
+  const std::vector<std::string_view> now = SplitLevelText(savedText);
+  ASSERT_EQ(old.size(), now.size());
+  for (std::size_t i = 1; i < old.size(); ++i) EXPECT_EQ(old[i], now[i]) << "line " << i + 1;
+  EXPECT_NE(old[0], now[0]);
+
+  // The build's level folder is a link into the sources: asked about, and not written on the first press.
+  d.TapButton("FolderField");
+  d.Script("key ctrl+a\ntype " + (fs::path(TESSERA_BINARY_DIR) / "assets" / "Level").string() + "\n");
+  d.TapButton("LevelField");
+  d.Script("key ctrl+a\ntype 1\n");
+  d.TapButton("BtnSave");
+  EXPECT_NE(d.Editor().MessageText().find("is in the game's sources"), std::string::npos) << d.Editor().MessageText();
+  EXPECT_EQ(ReadFile(shipped), shippedText);
+  EXPECT_EQ(SourceLevelsStatus(), gitBefore);
+}
+
 TEST(Editor, SaveAndLoadSayWhyTheyCannot) {
   EditorDriver d;
   d.TapButton("BtnSave");
@@ -346,7 +436,8 @@ TEST(Editor, SaveAndLoadSayWhyTheyCannot) {
       << d.Editor().MessageText();
   d.Paint(1, {{1, 1}});
   d.TapButton("BtnSave");
-  EXPECT_NE(d.Editor().MessageText().find("Not saved: cannot read"), std::string::npos);
+  EXPECT_NE(d.Editor().MessageText().find("Not saved: cannot open the folder /nonexistent/levels"), std::string::npos)
+      << d.Editor().MessageText();
 }
 
 TEST(Editor, PlayOpensThePaintedLevelAndBackReturnsToTheEditor) {

@@ -57,6 +57,13 @@ TEST_F(GameFlow, AFinishedLevelOpensSolvedAndIsWonAgainOnlyAfterARestart) {
   }
   d.Frames(30);
   EXPECT_FALSE(game().mWin);  // shown solved, not won
+  // Nothing is left to show on a solved board: the hint button spends nothing.
+  const int hints = user.GetDataGameUser().Hints;
+  ASSERT_GT(hints, 0);
+  Tap("BtnHint");
+  Tap("BtnHint");
+  d.Frames(5);
+  EXPECT_EQ(user.GetDataGameUser().Hints, hints);
 
   Tap("BtnRestart");
   EXPECT_FALSE(game().mFinish);
@@ -86,6 +93,17 @@ TEST_F(GameFlow, TheWinThatMakes120StarsOpensProficientOnce) {
   ASSERT_TRUE(FinishWin(d));
   EXPECT_EQ(c.GetPresentStar(), 121);
   EXPECT_FALSE(Visible(c.uiTipTop));
+
+  // A replay of the win that made 120 stars adds none and announces nothing.
+  progress.SetGameModeLevelState("Steady", 60, LevelState::isFinish);
+  progress.SetGameModeLevelState("Proceed", 1, LevelState::unLock);
+  ASSERT_EQ(c.GetPresentStar(), 120);
+  ASSERT_TRUE(d.Open("normal", 2, 60));
+  Tap("BtnRestart");
+  ASSERT_TRUE(SolveOpenLevel(d));
+  ASSERT_TRUE(FinishWin(d));
+  EXPECT_EQ(c.GetPresentStar(), 120);
+  EXPECT_FALSE(Visible(c.uiTipTop));
 }
 
 TEST_F(GameFlow, TheFirstWinOfLevel20GivesAHintAndAReplayDoesNot) {
@@ -96,7 +114,7 @@ TEST_F(GameFlow, TheFirstWinOfLevel20GivesAHintAndAReplayDoesNot) {
   d.Frames(95);  // the reward comes 1.5 seconds after the win
   ASSERT_TRUE(Visible(c.uiTipGetGift));
   EXPECT_EQ(c.uiTipGetGift->tipsNum, 1);
-  EXPECT_EQ(user.GetDataGameUser().Hints, hints);  // not before the player confirms
+  EXPECT_EQ(user.GetDataGameUser().Hints, hints + 1);  // granted with the win, before the dialog
   ASSERT_TRUE(FinishWin(d));
   EXPECT_EQ(user.GetDataGameUser().Hints, hints + 1);
   EXPECT_EQ(game().mTipNum, hints + 1);

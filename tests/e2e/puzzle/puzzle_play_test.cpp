@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -108,21 +109,33 @@ TEST_F(PuzzlePlay, APieceDroppedHalfOverTheBoardFliesBackAndLeavesTheBoardAsItWa
 }
 
 TEST_F(PuzzlePlay, ASettledPieceTappedOnTheBoardIsLiftedAndDroppedElsewhere) {
-  ASSERT_TRUE(game.Open("normal", 1, 5));
-  // Two pieces of the same shape: the first is moved onto the second one's cells.
-  std::vector<UIBlockContainer*> pieces = game.Pieces();
+  // Two pieces of the same shape, in the first level of the first chapter that has them: the first is
+  // moved onto the second one's cells.
+  auto shapeOf = [&](const UIBlockContainer& piece) {
+    std::vector<std::pair<int, int>> cells;
+    for (const UIBlock* cell : game.HomeCells(piece)) cells.emplace_back(cell->columnIndex, cell->rowIndex);
+    std::sort(cells.begin(), cells.end());
+    for (std::size_t i = cells.size(); i-- > 0;) {
+      cells[i].first -= cells.front().first;
+      cells[i].second -= cells.front().second;
+    }
+    return cells;
+  };
   UIBlockContainer* a = nullptr;
   UIBlockContainer* b = nullptr;
-  for (UIBlockContainer* p : pieces) {
-    for (UIBlockContainer* q : pieces) {
-      if (p != q && p->containerWidth == q->containerWidth && p->containerHeight == q->containerHeight &&
-          p->uiBlocksList.size() == q->uiBlocksList.size() && !a) {
-        a = p;
-        b = q;
+  for (int level = 1; level <= 60 && !a; ++level) {
+    ASSERT_TRUE(game.Open("normal", 1, level));
+    std::vector<UIBlockContainer*> pieces = game.Pieces();
+    for (UIBlockContainer* p : pieces) {
+      for (UIBlockContainer* q : pieces) {
+        if (p != q && !a && shapeOf(*p) == shapeOf(*q)) {
+          a = p;
+          b = q;
+        }
       }
     }
   }
-  ASSERT_TRUE(a && b) << "level 1-5 has two pieces of one shape";
+  ASSERT_TRUE(a && b) << "a level of the first chapter has two pieces of one shape";
   const std::vector<const UIBlock*> homeA = game.HomeCells(*a);
   const std::vector<const UIBlock*> homeB = game.HomeCells(*b);
   game.DragPieceTo(*a, homeA.front()->columnIndex, homeA.front()->rowIndex);

@@ -299,7 +299,7 @@ TEST_F(Screens, SoundAndMusicSwitchedOffStayOffAfterARestart) {
   EXPECT_TRUE(c().mAudioMusicNormal->IsActiveAndEnabled());
 }
 
-TEST_F(Screens, AConfirmedDiamondGiftShowsAtOnceOnTheVisibleCounters) {
+TEST_F(Screens, AGrantedDiamondGiftShowsAtOnceOnTheVisibleCounters) {
   TapButton(*c().uihome, "BtnPlay");
   Settle();
   Tap(c().uimenu->uiMenuItemList.front()->Object());
@@ -307,14 +307,16 @@ TEST_F(Screens, AConfirmedDiamondGiftShowsAtOnceOnTheVisibleCounters) {
   ASSERT_EQ(Open(), std::vector<std::string>{"UILevel"});
   const int diamonds = Diamonds();
   ASSERT_EQ(c().uilevel->mDiamondNum->GetText(), std::to_string(diamonds));
-  // As the reward check hands out the daily share's diamonds.
-  c().ShowTipGetGift(true, nullptr, nullptr);
-  c().uiTipGetGift->SetGift(tessera::GiftType::diamond, 5, "Finish daily share task.\nGot diamonds as a gift!");
-  Settle();
-  EXPECT_EQ(c().uilevel->mDiamondNum->GetText(), std::to_string(diamonds));  // not before the player confirms
-  TapButton(*c().uiTipGetGift, "BtnOK");
+  // As the reward check hands out the daily share's diamonds: in the wallet first, then the gift.
+  const auto share = tessera::LevelRun(d->World()).GrantShareReward();
+  ASSERT_TRUE(share);
+  c().OfferGift(*share);
   Settle();
   EXPECT_EQ(Diamonds(), diamonds + 5);
+  EXPECT_EQ(c().uilevel->mDiamondNum->GetText(), std::to_string(diamonds + 5));
+  TapButton(*c().uiTipGetGift, "BtnOK");
+  Settle();
+  EXPECT_EQ(Diamonds(), diamonds + 5);  // the dialog only told of it
   EXPECT_EQ(c().uilevel->mDiamondNum->GetText(), std::to_string(diamonds + 5));
 }
 

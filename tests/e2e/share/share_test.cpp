@@ -147,12 +147,14 @@ TEST_F(Share, TheFirstShareOpensTheRotateModeOnHomeForGood) {
   Shot("share-sheet.png");
   ShareSheetPlays("https://example.org/tessera");
 
-  // The notice makes way for the gift; the badge waits for the player to take it.
+  // The notice makes way for the gift, which tells of what the share already paid: the diamonds are in
+  // the wallet and the mode is open before the player takes the gift.
   EXPECT_FALSE(Visible(c().uiTipShareUnlock));
   ASSERT_TRUE(Visible(c().uiTipGetGift));
   EXPECT_EQ(TextOf(c().uiTipGetGift->Object(), "TipsDesc"), kShareGift);
   EXPECT_EQ(TextOf(c().uiTipGetGift->Object(), "TipsNum"), "+5");
-  EXPECT_TRUE(Shown("RotateLock", home.Object()));
+  EXPECT_EQ(user().Diamonds, diamonds + 5);
+  EXPECT_EQ(user().shareTimes, 1);
   Shot("share-gift.png");
   Tap(*c().uiTipGetGift, "BtnOK");
   d->Frames(30);
@@ -362,7 +364,11 @@ TEST_F(Share, ARewardedVideoPaysOneHintOnlyWhenWatchedToTheEnd) {
 }
 
 TEST_F(Share, AVideoThatEndsUnderAnOpenGiftPaysOnceThatGiftIsTaken) {
-  Start(Phone("success", {{"ad_provider", "vg=1"}, {"ad_opts", "rewardedvideo_on=1"}, {"video_opts", "vg_v=1"}},
+  Start(Phone("success",
+              {{"ad_provider", "vg=1"},
+               {"ad_opts", "rewardedvideo_on=1"},
+               {"full_opts_extra", "video_cap=1"},
+               {"video_opts", "vg_v=1"}},
               {{"vg", {{"fills", true}, {"loadDelay", 0.5}, {"videoSeconds", 2}}}}));
   DismissDailyLogin();
   d->Frames(60 * 3);
@@ -371,8 +377,8 @@ TEST_F(Share, AVideoThatEndsUnderAnOpenGiftPaysOnceThatGiftIsTaken) {
   Tap(*c().uihome, "BtnVideo");
   ASSERT_NE(Overlay("DeviceVideo"), nullptr);
   // Another reward's gift comes up behind the video.
-  c().ShowTipGetGift(false, nullptr, nullptr);
-  c().uiTipGetGift->SetGift(tessera::GiftType::diamond, 2, "Another gift");
+  tessera::DataGameUser::Instance(d->World())->AddUserDiamonds(2);
+  c().OfferGift({tessera::GiftType::diamond, 2, "Another gift", nullptr});
   d->Frames(60 * 3);
   Tap(*Overlay("BtnVideoClose"));
   d->Frames(30);

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/World.h"
@@ -36,10 +38,6 @@ class Audio : public ::testing::Test {
 // A tap's click waits at most one buffer: 512 frames at 44.1 kHz is under 12 ms.
 TEST_F(Audio, MixerRunsWithAShortBuffer) {
   ASSERT_TRUE(device_->IsOpen());
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-  EXPECT_EQ(rate, 44100);
   EXPECT_LT(device_->BufferLatencySeconds(), 0.012);
 }
 
@@ -110,14 +108,44 @@ TEST_F(Audio, UnknownClipIsWarnedOnceAndStaysSilent) {
   EXPECT_EQ(warnings, 1);
 }
 
-TEST_F(Audio, UndecodableClipIsWarned) {
-  testing::ScratchDir dir;
-  testing::WriteText(dir.Path() / "Sound" / "noise.wav", "RIFF but not really");
-  AssetStore store(dir.Path());
-  AudioDevice device(&store);
-  testing::LogCapture log;
-  EXPECT_EQ(device.Clip("noise"), nullptr);
-  EXPECT_TRUE(log.Has("warning", "noise"));
+// Sounds are read through the assets' size-capped read, never by path: a clip that is not a readable
+// sound file of at most 32 MB is warned about and stays silent; a real one plays.
+TEST_F(Audio, OnlySoundFilesWithinTheAssetCapDecode) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    bool plays;
+    const char* logged;
+  };
+  const std::filesystem::path shipped = TESSERA_SOURCE_DIR "/assets/Sound/se_btnclick.wav";
+  const Case cases[] = {
+      {"a shipped clip", [&](const auto& f) { std::filesystem::copy_file(shipped, f); }, true, nullptr},
+      {"bytes that are no sound", [](const auto& f) { testing::WriteText(f, "RIFF but not really"); }, false,
+       "cannot be decoded"},
+      {"a real clip grown past 32 MB",
+       [&](const auto& f) {
+         std::filesystem::copy_file(shipped, f);
+         std::filesystem::resize_file(f, AssetStore::kMaxAssetBytes + 1);  // sparse: costs no disk
+       },
+       false, "larger than"},
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false, "not found"},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / "Sound");
+    c.make(dir.Path() / "Sound" / "clip.wav");
+    AssetStore store(dir.Path());
+    AudioDevice device(&store);
+    testing::LogCapture log;
+    const auto clip = device.Clip("clip");
+    if (c.plays) {
+      ASSERT_NE(clip, nullptr) << c.name;
+      EXPECT_GT(clip->LengthSeconds(), 0) << c.name;
+    } else {
+      EXPECT_EQ(clip, nullptr) << c.name;
+      EXPECT_TRUE(log.Has("warning", c.logged)) << c.name << " should say \"" << c.logged << "\"";
+    }
+  }
 }
 
 TEST(AudioWithoutDevice, WarnsAndStaysSilent) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/uigfx/Image.h"
+#include "engine/uigfx/Text.h"
 
 namespace {
 
@@ -163,7 +165,60 @@ TEST(ScriptPlayer, TapsLandWhereTheScreenshotShowsThem) {
   EXPECT_EQ(clicks, 0);
   ASSERT_TRUE(player.Play(hit.commands));
   EXPECT_EQ(clicks, 2);  // a short drag within the button still clicks
-  EXPECT_NE(engine::DumpScene(world).find("\"name\": \"Button\""), std::string::npos);
+
+  // The dump's pivot is the button's top-left corner; its rectangle and centre say where it lies, and
+  // a tap at that centre is a click.
+  const nlohmann::json dump = nlohmann::json::parse(engine::DumpScene(world));
+  const nlohmann::json& button = dump.at(0).at("children").at(0);
+  ASSERT_EQ(button.at("name"), "Button");
+  EXPECT_EQ(button.at("canvas"), nlohmann::json::parse("[0, 0]"));
+  EXPECT_EQ(button.at("rect"), nlohmann::json::parse("[0, 0, 100, 100]"));
+  EXPECT_EQ(button.at("centre"), nlohmann::json::parse("[50, 50]"));
+  const engine::ScriptParse atCentre =
+      engine::ParseScript("tap " + button.at("centre")[0].dump() + " " + button.at("centre")[1].dump() + "\n");
+  ASSERT_TRUE(player.Play(atCentre.commands));
+  EXPECT_EQ(clicks, 3);
+}
+
+// Texts may hold any bytes (typed, pasted, read from a file); the JSON writer throws on those that are
+// not UTF-8, so the dump writes each such byte as \xNN and keeps every valid character as it is.
+TEST(ScriptPlayer, TheDumpEscapesBytesThatAreNotUtf8) {
+  struct Case {
+    const char* text;
+    const char* dumped;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xf0\x9f\x98\x80"},  // two and four bytes
+      {"\xff\xfe", "\\xFF\\xFE"},
+      {"a\xc3", "a\\xC3"},                           // cut short at the end
+      {"\xe2\x82x", "\\xE2\\x82x"},                  // cut short before a letter
+      {"\xc0\xaf", "\\xC0\\xAF"},                    // an overlong "/"
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
+  };
+  for (const Case& k : cases) {
+    engine::World world(1);
+    engine::SceneObject* o = world.CreateObject(k.text);
+    o->AddComponent<engine::Text>(k.text);
+    std::string dump;
+    ASSERT_NO_THROW(dump = engine::DumpScene(world)) << k.dumped;
+    const nlohmann::json j = nlohmann::json::parse(dump, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << dump;
+    EXPECT_EQ(j.at(0).at("text").get<std::string>(), k.dumped);
+    EXPECT_EQ(j.at(0).at("name"), j.at(0).at("text"));
+  }
+}
+
+// A window's script stops when the window closes: the frame hook says so, and nothing after it plays.
+TEST(ScriptPlayer, AFrameHookThatSaysStopEndsTheScript) {
+  engine::World world(1);
+  engine::Input::Install(world);
+  engine::ScriptPlayer player(world);
+  int frames = 0;
+  player.SetFrameHook([&] { return ++frames < 5; });
+  ASSERT_TRUE(player.Play(engine::ParseScript("frames 3\nframes 10\nscreenshot /dev/full\n").commands));
+  EXPECT_EQ(frames, 5);
+  EXPECT_TRUE(player.Stopped());
 }
 
 }  // namespace

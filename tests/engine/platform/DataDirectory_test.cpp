@@ -73,6 +73,30 @@ TEST_F(ResolveDataDirectoryTest, CreatesMissingDirectories) {
   EXPECT_TRUE(fs::is_directory(wanted));
 }
 
+// A relative folder is made absolute at start: a path built on it later (a file:// link to a cached
+// picture) means the same folder whatever the working folder is then.
+TEST_F(ResolveDataDirectoryTest, ARelativeFolderBecomesAbsolute) {
+  const fs::path before = fs::current_path();
+  fs::current_path(_dir);
+  struct Case {
+    const char* given;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"data", _dir / "data"},
+      {"./a/../b", _dir / "b"},
+      {"nested/deeper", _dir / "nested" / "deeper"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<const char*> args = {"tessera", "--data-dir", c.given};
+    const fs::path got = ResolveDataDirectory(args, TableEnv({}));
+    EXPECT_TRUE(got.is_absolute()) << c.given;
+    EXPECT_EQ(got, c.expected) << c.given;
+    EXPECT_TRUE(fs::is_directory(c.expected)) << c.given;
+  }
+  fs::current_path(before);
+}
+
 TEST_F(ResolveDataDirectoryTest, FallsBackWhenTheDirectoryCannotBeMade) {
   std::ofstream(_dir / "file") << "x";
   const std::string flagValue = (_dir / "file" / "sub").string();

@@ -198,6 +198,75 @@ TEST_F(HeadlessRender, OnlyFramesThatLookDifferentAreDrawn) {
   EXPECT_TRUE(renderer_->RenderFrame(world_));
 }
 
+// A frame that differs a little from the last draws only the parts that changed, and ends up with the
+// pixels a full draw of the same scene gives: moved, recoloured, reordered, hidden and shown objects over
+// scaled, tinted and translucent ones.
+TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
+  SDL_Surface* stripes = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 16; y += 4) testing::Paint(stripes, 0, y, 16, 2, Color{1, 1, 1, 0.6f});
+  const auto striped = std::make_shared<Picture>(stripes);
+  SceneObject* glow = Box("Glow", {0, 0}, {900, 500}, Color{0.4f, 0.5f, 1, 0.5f});  // larger than the view
+  glow->GetComponent<Image>()->SetSprite(Sprite::Whole(striped, "stripes"));
+  Box("Panel", {0, -200}, {600, 300}, Color{0.2f, 0.3f, 0.6f, 0.7f});
+  SceneObject* a = Box("A", {-100, 0}, {80, 80}, kRed);
+  SceneObject* b = Box("B", {-60, 20}, {80, 80}, Color{0, 1, 0, 0.5f});
+  SceneObject* c = Box("C", {200, -200}, {57, 57}, kWhite);
+  c->GetComponent<Image>()->SetSprite(Sprite::Whole(striped, "stripes"));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a box moved",
+       [&] {
+         a->SetAnchoredPosition({-90.5f, 10.25f});
+       }},
+      {"a translucent box recoloured",
+       [&] {
+         b->GetComponent<Image>()->color = Color{0, 0, 1, 0.4f};
+       }},
+      {"a box brought to the front", [&] { a->SetAsLastSibling(); }},
+      {"a scaled striped box moved onto the panel",
+       [&] {
+         c->SetAnchoredPosition({150.5f, -180});
+       }},
+      {"a box hidden", [&] { b->SetActive(false); }},
+      {"a box shown again elsewhere",
+       [&] {
+         b->SetActive(true);
+         b->SetAnchoredPosition({100, 100});
+       }},
+  };
+  ASSERT_TRUE(renderer_->RenderFrame(world_));
+  ASSERT_TRUE(renderer_->RenderFrame(world_) || true);  // a second frame makes the steady copies prescaled
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_TRUE(renderer_->RenderFrame(world_)) << step.what;
+    EXPECT_TRUE(renderer_->LastFrameStats().partial) << step.what;
+    EXPECT_LT(renderer_->LastFrameStats().redrawnPixels, 720 * 1280 / 4) << step.what;
+    SDL_Surface* partial = SDL_DuplicateSurface(Frame().Frame());
+    renderer_->Invalidate();
+    ASSERT_TRUE(renderer_->RenderFrame(world_));
+    EXPECT_FALSE(renderer_->LastFrameStats().partial);
+    SDL_Surface* full = Frame().Frame();
+    int worst = 0, wx = 0, wy = 0;
+    for (int y = 0; y < full->h; ++y) {
+      const auto* p = static_cast<const std::uint8_t*>(partial->pixels) + y * partial->pitch;
+      const auto* f = static_cast<const std::uint8_t*>(full->pixels) + y * full->pitch;
+      for (int x = 0; x < full->w * 4; ++x) {
+        if (x % 4 == 3) continue;  // the unused byte
+        if (const int d = std::abs(p[x] - f[x]); d > worst) {
+          worst = d;
+          wx = x / 4;
+          wy = y;
+        }
+      }
+    }
+    SDL_FreeSurface(partial);
+    EXPECT_LE(worst, 2) << step.what << ": pixel (" << wx << ", " << wy << ")";
+  }
+}
+
 // Rotated sprites of one picture go to SDL as one call; upright ones are plain copies, each its own.
 TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
   for (int i = 0; i < 5; ++i) Box("Turned", {i * 60.0f - 120, 0}, {40, 40}, kWhite)->SetLocalRotation(30);

@@ -143,6 +143,56 @@ TEST(KeyValueStoreWriter, AFailedCommitIsReportedKeptAndTriedAgain) {
   EXPECT_EQ(outside.Get("k"), "new");
 }
 
+// Writes that fail after the store opened (a table that refuses them, a lock held elsewhere): the store
+// says so, reads keep every change, the writer tries again by itself with nothing new to write, and the
+// first commit that succeeds stores every change made meanwhile; none is lost across a restart.
+TEST(KeyValueStoreWriter, WritesThatFailAreKeptAndStoredByTheFirstCommitThatSucceeds) {
+  struct Fault {
+    const char* what;
+    const char* begin;
+    const char* end;
+  };
+  const Fault faults[] = {
+      {"a table that refuses writes",
+       "CREATE TRIGGER refuse_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+       "CREATE TRIGGER refuse_update BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+       "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;"},
+      {"a lock another writer keeps", "BEGIN IMMEDIATE", "COMMIT"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.what);
+    test::TempDirectory dir;
+    {
+      auto store = KeyValueStore::Open(dir / "save.db", 20ms);
+      store->SetRetryInterval(30ms);
+      ASSERT_TRUE(store->Set("win", "level 1"));
+      ASSERT_TRUE(store->Flush());
+      EXPECT_FALSE(store->WritesFailing());
+      Outside outside(dir / "save.db");
+      ASSERT_TRUE(outside.Exec(f.begin));
+      ASSERT_TRUE(store->Set("win", "level 2"));
+      EXPECT_FALSE(store->Flush()) << "a flush never reports unsaved changes as saved";
+      EXPECT_TRUE(store->WritesFailing());
+      ASSERT_TRUE(store->Set("reward", "5 diamonds"));  // made while failing
+      EXPECT_EQ(store->Get("win"), "level 2");
+      EXPECT_EQ(store->Get("reward"), "5 diamonds");
+      std::this_thread::sleep_for(100ms);  // retries that fail change nothing
+      EXPECT_EQ(outside.Get("win"), "level 1");
+      ASSERT_TRUE(outside.Exec(f.end));
+      // No change and no flush: the writer's own retry stores them.
+      const auto until = std::chrono::steady_clock::now() + 5s;
+      while (store->WritesFailing() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+      EXPECT_FALSE(store->WritesFailing());
+      EXPECT_EQ(store->UnwrittenCount(), 0u);
+      EXPECT_EQ(outside.Get("win"), "level 2");
+      EXPECT_EQ(outside.Get("reward"), "5 diamonds");
+    }
+    auto later = KeyValueStore::Open(dir / "save.db");
+    EXPECT_EQ(later->Get("win"), "level 2");
+    EXPECT_EQ(later->Get("reward"), "5 diamonds");
+  }
+}
+
 TEST(KeyValueStoreWriter, ClosingWritesWhatIsLeftEvenInsideABatch) {
   test::TempDirectory dir;
   {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Phone.h"
 #include "game/progress/DataStatistics.h"
 #include "game/progress/GameSaveData.h"
@@ -40,6 +42,11 @@ TEST(AdSdkChoose, PicksTheEarliestReadyAdapterWhoseRunningWeightExceedsTheDraw) 
       {{{50, false}, {10, true}}, 0, 10, 1},
       {{{50, false}, {10, false}}, 0, 0, -1},
       {{}, 0, 0, -1},
+      // Weights past the range count as its ends: no overflow, and the sum still draws fairly.
+      {{{INT_MAX, true}, {INT_MAX, true}}, 0, 2'000'000, 0},
+      {{{INT_MAX, true}, {INT_MAX, true}}, 1'999'999, 2'000'000, 1},
+      {{{-50, true}, {10, true}}, 0, 10, 1},
+      {{{INT_MIN, true}}, 0, 0, -1},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<Ready>> owned;
@@ -132,25 +139,29 @@ TEST(AdSdk, ANetworkThatDoesNotFillLeavesTheInterstitialToTheNextOne) {
   EXPECT_EQ(m.phone.Journal("admob", "failed").size(), 4u);
 }
 
-TEST(AdSdk, WithVideoCapZeroOneRewardedVideoStartsAndThenNoMore) {
-  Mediator m(DeviceFile({{"ad_provider", "vg=1"},
-                         {"ad_opts", "video_on=1;rewardedvideo_on=1"},
-                         {"full_opts_extra", "video_cap=0"},
-                         {"video_opts", "vg_v=1"}},
-                        {{"vg", Net()}}));
-  EXPECT_TRUE(m.ads().canWatchVideo());
-  m.ads().ShowRewardedVideo();
-  ASSERT_NE(m.ads().GetCurrentVideo(), nullptr);
-  EXPECT_EQ(m.ads().PopVideoTimes, 1);
-  EXPECT_FALSE(m.ads().canWatchVideo());
-  m.phone.Seconds(1.2);
-  m.phone.Click("BtnVideoClose");
-  EXPECT_TRUE(m.ads().GetCurrentVideo()->videoFinish);
-  m.ads().DeleteCurrentVideo();
-  m.phone.Seconds(1);
-  m.ads().ShowRewardedVideo();
-  EXPECT_EQ(m.ads().GetCurrentVideo(), nullptr);
-  EXPECT_EQ(m.phone.Journal("vg", "playAdWithOptions").size(), 1u);
+// "video_cap" N allows N rewarded videos a run, no more (0: none at all).
+TEST(AdSdk, VideoCapNStartsNRewardedVideosAndThenNoMore) {
+  for (const int cap : {0, 1, 3}) {
+    Mediator m(DeviceFile({{"ad_provider", "vg=1"},
+                           {"ad_opts", "video_on=1;rewardedvideo_on=1"},
+                           {"full_opts_extra", "video_cap=" + std::to_string(cap)},
+                           {"video_opts", "vg_v=1"}},
+                          {{"vg", Net()}}));
+    for (int watched = 0; watched < cap; ++watched) {
+      ASSERT_TRUE(m.ads().canWatchVideo()) << cap << " after " << watched;
+      m.ads().ShowRewardedVideo();
+      ASSERT_NE(m.ads().GetCurrentVideo(), nullptr) << cap;
+      m.phone.Seconds(1.2);
+      m.phone.Click("BtnVideoClose");
+      EXPECT_TRUE(m.ads().GetCurrentVideo()->videoFinish);
+      m.ads().DeleteCurrentVideo();
+      m.phone.Seconds(1);
+    }
+    EXPECT_FALSE(m.ads().canWatchVideo()) << cap;
+    m.ads().ShowRewardedVideo();
+    EXPECT_EQ(m.ads().GetCurrentVideo(), nullptr) << cap;
+    EXPECT_EQ(m.phone.Journal("vg", "playAdWithOptions").size(), std::size_t(cap)) << cap;
+  }
 }
 
 TEST(AdSdk, AResumeMoreThan120SecondsAfterThePauseShowsAVideo) {

@@ -118,6 +118,48 @@ TEST_F(AssetDownloaderTest, FailedOrRefusedBodiesAreNeverCached) {
   }
 }
 
+// The cache holds at most its cap: past it, the pictures used longest ago go first, a picture just
+// looked up counts as used, and the one just downloaded always stays. Other files of the data folder
+// are never touched.
+TEST_F(AssetDownloaderTest, AFullCacheGivesUpThePicturesUsedLongestAgo) {
+  const std::uintmax_t picture = std::string("picture a").size();
+  Downloader().cacheCapBytes = 3 * picture;
+  std::ofstream(dir.Path() / "save.db") << std::string(100, 's');
+  const auto url = [&](char name) { return server.Url(std::string("/pic/") + name); };
+  const auto download = [&](char name) {
+    Downloader().StartDownload(url(name), {});
+    ASSERT_TRUE(ads.RunUntil([&] { return !Downloader().isRunning; }));
+  };
+  const auto age = [&](char name, int minutes) {
+    std::filesystem::last_write_time(CachePath(url(name)),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutes));
+  };
+  for (char name : {'a', 'b', 'c'}) download(name);
+  age('a', 30);
+  age('b', 20);
+  age('c', 10);
+  ASSERT_FALSE(Downloader().GetCachedAssetFilePath(url('a')).empty());  // a is used again: b is now the oldest
+  struct Step {
+    char download;
+    std::string cached;  // which pictures are in the cache afterwards
+  };
+  for (const Step& step : {Step{'d', "acd"}, Step{'e', "ade"}}) {
+    download(step.download);
+    std::string cached;
+    for (char name : std::string("abcde"))
+      if (Downloader().IsAssetCached(url(name))) cached += name;
+    EXPECT_EQ(cached, step.cached) << "after " << step.download;
+    age(step.download, 5);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "save.db"));
+
+  // A cache over its cap from an earlier run is trimmed at the start of the next.
+  test::AdsWorld later(dir.Path());
+  AssetDownloader& next = *AssetDownloader::Instance(*later.world);
+  EXPECT_EQ(FileNames(dir.Path()).size(), 4u);
+  (void)next;
+}
+
 TEST_F(AssetDownloaderTest, AFileThatCannotBeWrittenSkipsItsCallbackAndTheQueueGoesOn) {
   const std::string a = server.Url("/pic/a"), b = server.Url("/pic/b");
   // A folder squats on the first file's name, so that file cannot be put in place.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 
@@ -202,6 +203,44 @@ TEST_F(SelfAdTest, HostileConfigurationsAndServersLeaveNoPromotion) {
     EXPECT_EQ(Ad().GetAvaiableAd("quit", true), nullptr);
     EXPECT_FALSE(HasFinalFiles(dir.Path()));
   }
+}
+
+// A catalogue of thousands of entries starts no more than a few dozen downloads; served weights outside
+// their range count as its ends.
+TEST_F(SelfAdTest, AHugeCatalogueIsCappedAndItsWeightsRangeChecked) {
+  nlohmann::json conf = {{"show", "true"}, {"icon", nlohmann::json::array()}, {"app", nlohmann::json::array()}};
+  for (int i = 0; i < 2000; ++i) conf["icon"].push_back("i" + std::to_string(i) + ".png,2147483647");
+  for (int i = 0; i < 300; ++i) {
+    nlohmann::json pics = nlohmann::json::array();
+    for (int k = 0; k < 10; ++k) pics.push_back("p" + std::to_string(i) + "-" + std::to_string(k) + ".png,-3");
+    conf["app"].push_back({{"portrait_pic", pics},
+                           {"lanscape_pic", pics},
+                           {"url", "https://s.example/"},
+                           {"id", "app" + std::to_string(i)}});
+  }
+  conf["app"][0]["priority"] = 18446744073709551615ULL;
+  conf["app"][1]["priority"] = -7;
+  conf["app"][2]["priority"] = INT_MIN;
+  promo.conf = conf.dump();
+  {
+    engine::testing::LogCapture log;
+    ASSERT_TRUE(SelfAd::JsonSelfAd::Parse(promo.conf));
+    EXPECT_TRUE(log.Has("warning", "lists 2000 icons; only the first 32 are used"));
+    EXPECT_TRUE(log.Has("warning", "more than 16 apps"));
+    EXPECT_TRUE(log.Has("warning", "lists 10 portrait pictures for app0; only the first 4"));
+  }
+  StartRun();
+  Fetch();
+  ASSERT_EQ(Ad().selfAdIconList.size(), 32u);
+  ASSERT_EQ(Ad().portraitSelfAdUnitList.size(), 16u);
+  ASSERT_EQ(Ad().landscapeSelfAdUnitList.size(), 16u);
+  EXPECT_EQ(Ad().portraitSelfAdUnitList[0]->assets.size(), 4u);
+  EXPECT_EQ(Ad().selfAdIconList[0]->priority, 1'000'000);
+  EXPECT_EQ(Ad().portraitSelfAdUnitList[0]->assets[0]->priority, 0);
+  const int priorities[] = {1'000'000, 0, 0};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Ad().portraitSelfAdUnitList[i]->priority, priorities[i]) << i;
+  // Every request was one of the capped entries: 32 icons and 16 apps of 4 + 4 pictures.
+  EXPECT_LE(promo.pictureRequests.load(), 32 + 16 * 8);
 }
 
 TEST_F(SelfAdTest, ABadWeightEndsTheConfigurationWhereItStands) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/storage/KillLoop.h"
@@ -60,7 +61,7 @@ TEST(ChapterFile, WritingALevelChangesThatLineAndNoOtherByte) {
     std::string error;
     EXPECT_TRUE(ChapterFile(file).WriteLevel(c.level, "X", error)) << c.name << ": " << error;
     EXPECT_EQ(Read(file), c.after) << c.name;
-    EXPECT_FALSE(fs::exists(ChapterFile(file).TemporaryPath())) << c.name;
+    EXPECT_TRUE(ChapterFile(file).Leftovers().empty()) << c.name;
   }
   fs::remove_all(dir);
 }
@@ -139,6 +140,80 @@ TEST(ChapterFile, AKillDuringTheSaveLeavesTheOldOrTheNewFile) {
     const std::string now = Read(file);
     ASSERT_TRUE(now == old || now == changed) << "round " << round << ": " << now.size() << " bytes";
   }
+  // What the kills left behind goes with the next save, and only this chapter's leftovers.
+  Write(dir / ".2.Steady.part-abcdef", "other chapter");
+  std::string error;
+  ASSERT_TRUE(ChapterFile(file).WriteLevel(1, "X", error)) << error;
+  EXPECT_TRUE(ChapterFile(file).Leftovers().empty());
+  EXPECT_TRUE(fs::exists(dir / ".2.Steady.part-abcdef"));
+  fs::remove_all(dir);
+}
+
+// Two editors saving one chapter at once take turns: every save of each lands, none cuts the other's.
+TEST(ChapterFile, TwoEditorsSavingAtOnceKeepEveryLine) {
+  const fs::path dir = TempFolder();
+  const fs::path file = dir / "4.Regular";
+  std::string text;
+  for (int i = 1; i <= 64; ++i) text += "level " + std::to_string(i) + "\n";
+  Write(file, text);
+  std::vector<std::string> errors(2);
+  const auto editor = [&](int which) {
+    for (int round = 0; round < 40; ++round) {
+      if (!ChapterFile(file).WriteLevel(10 + which,
+                                        "editor " + std::to_string(which) + " round " + std::to_string(round),
+                                        errors[std::size_t(which)]))
+        return;
+    }
+  };
+  std::thread first(editor, 0), second(editor, 1);
+  first.join();
+  second.join();
+  EXPECT_EQ(errors, std::vector<std::string>(2)) << errors[0] << errors[1];
+  const std::string now = Read(file);
+  std::string expected = text;
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    expected.replace(expected.find(from), from.size(), to);
+  };
+  replace("level 10\n", "editor 0 round 39\n");
+  replace("level 11\n", "editor 1 round 39\n");
+  EXPECT_EQ(now, expected);
+  EXPECT_TRUE(ChapterFile(file).Leftovers().empty());
+  fs::remove_all(dir);
+}
+
+// The save never writes through a link: not one planted where a temporary file would go, nor a chapter
+// that is itself a link (the link is replaced, its target kept). The chapter keeps its mode bits.
+TEST(ChapterFile, ASaveFollowsNoLinkAndKeepsTheModeBits) {
+  const fs::path dir = TempFolder();
+  const fs::path file = dir / "5.Master";
+  const fs::path victim = dir / "victim";
+  Write(victim, "precious\n");
+  Write(file, "a\nb\n");
+  for (const char* suffix : {"AAAAAA", "XXXXXX", "000000"})
+    fs::create_symlink(victim, dir / (".5.Master.part-" + std::string(suffix)));
+  fs::create_symlink(victim, dir / ".5.Master.saving");
+
+  struct ModeCase {
+    mode_t mode;
+  };
+  for (const ModeCase c : {ModeCase{0600}, ModeCase{0664}, ModeCase{0640}}) {
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    std::string error;
+    ASSERT_TRUE(ChapterFile(file).WriteLevel(2, "X" + std::to_string(c.mode), error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+  }
+  EXPECT_EQ(Read(file), "a\nX416\n");
+  EXPECT_EQ(Read(victim), "precious\n");
+
+  const fs::path linked = dir / "6.Expert";
+  fs::create_symlink(victim, linked);
+  std::string error;
+  ASSERT_TRUE(ChapterFile(linked).WriteLevel(1, "Y", error)) << error;
+  EXPECT_FALSE(fs::is_symlink(linked));
+  EXPECT_EQ(Read(linked), "Y\n");
+  EXPECT_EQ(Read(victim), "precious\n");
   fs::remove_all(dir);
 }
 

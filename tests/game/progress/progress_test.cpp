@@ -300,6 +300,25 @@ TEST_F(ProgressTest, ADamagedListIsRepairedChapterByChapter) {
        "a second chapter with id 1", [](std::vector<DataGameModeSave>&) {}},
       {"an empty name", text([](engine::Json& j) { j[2]["gameModeName"] = ""; }),
        "[2].gameModeName:", [](std::vector<DataGameModeSave>&) {}},
+      // A damaged id costs nothing else: the 30 levels won in R Novice stay won.
+      {"an id that is a text", text([](engine::Json& j) { j[0]["id"] = "1"; }),
+       "[0].id: not a chapter number; taken as 'R Novice' by its name", [](std::vector<DataGameModeSave>&) {}},
+      {"an id gone and the name damaged", text([](engine::Json& j) {
+         j[0].erase("id");
+         j[0]["gameModeName"] = 7;
+       }),
+       "taken as 'R Novice' by its place in the list", [](std::vector<DataGameModeSave>&) {}},
+      {"an unknown id, the chapter known by its name", text([](engine::Json& j) { j[2]["id"] = 1.5; }),
+       "taken as 'R Colorful' by its name", [](std::vector<DataGameModeSave>&) {}},
+      {"a damaged id never takes a good chapter's place", text([](engine::Json& j) {
+         j[1]["id"] = "x";
+         j[1]["gameModeName"] = "R Novice";
+       }),
+       "taken as 'R Steady' by its place in the list", [](std::vector<DataGameModeSave>&) {}},
+      {"a negative price", text([](engine::Json& j) { j[1]["gameToUnLock"] = -50; }),
+       "[1].gameToUnLock: -50 is below 0; the chapter's own 50", [](std::vector<DataGameModeSave>&) {}},
+      {"the smallest price an int holds", text([](engine::Json& j) { j[1]["gameToUnLock"] = INT_MIN; }),
+       "[1].gameToUnLock: -2147483648 is below 0", [](std::vector<DataGameModeSave>&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -273,6 +273,13 @@ TEST_F(WalletTest, ABadMemberTakesItsFirstRunValueAndTheRestIsKept) {
       {"{" + played + ",\"continuousLoginTimes\":" + std::to_string(INT_MAX) + "}", "continuousLoginTimes",
        [](DataGameUserSave&) {}},
       {"{" + played + ",\"loginDate\":\"2024-02-30\"}", "2024-02-30", [](DataGameUserSave&) {}},
+      // Counts below 0 would pay when spent: each takes its first-run value.
+      {"{" + played + ",\"Diamonds\":-50}", "Diamonds: -50 is below 0", [](DataGameUserSave& r) { r.Diamonds = 0; }},
+      {"{" + played + ",\"Hints\":" + std::to_string(INT_MIN) + "}", "Hints: -2147483648 is below 0",
+       [](DataGameUserSave& r) { r.Hints = 5; }},
+      {"{" + played + ",\"shareTimes\":-1}", "shareTimes: -1", [](DataGameUserSave& r) { r.shareTimes = 0; }},
+      {"{" + played + ",\"finishDailyTimes\":-7}", "finishDailyTimes: -7",
+       [](DataGameUserSave& r) { r.finishDailyTimes = 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

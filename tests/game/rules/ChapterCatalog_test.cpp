@@ -11,8 +11,8 @@ namespace {
 // What an edit of the table must keep true, or the menus, the saves and the tools disagree.
 TEST(ChapterCatalog, EachModeIsNumberedFromOneWithUniqueNamesAndResources) {
   std::set<std::string_view> names;
-  std::set<std::pair<ChapterMode, std::string_view>> resources;
-  for (ChapterMode mode : {ChapterMode::normal, ChapterMode::rotate, ChapterMode::daily}) {
+  std::set<std::pair<GameMode, std::string_view>> resources;
+  for (GameMode mode : {GameMode::normal, GameMode::rotate, GameMode::daily}) {
     int expected = 1;
     for (const ChapterEntry* c : ChapterCatalog::Of(mode)) {
       SCOPED_TRACE(std::string(c->name));
@@ -26,12 +26,12 @@ TEST(ChapterCatalog, EachModeIsNumberedFromOneWithUniqueNamesAndResources) {
     EXPECT_GT(expected, 1);
     EXPECT_EQ(ChapterCatalog::Find(mode, expected), nullptr);
   }
-  EXPECT_EQ(ChapterCatalog::Find(ChapterMode::normal, 0), nullptr);
+  EXPECT_EQ(ChapterCatalog::Find(GameMode::normal, 0), nullptr);
 }
 
 TEST(ChapterCatalog, StarTotalsOpenTheLockedNormalChaptersInOrder) {
   int last = 0;
-  for (const ChapterEntry* c : ChapterCatalog::Of(ChapterMode::normal)) {
+  for (const ChapterEntry* c : ChapterCatalog::Of(GameMode::normal)) {
     if (!c->locked) continue;
     SCOPED_TRACE(std::string(c->name));
     EXPECT_GT(c->toUnlock, last);
@@ -44,14 +44,14 @@ TEST(ChapterCatalog, StarTotalsOpenTheLockedNormalChaptersInOrder) {
 }
 
 TEST(ChapterCatalog, ModeNamesReadBack) {
-  for (ChapterMode mode : {ChapterMode::normal, ChapterMode::rotate, ChapterMode::daily}) {
-    ChapterMode read = ChapterMode::normal;
+  for (GameMode mode : {GameMode::normal, GameMode::rotate, GameMode::daily}) {
+    GameMode read = GameMode::normal;
     ASSERT_TRUE(ChapterCatalog::ParseMode(ChapterCatalog::ModeName(mode), read));
     EXPECT_EQ(read, mode);
   }
-  ChapterMode untouched = ChapterMode::rotate;
+  GameMode untouched = GameMode::rotate;
   EXPECT_FALSE(ChapterCatalog::ParseMode("Normal", untouched));
-  EXPECT_EQ(untouched, ChapterMode::rotate);
+  EXPECT_EQ(untouched, GameMode::rotate);
 }
 
 }  // namespace

@@ -153,6 +153,57 @@ TEST(Solver, CountsAgreeWithListingEverySolution) {
   }
 }
 
+// Listing hands out the images of each solution under the board's symmetries: every tiling of the
+// square with a hole once, each a real tiling, and the first solutions before a limit are real too.
+TEST(Solver, ListsEveryTilingOnceThroughTheSymmetries) {
+  const Board board =
+      BoardFromArt({"........", "........", "........", "...##...", "...##...", "........", "........", "........"});
+  const Solver solver(board, Pentominoes(), Moves::turnAndFlip);
+  std::set<std::vector<std::vector<Cell>>> tilings;
+  const CountResult r = solver.Enumerate(1'000'000, [&](const std::vector<Placement>& s) {
+    ExpectValidSolution(board, Pentominoes(), Moves::turnAndFlip, s);
+    std::vector<std::vector<Cell>> cells;
+    for (const Placement& p : s) cells.push_back(p.cells);
+    EXPECT_TRUE(tilings.insert(cells).second) << "a tiling listed twice";
+    return true;
+  });
+  EXPECT_EQ(tilings.size(), 520u);
+  EXPECT_EQ(r.solutions, 520u);
+  EXPECT_TRUE(r.exhaustive);
+  std::uint64_t listed = 0;
+  const CountResult some = solver.Enumerate(13, [&](const std::vector<Placement>& s) {
+    ExpectValidSolution(board, Pentominoes(), Moves::turnAndFlip, s);
+    return ++listed < 100;
+  });
+  EXPECT_EQ(listed, 13u);
+  EXPECT_EQ(some.solutions, 13u);
+  EXPECT_FALSE(some.exhaustive);
+}
+
+// A piece in several parts can fill a cell that has no free neighbour, which a search that treats
+// such a cell as lost would miss.
+TEST(Solver, PiecesInSeveralPartsReachLoneCells) {
+  struct Case {
+    std::vector<std::string> board;
+    std::vector<Shape> pieces;
+    std::uint64_t count;
+  };
+  const std::vector<Case> cases = {
+      // The domino at the left leaves the third cell alone, and the split piece takes it with the last.
+      {{"...#."}, {FromArt({"##"}), FromArt({"#.#"})}, 1},
+      // Four corners and the middle row; every corner is cut off from the others.
+      {{".#.", "...", ".#."}, {FromArt({"#.#", "...", "#.#"}), FromArt({"###"})}, 1},
+  };
+  for (const Case& c : cases) {
+    const Board board = BoardFromArt(c.board);
+    const Solver solver(board, c.pieces, Moves::translate);
+    EXPECT_EQ(solver.Count(100).solutions, c.count) << c.board.front();
+    const auto one = solver.FindOne();
+    ASSERT_TRUE(one.has_value()) << c.board.front();
+    ExpectValidSolution(board, c.pieces, Moves::translate, *one);
+  }
+}
+
 TEST(Solver, StopsAtTheLimitAndSaysTheCountIsNotExact) {
   const Solver solver(Board(10, 6), Pentominoes(), Moves::turnAndFlip);
   const CountResult r = solver.Count(25);
@@ -254,6 +305,24 @@ TEST(Solver, IdenticalPiecesAreInterchangeable) {
     ExpectValidSolution(square, {domino, bar}, Moves::turn, s);
     return true;
   });
+}
+
+// A shipped rotate level with two identical pieces: 12 coverings by five told-apart pieces, six once
+// the twins are not told apart. Branching on where one twin goes would find each solution twice.
+TEST(Solver, TwinsCountOnceWhicheverCellOrPieceIsTightest) {
+  const LevelPuzzle p = PuzzleFromGrid(
+      DecodeLevelLine("-1;-1;-1;-1;-1;-1;-1;-1;-1;-1,-1;-1;-1;-1;-1;-1;-1;-1;-1;-1,-1;-1;-1;-1;-1;-1;-1;-1;-1;-1,-1;-1;"
+                      "10;10;4;4;5;5;-1;-1,-1;-1;10;11;4;4;7;5;-1;-1,-1;-1;11;11;4;7;7;5;-1;-1,-1;-1;11;11;11;7;7;7;-1;"
+                      "-1,-1;-1;-1;-1;-1;-1;-1;-1;-1;-1,-1;-1;-1;-1;-1;-1;-1;-1;-1;-1,-1;-1;-1;-1;-1;-1;-1;-1;-1;-1"));
+  const Solver solver(p.board, p.pieces, Moves::turn);
+  ASSERT_EQ(solver.PieceTypeCount(), 4);
+  EXPECT_EQ(solver.Count(1000).solutions, 6u);
+  std::uint64_t listed = 0;
+  solver.Enumerate(1000, [&](const std::vector<Placement>& s) {
+    ExpectValidSolution(p.board, p.pieces, Moves::turn, s);
+    return ++listed > 0;
+  });
+  EXPECT_EQ(listed, 6u);
 }
 
 TEST(Solver, RejectsProblemsItCannotSearch) {

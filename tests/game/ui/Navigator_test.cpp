@@ -1,4 +1,4 @@
-#include "game/ui/Navigator.h"
+#include "game/flow/Navigator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 #include "game/ui/UITipNoSave.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +62,60 @@ TEST(NoSaveNotice, ASecondGameOnTheSameFolderShowsTheRealProgressAndSavesNothing
       << "the second game's win stayed in its own run";
   EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 3)->levelState, LevelState::isFinish)
       << "the first game's later win is kept";
+  later.Frames(60);
+  EXPECT_FALSE(Visible(later.Control().uiTipNoSave));
+  std::filesystem::remove_all(dir);
+}
+
+// Writes that start to fail after the store opened: the player is told once, plays on with the changes
+// kept, and the first write that succeeds stores every one of them.
+TEST(NoSaveNotice, WritesThatFailAreShownOnceAndTheProgressIsSavedWhenTheyWorkAgain) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tessera-failing-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    Game game(7, std::nullopt, "Game", std::filesystem::path(), dir);
+    tessera::UIControl& c = game.Control();
+    auto* store = game.World().Service<engine::KeyValueStore>();
+    store->SetRetryInterval(std::chrono::milliseconds(20));
+    game.Frames(60);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_FALSE(Visible(c.uiTipNoSave));
+
+    sqlite3* outside = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &outside), SQLITE_OK);
+    const auto exec = [&](const char* sql) {
+      return sqlite3_exec(outside, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    struct Step {
+      int level;
+      bool noticeShown;  // after this win
+    };
+    for (const Step step : {Step{1, true}, Step{2, false}}) {
+      Progress(game).SetGameModeLevelState("Beginner", step.level, LevelState::isFinish);
+      Progress(game).OpenNextLevel("Beginner", step.level);
+      EXPECT_FALSE(store->Flush());
+      game.Frames(30);
+      EXPECT_EQ(Visible(c.uiTipNoSave), step.noticeShown) << "after winning level " << step.level;
+      if (step.noticeShown) {
+        EXPECT_EQ(c.uiTipNoSave->mDesc->GetText(),
+                  "Your progress cannot be saved right now. The game keeps it and saves it as soon as it can; "
+                  "closing the game before then loses it.");
+        c.uiTipNoSave->Close(false, false, nullptr);
+      }
+      EXPECT_EQ(Progress(game).GetGameLevelData("Beginner", step.level)->levelState, LevelState::isFinish);
+    }
+    ASSERT_TRUE(exec("DROP TRIGGER refuse"));
+    sqlite3_close(outside);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (store->WritesFailing() && std::chrono::steady_clock::now() < until) game.Frames(1);
+    EXPECT_FALSE(store->WritesFailing()) << "retried without any new change";
+  }
+  Game later(7, std::nullopt, "Game", {}, dir);
+  for (int level : {1, 2})
+    EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", level)->levelState, LevelState::isFinish);
+  EXPECT_EQ(Progress(later).GetGameLevelData("Beginner", 3)->levelState, LevelState::unLock);
   later.Frames(60);
   EXPECT_FALSE(Visible(later.Control().uiTipNoSave));
   std::filesystem::remove_all(dir);

@@ -75,7 +75,7 @@ TEST_F(LevelCheckTest, ShippedLevelsPass) {
   for (const std::string& e : report.errors) {
     ADD_FAILURE() << e;
   }
-  EXPECT_EQ(report.summary.size(), 24u);
+  EXPECT_EQ(report.chapters.size(), 24u);
 }
 
 TEST_F(LevelCheckTest, NamesFileLineAndReasonOfEveryFault) {
@@ -106,6 +106,19 @@ TEST_F(LevelCheckTest, NamesFileLineAndReasonOfEveryFault) {
   Edit("1.RNovice", 11, Grid(tall));
   Edit("2.RSteady", 12, Line("2.RSteady", 1));
   Edit("3.RColorful", 13, "");
+  // Four levels of a cell and a domino in each of four rows: sixteen answers each, one more such
+  // level than the chapter may have. Each has another row moved aside, so none repeats another.
+  for (int k = 1; k <= 4; ++k) {
+    std::vector<std::array<int, 3>> rows;
+    for (int row = 0; row < 4; ++row) {
+      const int shift = row == 0 ? k : 0;
+      rows.push_back({1 + shift, 1 + 2 * row, 1 + row});
+      rows.push_back({2 + shift, 1 + 2 * row, 5 + row});
+      rows.push_back({3 + shift, 1 + 2 * row, 5 + row});
+    }
+    Edit("10.SteadyPro", 10 * k, Grid(rows));
+  }
+  Edit("3.Proceed", 20, Line("2.Steady", 1));  // a level of another chapter
   std::vector<std::string> reversed = ReadLines(folder_ / "4.RRainbow");
   std::reverse(reversed.begin(), reversed.end());
   WriteLines(folder_ / "4.RRainbow", reversed, false);  // no final line feed is fine too
@@ -125,6 +138,8 @@ TEST_F(LevelCheckTest, NamesFileLineAndReasonOfEveryFault) {
       "2.RSteady:12: the same level as 2.RSteady:1",
       "3.RColorful:13: empty line",
       "4.RRainbow: levels get easier",
+      "10.SteadyPro: 56 of 60 levels have a single answer, at least 57 must",
+      "3.Proceed:20: the same level as 2.Steady:1",
   };
   for (const std::string& want : expected) {
     const bool found = std::any_of(report.errors.begin(), report.errors.end(),
@@ -151,7 +166,7 @@ TEST_F(LevelCheckTest, ReadsOnlyRegularFiles) {
   const std::vector<std::string> expected = {"7.Honor: not a regular file", "10.SteadyPro: not a regular file",
                                              "1.dailylv1: a folder, not a chapter file"};
   EXPECT_EQ(report.errors, expected);
-  EXPECT_EQ(report.summary.size(), 21u);
+  EXPECT_EQ(report.chapters.size(), 21u);
 }
 
 TEST(LevelCheck, AFolderThatDoesNotExistIsReported) {

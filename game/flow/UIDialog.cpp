@@ -1,4 +1,4 @@
-#include "game/ui/UIDialog.h"
+#include "game/flow/UIDialog.h"
 
 #include <spdlog/spdlog.h>
 
@@ -12,6 +12,14 @@ namespace tessera {
 
 void UIDialog::Awake() {
   BindCloseButton();
+  StoreEvents& events = StoreEvents::Of(GetWorld());
+  auto listen = [this](StoreEvent event) {
+    return [this, event] {
+      if (Object().ActiveInHierarchy()) OnStoreChanged(event);
+    };
+  };
+  walletChanged_ = StoreEvents::Subscription(events, StoreEvent::wallet, listen(StoreEvent::wallet));
+  progressChanged_ = StoreEvents::Subscription(events, StoreEvent::progress, listen(StoreEvent::progress));
   aniDialog.clear();
   if (!aniDialogPaths) return;
   for (const std::string& path : *aniDialogPaths) {

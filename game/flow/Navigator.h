@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "engine/scene/SceneObject.h"
+#include "game/flow/Callback.h"
+#include "game/flow/ScreenTable.h"
+#include "game/flow/UIDialog.h"
 #include "game/progress/DataGameLevelSave.h"
 #include "game/progress/DataGameModeSave.h"
 #include "game/progress/Define.h"
 #include "game/progress/Singleton.h"
-#include "game/ui/Callback.h"
-#include "game/ui/UIDialog.h"
+#include "game/rules/LevelText.h"
 
 namespace engine {
 class World;
@@ -26,24 +28,35 @@ struct PlaySelection {
   const DataGameLevelSave* dailyLevel = nullptr;
 };
 
-// All that a screen may ask of the screen controller: find or open another screen, read and change the
-// present selection, switch music and sound, read the hint pulse. Screens hold no controller and touch
-// none of its fields, so a screen depends on the screens it opens and on nothing above it.
+// A gift to show in the gift dialog. The reward is already in the wallet: whoever earned it granted it
+// in the same save as the event that earned it, so the dialog only tells the player.
+struct GiftOffer {
+  GiftType type = GiftType::hint;
+  int amount = 0;  // 0: nothing to give ("already solved")
+  std::string message;
+  Callback then;  // after the player confirms
+};
+
+// All that a screen may ask of the screen controller: open or find another screen by its id, the
+// typed requests that fill a dialog in, the present selection, music and sound, the hint pulse.
+// Screens hold no controller and include no other screen, so each depends only on what lies below it.
 class Navigator {
  public:
   // The navigator of this world: null until the controller has started and after it is gone.
   static Navigator* Of(engine::World& world);
 
-  // The scene's one instance of screen T, found by its class name under the canvas; null (and logged)
-  // when the scene lacks it.
+  // The scene's one instance of a screen; null (and logged) when the scene lacks it.
+  UIDialog* Find(ScreenId id) const;
+  // Shows a screen with or without its opening animation (chiming screens chime first) and returns it.
+  UIDialog* Open(ScreenId id, bool playAni = true, UIDialog* last = nullptr, Callback callback = nullptr);
+  bool IsShown(ScreenId id) const;
+
+  // The same by class, for the program, the tools and tests, which may know every screen.
   template <class T>
   T* Find() const {
     engine::SceneObject* object = FindScreenObject(SingletonName<T>());
     return object ? object->GetComponent<T>() : nullptr;
   }
-
-  // Shows screen T with or without its opening animation, as the controller's own show operation for
-  // it would (result and gift dialogs chime), and returns it for the caller to fill in.
   template <class T>
   T* Open(bool playAni = true, UIDialog* last = nullptr, Callback callback = nullptr) {
     T* screen = Find<T>();
@@ -51,11 +64,25 @@ class Navigator {
     return screen;
   }
 
-  template <class T>
-  bool IsShown() const {
-    const T* screen = Find<T>();
-    return screen && screen->Object().ActiveInHierarchy();
-  }
+  // --- typed requests ---
+  // Shows the gift dialog with what was granted; false when the scene has none.
+  virtual bool OfferGift(const GiftOffer& gift) = 0;
+  // Tells the player a chapter opened.
+  virtual void AnnounceChapter(const std::string& chapterName) = 0;
+  // Offers a locked rotate chapter for its price.
+  virtual void OfferUnlock(const DataGameModeSave& chapter) = 0;
+  // Shows the rating prompt; `then` runs when the player has answered it. False when it is not shown.
+  virtual bool OfferRating(Callback then) = 0;
+  // The login streak's dialog, on day `days` of the streak.
+  virtual void ShowLoginStreak(int days) = 0;
+  // The notice that progress is not being saved, once a run.
+  virtual void NoticeIfNotSaving() = 0;
+  // (Re)starts the game screen on the present selection, a finished level too.
+  virtual void PlaySelectedLevel() = 0;
+  // Opens the game screen on the level kept from an earlier run, with its pieces where they lay.
+  virtual bool ContinueKeptLevel() = 0;
+  // Plays a level grid of no chapter (the editor's "Play"); leaving or winning it shows `returnTo`.
+  virtual bool PlayPaintedLevel(const LevelGrid& grid, GameMode mode, UIDialog* returnTo) = 0;
 
   // True when `screen` is the only screen or dialog on show.
   virtual bool ShownAlone(const UIDialog& screen) const = 0;

@@ -9,8 +9,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tweener.h"
+#include "game/flow/Callback.h"
 #include "game/progress/Singleton.h"
-#include "game/ui/Callback.h"
+#include "game/progress/StoreEvents.h"
 
 namespace tessera {
 
@@ -43,6 +44,8 @@ class UIDialog : public engine::Component {
   virtual void AfterShow();
   virtual void AfterClose();
   virtual void DoClose();
+  // A store announced a change while the dialog is on show: screens that show counts refresh them.
+  virtual void OnStoreChanged(StoreEvent event) { (void)event; }
 
   // A new instance from the template "Prefabs/" + prefabName (the class name of T when empty), under
   // `parent`, at the origin, filling its anchors. Null when the template is missing or has no T.
@@ -58,6 +61,8 @@ class UIDialog : public engine::Component {
   bool BackKeyWentDown() const;
 
  private:
+  StoreEvents::Subscription walletChanged_;
+  StoreEvents::Subscription progressChanged_;
   // A button named "BtnClose" anywhere under the dialog does what the back key does.
   void BindCloseButton();
   static engine::SceneObject* Instantiate(engine::World& world, engine::SceneObject* parent,

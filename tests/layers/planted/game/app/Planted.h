@@ -1,0 +1,3 @@
+#pragma once
+// Not even the program reads a tool.
+#include "tools/levelkit/LevelCheck.h"

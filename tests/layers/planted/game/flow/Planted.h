@@ -1,0 +1,3 @@
+#pragma once
+// The level model may not know a screen.
+#include "game/ui/UIHome.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The game reads no tool.
+#include "tools/levelkit/Chapters.h"
