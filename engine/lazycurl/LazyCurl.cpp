@@ -1,3 +1,5 @@
+// The page fetches through the browser (engine/net/HttpClientFetch.cpp): no libcurl there.
+#ifndef __EMSCRIPTEN__
 // libcurl, loaded when the first transfer starts rather than with the program. Linked directly, libcurl
 // brings 27 libraries of its own (TLS, Kerberos, LDAP, SSH, RTMP...) whose loading and set-up every start
 // paid, though most starts fetch nothing in their first frames. These are the libcurl functions the engine
@@ -160,3 +162,5 @@ CURLMcode curl_multi_cleanup(CURLM* multi) {
 }
 
 }  // extern "C"
+
+#endif  // __EMSCRIPTEN__

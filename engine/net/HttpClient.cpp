@@ -1,3 +1,5 @@
+// The desktop and headless client; the web build fetches through the browser (HttpClientFetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
@@ -152,3 +154,5 @@ void HttpClient::Remove(std::size_t index) {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__
