@@ -101,22 +101,22 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 std::optional<AudioClip::Samples> DecodeWav(const std::string& bytes, std::string& why) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) {
+  if (!source || !SDL_LoadWAV_RW(source, 1, &wav, &data, &length)) {
     why = std::string("cannot be decoded: ") + SDL_GetError();
     return std::nullopt;
   }
-  const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  const double seconds = frameBytes > 0 && spec.freq > 0 ? double(length) / frameBytes / spec.freq : 0;
+  const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+  const double seconds = frameBytes > 0 && wav.freq > 0 ? double(length) / frameBytes / wav.freq : 0;
   if (seconds * AudioDevice::kRate * 4 > double(AudioDevice::kMaxClipBytes)) {
     SDL_FreeWAV(data);
     why = "cannot be decoded: it would take more than " + std::to_string(AudioDevice::kMaxClipBytes) + " bytes";
     return std::nullopt;
   }
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, AudioDevice::kRate);
+      SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 2, AudioDevice::kRate);
   AudioClip::Samples samples;
   const bool put =
       stream && SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;

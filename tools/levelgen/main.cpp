@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   levelkit::LevelGenerator generator(options);
   const auto start = std::chrono::steady_clock::now();
-  for (const levelkit::ChapterSpec& chapter : levelkit::Chapters()) {
+  for (const levelkit::ChapterRules& chapter : levelkit::Chapters()) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<levelkit::GeneratedLevel> levels = generator.GenerateChapter(chapter);
     if (!only.empty() && chapter.file != only) {

@@ -4,9 +4,9 @@
 
 namespace tessera::levelkit {
 
-const std::vector<ChapterSpec>& Chapters() {
-  static const std::vector<ChapterSpec> chapters = [] {
-    std::vector<ChapterSpec> all;
+const std::vector<ChapterRules>& Chapters() {
+  static const std::vector<ChapterRules> chapters = [] {
+    std::vector<ChapterRules> all;
     for (const ChapterEntry& c : ChapterCatalog::All()) {
       all.push_back({std::string(c.resource), c.mode, c.number, c.minPieces, c.maxPieces, c.levels});
     }

@@ -11,7 +11,7 @@ namespace tessera::levelkit {
 using tessera::GameMode;
 
 // One shipped level resource and what its levels must satisfy.
-struct ChapterSpec {
+struct ChapterRules {
   std::string file;  // resource name under Level/
   GameMode mode = GameMode::normal;
   int number = 1;  // chapter number within its mode
@@ -21,7 +21,7 @@ struct ChapterSpec {
 };
 
 // The chapter catalogue's resources in its order, with what their levels must satisfy.
-const std::vector<ChapterSpec>& Chapters();
+const std::vector<ChapterRules>& Chapters();
 
 const char* ModeName(GameMode mode);
 solver::Moves MovesOf(GameMode mode);

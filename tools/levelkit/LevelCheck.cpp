@@ -36,7 +36,7 @@ struct LevelStats {
 std::string Where(const std::string& file, std::size_t line) { return file + ":" + std::to_string(line) + ": "; }
 
 // Checks one line; returns false (after reporting) when the level is unusable.
-bool CheckLine(const ChapterSpec& chapter, std::size_t lineNo, std::string_view line, std::vector<std::string>& errors,
+bool CheckLine(const ChapterRules& chapter, std::size_t lineNo, std::string_view line, std::vector<std::string>& errors,
                LevelStats& stats, LevelGrid& grid) {
   const std::string at = Where(chapter.file, lineNo);
   if (line.empty()) {
@@ -126,7 +126,7 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
     return report;
   }
   std::set<std::string> expected;
-  for (const ChapterSpec& chapter : Chapters()) {
+  for (const ChapterRules& chapter : Chapters()) {
     expected.insert(chapter.file);
   }
   std::vector<std::string> unexpected;
@@ -145,7 +145,7 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
   // Read and shape-check everything first; the answers and the difficulty, the costly part, are
   // worked out for all levels at once on every core.
   struct Chapter {
-    const ChapterSpec* spec = nullptr;
+    const ChapterRules* rules = nullptr;
     std::vector<std::size_t> lines;  // line numbers from 1 of the levels that can be rated
     std::vector<LevelGrid> grids;
     std::vector<LevelStats> stats;
@@ -156,27 +156,27 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
     std::size_t level;
   };
   std::vector<Job> jobs;
-  for (const ChapterSpec& spec : Chapters()) {
-    const std::filesystem::path path = folder / spec.file;
+  for (const ChapterRules& rules : Chapters()) {
+    const std::filesystem::path path = folder / rules.file;
     std::string text;
     if (std::string why = ReadChapter(path, text); !why.empty()) {
-      report.errors.push_back(spec.file + ": " + why);
+      report.errors.push_back(rules.file + ": " + why);
       continue;
     }
     std::vector<std::string_view> lines = SplitLevelText(text);
     if (lines.size() > 1 && lines.back().empty()) {
       lines.pop_back();  // the line feed after the last level
     }
-    if (int(lines.size()) != spec.levels) {
-      report.errors.push_back(spec.file + ": " + std::to_string(lines.size()) + " levels, expected " +
-                              std::to_string(spec.levels));
+    if (int(lines.size()) != rules.levels) {
+      report.errors.push_back(rules.file + ": " + std::to_string(lines.size()) + " levels, expected " +
+                              std::to_string(rules.levels));
     }
     Chapter chapter;
-    chapter.spec = &spec;
+    chapter.rules = &rules;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       LevelStats s;
       LevelGrid grid;
-      if (!CheckLine(spec, i + 1, lines[i], report.errors, s, grid)) {
+      if (!CheckLine(rules, i + 1, lines[i], report.errors, s, grid)) {
         continue;
       }
       jobs.push_back({chapters.size(), chapter.grids.size()});
@@ -189,20 +189,20 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
   const std::uint64_t limit = std::max<std::uint64_t>(options.countLimit, 2);
   ForEachParallel(jobs.size(), options.threads, [&](std::size_t i) {
     Chapter& c = chapters[jobs[i].chapter];
-    c.stats[jobs[i].level].rating = RateLevel(c.grids[jobs[i].level], c.spec->mode, limit);
+    c.stats[jobs[i].level].rating = RateLevel(c.grids[jobs[i].level], c.rules->mode, limit);
   });
 
   std::map<std::string, std::string> seen;  // level key -> where it first appeared
   for (Chapter& chapter : chapters) {
-    const ChapterSpec& spec = *chapter.spec;
+    const ChapterRules& rules = *chapter.rules;
     ChapterFigures figures;
-    figures.file = spec.file;
+    figures.file = rules.file;
     std::vector<double> difficulty;
     std::map<std::uint64_t, int> byAnswers;
     std::vector<std::size_t> several;  // line numbers of the levels with more than one answer
     int minPieces = 99, maxPieces = 0, minCells = 999, maxCells = 0;
     for (std::size_t i = 0; i < chapter.grids.size(); ++i) {
-      const std::string here = spec.file + ":" + std::to_string(chapter.lines[i]);
+      const std::string here = rules.file + ":" + std::to_string(chapter.lines[i]);
       const LevelStats& s = chapter.stats[i];
       const auto [it, fresh] = seen.emplace(LevelKey(chapter.grids[i]), here);
       if (!fresh) {
@@ -210,7 +210,7 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
         ++figures.duplicates;
       }
       if (s.rating.answers == 0) {
-        report.errors.push_back(here + ": no solution in the " + ModeName(spec.mode) + " mode");
+        report.errors.push_back(here + ": no solution in the " + ModeName(rules.mode) + " mode");
         continue;
       }
       ++figures.levels;
@@ -231,9 +231,9 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
       continue;
     }
     figures.correlation = RankCorrelation(difficulty);
-    const int required = SingleAnswersRequired(spec.levels);
+    const int required = SingleAnswersRequired(rules.levels);
     if (figures.singleAnswer < required) {
-      report.errors.push_back(spec.file + ": " + std::to_string(figures.singleAnswer) + " of " +
+      report.errors.push_back(rules.file + ": " + std::to_string(figures.singleAnswer) + " of " +
                               std::to_string(figures.levels) + " levels have a single answer, at least " +
                               std::to_string(required) + " must");
     }
@@ -242,12 +242,12 @@ CheckReport CheckLevelFolder(const std::filesystem::path& folder, const CheckOpt
       std::snprintf(line, sizeof line,
                     ": levels get easier: rank correlation %.2f between level and difficulty, at least %.2f",
                     figures.correlation, kMinCorrelation);
-      report.errors.push_back(spec.file + line);
+      report.errors.push_back(rules.file + line);
     }
     std::snprintf(line, sizeof line,
                   "%-15s %-6s %3d levels  pieces %d-%d  cells %d-%d  single answer %3d  rank correlation %5.2f  "
                   "duplicates %d  answers:",
-                  spec.file.c_str(), ModeName(spec.mode), figures.levels, minPieces, maxPieces, minCells, maxCells,
+                  rules.file.c_str(), ModeName(rules.mode), figures.levels, minPieces, maxPieces, minCells, maxCells,
                   figures.singleAnswer, figures.correlation, figures.duplicates);
     std::string summary = line;
     for (const auto& [count, levels] : byAnswers) {

@@ -355,7 +355,7 @@ using Candidate = LevelGenerator::Candidate;
 
 // One level cut for a slot of the chapter, when the dice give a usable one: `n` pieces, sized and
 // shaped for the slot's place in the chapter, every piece in the tray.
-std::optional<Candidate> CutLevel(Rng& rng, const ChapterSpec& chapter, double progress, int n) {
+std::optional<Candidate> CutLevel(Rng& rng, const ChapterRules& chapter, double progress, int n) {
   const bool rotate = chapter.mode == GameMode::rotate;
   // Later chapters of a mode use bigger pieces; the daily resources sit at easy, middle and hard.
   const double tier = chapter.mode == GameMode::daily ? 1.0 + 3.5 * (chapter.number - 1) : chapter.number;
@@ -431,7 +431,7 @@ std::uint64_t Mix(std::uint64_t a, std::uint64_t b) { return Rng(a ^ (b * 0xD1B5
 
 }  // namespace
 
-LevelGenerator::Slot LevelGenerator::MakeSlot(const ChapterSpec& chapter, int index, int levels, int round) const {
+LevelGenerator::Slot LevelGenerator::MakeSlot(const ChapterRules& chapter, int index, int levels, int round) const {
   Rng rng(Mix(Mix(options_.seed ^ HashName(chapter.file), std::uint64_t(index) + 1), std::uint64_t(round)));
   const double progress = levels > 1 ? double(index) / (levels - 1) : 0.0;
   const int span = chapter.maxPieces - chapter.minPieces + 1;
@@ -464,7 +464,7 @@ LevelGenerator::Slot LevelGenerator::MakeSlot(const ChapterSpec& chapter, int in
   return slot;
 }
 
-std::vector<GeneratedLevel> LevelGenerator::GenerateChapter(const ChapterSpec& chapter, int count) {
+std::vector<GeneratedLevel> LevelGenerator::GenerateChapter(const ChapterRules& chapter, int count) {
   const int levels = count > 0 ? count : chapter.levels;
   // Every slot has dice of its own, so the slots are made on all threads and the result never
   // depends on which thread made which.

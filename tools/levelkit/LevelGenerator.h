@@ -36,7 +36,7 @@ class LevelGenerator {
 
   // The chapter's levels in play order, easiest first. `count` overrides the chapter's level count
   // when positive (tests make short chapters).
-  std::vector<GeneratedLevel> GenerateChapter(const ChapterSpec& chapter, int count = 0);
+  std::vector<GeneratedLevel> GenerateChapter(const ChapterRules& chapter, int count = 0);
 
   // Levels cut for one slot before the dice give up.
   static constexpr int kAttempts = 3000;
@@ -55,7 +55,7 @@ class LevelGenerator {
     std::optional<Candidate> fewest;  // the level with the fewest answers otherwise
   };
   // Round 0 is the slot's first dice; later rounds are fresh ones for a slot whose levels were all taken.
-  Slot MakeSlot(const ChapterSpec& chapter, int index, int levels, int round) const;
+  Slot MakeSlot(const ChapterRules& chapter, int index, int levels, int round) const;
 
   GeneratorOptions options_;
   std::set<std::string> seen_;

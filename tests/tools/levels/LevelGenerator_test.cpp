@@ -15,8 +15,8 @@
 namespace tessera::levelkit {
 namespace {
 
-const ChapterSpec& Find(const std::string& file) {
-  for (const ChapterSpec& c : Chapters()) {
+const ChapterRules& Find(const std::string& file) {
+  for (const ChapterRules& c : Chapters()) {
     if (c.file == file) {
       return c;
     }
@@ -25,7 +25,7 @@ const ChapterSpec& Find(const std::string& file) {
 }
 
 TEST(LevelGenerator, SameSeedSameLevelsOtherSeedOtherLevels) {
-  const ChapterSpec& chapter = Find("6.Champion");
+  const ChapterRules& chapter = Find("6.Champion");
   // The threads share the work, never the dice.
   const auto a = LevelGenerator({7, 2, 20, 1}).GenerateChapter(chapter, 8);
   const auto b = LevelGenerator({7, 2, 20, 4}).GenerateChapter(chapter, 8);
@@ -41,7 +41,7 @@ TEST(LevelGenerator, LevelsKeepTheChaptersRulesAndNeverRepeat) {
   LevelGenerator generator({11, 2, 20});
   std::set<std::string> keys;
   for (const std::string file : {"1.Beginner", "8.Leader", "10.RKing", "3.dailylv3"}) {
-    const ChapterSpec& chapter = Find(file);
+    const ChapterRules& chapter = Find(file);
     const auto levels = generator.GenerateChapter(chapter, 12);
     ASSERT_EQ(levels.size(), 12u) << file;
     std::uint64_t lastDifficulty = 0;
@@ -72,7 +72,7 @@ TEST(LevelGenerator, LevelsKeepTheChaptersRulesAndNeverRepeat) {
 // The first chapter depends on no other (later chapters avoid the levels of earlier ones), so making
 // it alone from the default seed gives the shipped file byte for byte.
 TEST(LevelGenerator, TheDefaultSeedMakesTheShippedFirstChapter) {
-  const ChapterSpec& chapter = Chapters().front();
+  const ChapterRules& chapter = Chapters().front();
   std::string made;
   for (const GeneratedLevel& level : LevelGenerator(GeneratorOptions{}).GenerateChapter(chapter)) {
     made += EncodeLevelLine(level.grid) + '\n';
