@@ -69,8 +69,7 @@ LevelGrid LevelRun::Grid(const PlaySelection& selection) const {
   return levels->GetLevelData(ModeName(selection.gameMode), selection.chapter->id, selection.levelId);
 }
 
-int LevelRun::Hint(PlayBoard& board, const PlaySelection& selection, bool finished, bool painted) {
-  (void)selection;
+int LevelRun::Hint(PlayBoard& board, bool finished, bool painted) {
   // A level shown solved has nothing left to show.
   if (finished) return 0;
   const int hinted = board.TakeHint();

@@ -53,7 +53,7 @@ class LevelRun {
   // Shows the next hint on `board` and spends one of the wallet's hints for it (a painted level spends
   // none). Returns the piece shown, or 0 when nothing is shown: a finished level or a board without an
   // unfilled cell left spends nothing.
-  int Hint(PlayBoard& board, const PlaySelection& selection, bool finished, bool painted);
+  int Hint(PlayBoard& board, bool finished, bool painted);
 
   // Records the win of the selected level in one save: finished, the next level opened, a chapter
   // opened by the new star total, the level's gift (and a rotate level's diamond) granted, the

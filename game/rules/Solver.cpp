@@ -492,6 +492,18 @@ struct Solver::Search {
     if (count == 0) {
       return false;
     }
+    // Takes the `n` choices just gathered into `other` when they are fewer; false when there are none,
+    // which ends the branch.
+    auto adopt = [&](std::size_t n) {
+      if (n == 0) {
+        return false;
+      }
+      if (n < count) {
+        std::swap(best, other);
+        count = n;
+      }
+      return true;
+    };
     // A cell with one or two free neighbours is often tighter than the first open cell; one that
     // nothing covers ends the branch at once.
     auto tighter = [&](Word cells, int looks) {
@@ -508,12 +520,8 @@ struct Solver::Search {
             break;
           }
         }
-        if (n == 0) {
+        if (!adopt(n)) {
           return false;
-        }
-        if (n < count) {
-          std::swap(best, other);
-          count = n;
         }
       }
       return true;
@@ -527,12 +535,8 @@ struct Solver::Search {
           continue;
         }
         const std::size_t n = Gather(solver.everyStart_.data() + t, free, 1, other, count);
-        if (n == 0) {
+        if (!adopt(n)) {
           return false;
-        }
-        if (n < count) {
-          std::swap(best, other);
-          count = n;
         }
       }
       return true;

@@ -419,8 +419,7 @@ void UIGame::HitTip() {
     if (nav) nav->Open(ScreenId::tipVideoAddHints);
     return;
   }
-  const PlaySelection sel = nav ? nav->Selected() : PlaySelection{};
-  const int hinted = LevelRun(world).Hint(play->board, sel, mFinish, paintedLevel.has_value());
+  const int hinted = LevelRun(world).Hint(play->board, mFinish, paintedLevel.has_value());
   if (hinted <= 0 || std::size_t(hinted) > blockCombinationInBoardList.size()) return;  // nothing to show: none spent
   for (UIBlock* cell : blockCombinationInBoardList[std::size_t(hinted - 1)]) cell->mTip = true;
   // The wallet's announcement brings the count down.

@@ -109,18 +109,18 @@ TEST_F(LevelRunTest, AHintIsSpentOnlyWhenOneIsShown) {
   ASSERT_FALSE(board.Pieces().empty());
   const int hints = wallet().Hints;
   // A level shown solved shows nothing and spends nothing.
-  EXPECT_EQ(run.Hint(board, sel, true, false), 0);
+  EXPECT_EQ(run.Hint(board, true, false), 0);
   EXPECT_EQ(wallet().Hints, hints);
   // A painted level shows its hint for free.
   PlayBoard painted(run.Grid(sel));
-  EXPECT_GT(run.Hint(painted, sel, false, true), 0);
+  EXPECT_GT(run.Hint(painted, false, true), 0);
   EXPECT_EQ(wallet().Hints, hints);
   // Every piece shown once: then nothing is left to show, and nothing more is spent.
   int shown = 0;
-  while (run.Hint(board, sel, false, false) > 0) ++shown;
+  while (run.Hint(board, false, false) > 0) ++shown;
   EXPECT_EQ(shown, int(board.Pieces().size()));
   EXPECT_EQ(wallet().Hints, hints - shown);
-  EXPECT_EQ(run.Hint(board, sel, false, false), 0);
+  EXPECT_EQ(run.Hint(board, false, false), 0);
   EXPECT_EQ(wallet().Hints, hints - shown);
 }
 
