@@ -25,6 +25,7 @@ class HeadlessRenderer : public Renderer {
 
  protected:
   bool KeepsFrame() const override { return true; }
+  std::uint32_t FramePixelFormat() const override;
 
  private:
   SDL_Surface* surface_ = nullptr;
