@@ -33,7 +33,10 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) {
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0) spdlog::info("renderer: {}", info.name);
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    spdlog::info("renderer: {}", info.name);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   Adopt(renderer);
 }
 
@@ -41,6 +44,11 @@ WindowRenderer::~WindowRenderer() {
   Release();
   if (window_) SDL_DestroyWindow(window_);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t WindowRenderer::FramePixelFormat() const {
+  const std::uint32_t format = window_ ? SDL_GetWindowPixelFormat(window_) : SDL_PIXELFORMAT_UNKNOWN;
+  return format != SDL_PIXELFORMAT_UNKNOWN ? format : Renderer::FramePixelFormat();
 }
 
 std::uint32_t WindowRenderer::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
