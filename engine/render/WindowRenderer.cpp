@@ -47,7 +47,7 @@ WindowRenderer::~WindowRenderer() {
 }
 
 std::uint32_t WindowRenderer::FramePixelFormat() const {
-  const std::uint32_t format = window_ ? SDL_GetWindowPixelFormat(window_) : SDL_PIXELFORMAT_UNKNOWN;
+  const std::uint32_t format = window_ ? SDL_GetWindowPixelFormat(window_) : std::uint32_t{SDL_PIXELFORMAT_UNKNOWN};
   return format != SDL_PIXELFORMAT_UNKNOWN ? format : Renderer::FramePixelFormat();
 }
 

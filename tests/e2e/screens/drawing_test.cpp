@@ -31,7 +31,6 @@ std::string FirstDifference(SDL_Surface* a, SDL_Surface* b) {
 }
 
 struct DragCase {
-  const char* what;
   bool shaking;  // the hint button shakes all through the drag
 };
 
@@ -112,8 +111,9 @@ TEST_P(PartialFrames, EveryFrameOfADragLooksAsAFullRedraw) {
   EXPECT_GT(kept, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drag, PartialFrames,
-                         ::testing::Values(DragCase{"still", false}, DragCase{"hint shaking", true}),
-                         [](const auto& info) { return std::string(info.param.shaking ? "HintShaking" : "Still"); });
+INSTANTIATE_TEST_SUITE_P(Drag, PartialFrames, ::testing::Values(DragCase{false}, DragCase{true}),
+                         [](const ::testing::TestParamInfo<DragCase>& p) {
+                           return std::string(p.param.shaking ? "HintShaking" : "Still");
+                         });
 
 }  // namespace
