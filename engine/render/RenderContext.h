@@ -121,6 +121,8 @@ class RenderContext {
   // running (a size or a tint that keeps changing, as in a tween, is not worth a texture). No texture when
   // there is none; then draw `d` as it is. Between frames only.
   PrescaledCopy Prescaled(const RecordedDraw& d);
+  // The pixels (RGBA32) of the picture `texture` was made from; null for a text's or a copy's texture.
+  const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
   // The memory the prescaled copies take, in bytes.
   std::size_t PrescaledBytes() const { return scaledBytes_; }
   bool Software() const { return software_; }

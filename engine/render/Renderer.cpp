@@ -14,6 +14,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RectMask.h"
+#include "engine/render/SoftwareTriangles.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ namespace {
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+std::int64_t Area(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -166,6 +168,7 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
     vertices.assign(d.vertices.begin(), d.vertices.end());
     indices.assign(d.indices.begin(), d.indices.end());
+    const std::size_t first = i;
     for (; i + 1 < end; ++i) {
       const RecordedDraw& next = draws[i + 1];
       SDL_Rect nextClip{};
@@ -176,6 +179,25 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
       const int base = static_cast<int>(vertices.size());
       vertices.insert(vertices.end(), next.vertices.begin(), next.vertices.end());
       for (int index : next.indices) indices.push_back(base + index);
+    }
+    if (directTarget_ && d.texture) {
+      // Draw by draw, in order: each blended onto the frame directly where it can be, by SDL where not.
+      SDL_RenderFlush(renderer);
+      SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
+      const SDL_Surface* texels = context_->PixelsOf(d.texture);
+      for (std::size_t k = first; k <= i; ++k) {
+        const RecordedDraw& e = draws[k];
+        const int n = static_cast<int>(e.indices.size());
+        if (BlendSoftwareTriangles(directTarget_, wantClip ? want : all, texels, e.vertices.data(), e.indices.data(),
+                                   n))
+          continue;
+        if (SDL_RenderGeometry(renderer, e.texture, e.vertices.data(), static_cast<int>(e.vertices.size()),
+                               e.indices.data(), n) != 0) {
+          spdlog::debug("geometry not drawn: {}", SDL_GetError());
+        }
+        SDL_RenderFlush(renderer);
+      }
+      continue;
     }
     if (SDL_RenderGeometry(renderer, d.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size())) != 0) {
@@ -206,8 +228,6 @@ std::size_t DrawHash(const RecordedDraw& d) {
   }
   return h;
 }
-
-std::int64_t Area(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
 
 // Adds `r` to a short list of rectangles, merged with one where drawing the two as one costs no more than
 // drawing them apart: each rectangle drawn walks the draws and sets each up again, worth this many pixels.
@@ -394,6 +414,7 @@ bool Renderer::RenderFrame(World& world) {
   } else {
     DropKeptLayers();
   }
+  directTarget_ = FrameSurface();
   const std::size_t top = kept_.texture ? kept_.draws.size() : 0;  // the first draw not in the kept picture
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (stats_.partial) {
@@ -453,6 +474,7 @@ void Renderer::DropKeptLayers() {
 }
 
 void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect) {
+  directTarget_ = nullptr;  // it draws into the picture
   const std::span<const RecordedDraw> all(draws);
   if (kept_.texture) {
     const std::size_t n = kept_.draws.size();
@@ -532,6 +554,7 @@ void Renderer::Replay(const std::vector<RecordedDraw>& draws) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
   SDL_RenderClear(renderer_);
+  directTarget_ = FrameSurface();
   ExecuteDraws(draws, prescaled_, nullptr, 0, draws.size());
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);

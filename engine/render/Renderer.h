@@ -69,6 +69,8 @@ class Renderer {
   virtual bool KeepsFrame() const { return false; }
   // The pixel format of the output, for a picture that is copied onto it unchanged.
   virtual std::uint32_t FramePixelFormat() const;
+  // The output's own pixels, where the software renderer draws them and they may be written directly.
+  virtual SDL_Surface* FrameSurface() const { return nullptr; }
   void Release();
 
  private:
@@ -115,6 +117,8 @@ class Renderer {
   std::vector<int> batchIndices_;
   FrameLook lastLook_;
   KeptLayers kept_;
+  // The output's pixels where triangles may be blended onto it directly (null: only through SDL).
+  SDL_Surface* directTarget_ = nullptr;
   std::size_t stillLayers_[2] = {0, 0};  // of the last two frames: the draws before the first that changed
   bool stale_ = true;
 };
