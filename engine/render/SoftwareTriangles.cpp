@@ -20,6 +20,12 @@ bool TopLeft(Point a, Point b, bool clockwise) {
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+// n / by for n >= 0 (a texel inside the triangle), in 32 bits where it fits: several times quicker.
+int Quotient(std::int64_t n, int by) {
+  if (n <= 0x7fffffff) return static_cast<int>(static_cast<std::uint32_t>(n) / static_cast<std::uint32_t>(by));
+  return static_cast<int>(n / by);
+}
+
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Two triangles sharing an edge that SDL takes for an upright rectangle, and copies instead.
@@ -110,8 +116,8 @@ bool BlendSoftwareTriangles(SDL_Surface* out, const SDL_Rect& clip, const SDL_Su
       int w0 = row0, w1 = row1, w2 = row2;
       for (int x = 0; x < rect.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
         if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
-        const int sx = static_cast<int>((std::int64_t(w0) * s20x + std::int64_t(w1) * s21x + baseX) / area);
-        const int sy = static_cast<int>((std::int64_t(w0) * s20y + std::int64_t(w1) * s21y + baseY) / area);
+        const int sx = Quotient(std::int64_t(w0) * s20x + std::int64_t(w1) * s21x + baseX, area);
+        const int sy = Quotient(std::int64_t(w0) * s20y + std::int64_t(w1) * s21y + baseY, area);
         const auto* texel = static_cast<const std::uint8_t*>(texels->pixels) + sy * texels->pitch + sx * 4;
         unsigned sr = texel[0], sg = texel[1], sb = texel[2], sa = texel[3];
         if (tint) {
@@ -120,12 +126,18 @@ bool BlendSoftwareTriangles(SDL_Surface* out, const SDL_Rect& clip, const SDL_Su
           sb = sb * c.b / 255;
         }
         if (fade) sa = sa * c.a / 255;
-        if (sa < 255) {
-          sr = sr * sa / 255;
-          sg = sg * sa / 255;
-          sb = sb * sa / 255;
-        }
         const std::uint32_t p = dst[x];
+        if (sa == 255) {  // the arithmetic below comes to the texel itself, and to the pixel as it was at 0
+          dst[x] = sr << 16 | sg << 8 | sb;
+          continue;
+        }
+        if (sa == 0) {
+          dst[x] = p & 0xffffff;
+          continue;
+        }
+        sr = sr * sa / 255;
+        sg = sg * sa / 255;
+        sb = sb * sa / 255;
         dst[x] = (sr + (255 - sa) * ((p >> 16) & 255) / 255) << 16 | (sg + (255 - sa) * ((p >> 8) & 255) / 255) << 8 |
                  (sb + (255 - sa) * (p & 255) / 255);
       }
