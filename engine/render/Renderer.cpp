@@ -301,6 +301,34 @@ std::vector<SDL_Rect> ChangedAreas(std::span<const RecordedDraw> before, const s
   return areas;
 }
 
+// SDL scales a copy cut by a clip from a source rectangle of its own, rounded: the pixels inside differ from those
+// of the whole copy. So a changed area takes in every scaled copy drawn by SDL (one not prescaled) that it cuts.
+std::vector<SDL_Rect> WholeScaledCopies(std::vector<SDL_Rect> areas, std::span<const RecordedDraw> draws,
+                                        std::span<const PrescaledCopy> prescaled) {
+  for (bool grown = true; grown;) {
+    grown = false;
+    std::vector<SDL_Rect> out;
+    for (SDL_Rect a : areas) {
+      for (std::size_t i = 0; i < draws.size(); ++i) {
+        const RecordedDraw& d = draws[i];
+        if (!d.copy || d.solid || (i < prescaled.size() && prescaled[i].texture)) continue;
+        const SDL_Rect dst = CopyRect(d);
+        if (dst.w == d.src.w && dst.h == d.src.h) continue;
+        const SDL_Rect b = Bounds(d);
+        SDL_Rect both{};
+        if (!SDL_HasIntersection(&a, &b)) continue;
+        SDL_UnionRect(&a, &b, &both);
+        if (SameRect(both, a)) continue;
+        a = both;
+        grown = true;
+      }
+      AddArea(out, a);
+    }
+    areas = std::move(out);
+  }
+  return areas;
+}
+
 }  // namespace
 
 bool Renderer::FrameLook::operator==(const FrameLook& o) const {
@@ -390,7 +418,7 @@ bool Renderer::RenderFrame(World& world) {
   std::vector<SDL_Rect> areas;
   const bool continues = KeepsFrame() && !stale_ && !dropped && look == lastLook_;
   if (continues) {
-    areas = ChangedAreas(lastDraws_, lastPrescaled_, draws, prescaled_);
+    areas = WholeScaledCopies(ChangedAreas(lastDraws_, lastPrescaled_, draws, prescaled_), draws, prescaled_);
     std::int64_t area = 0;
     for (SDL_Rect& a : areas) {
       if (!SDL_IntersectRect(&a, &viewRect, &a)) a = {};
@@ -492,7 +520,9 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
     // Something under the moving layers changed too (a preview under a held piece): drawn into the picture.
     std::vector<SDL_Rect> areas;
     if (draws.size() >= n) {
-      areas = ChangedAreas(kept_.draws, kept_.prescaled, all.first(n), std::span(prescaled_).first(n));
+      areas =
+          WholeScaledCopies(ChangedAreas(kept_.draws, kept_.prescaled, all.first(n), std::span(prescaled_).first(n)),
+                            all.first(n), std::span(prescaled_).first(n));
     }
     std::int64_t area = 0;
     for (SDL_Rect& a : areas) {

@@ -32,6 +32,7 @@ std::string FirstDifference(SDL_Surface* a, SDL_Surface* b) {
 
 struct DragCase {
   bool shaking;  // the hint button shakes all through the drag
+  tessera::e2e::ScreenSize screen;
 };
 
 class PartialFrames : public ::testing::TestWithParam<DragCase> {};
@@ -41,7 +42,8 @@ class PartialFrames : public ::testing::TestWithParam<DragCase> {};
 // piece crosses the tray and the board, its preview comes and goes, and it is dropped, picked up again and put back.
 TEST_P(PartialFrames, EveryFrameOfADragLooksAsAFullRedraw) {
   const DragCase& c = GetParam();
-  GameDriver d;
+  GameDriver d(GameDriver::TempDir(), GameDriver::Folder::removed, 7, std::nullopt, "Game", {}, GameDriver::kToday,
+               c.screen);
   ASSERT_TRUE(d.Open("normal", 8, 31));
   engine::World& world = d.World();
   auto* screen = dynamic_cast<engine::HeadlessRenderer*>(world.Service<engine::Renderer>());
@@ -68,7 +70,8 @@ TEST_P(PartialFrames, EveryFrameOfADragLooksAsAFullRedraw) {
     screen->Replay(frame);  // the same draws and prescaled copies, all of them over a cleared frame
     const std::string where = FirstDifference(drawn, screen->Frame());
     SDL_FreeSurface(drawn);
-    ASSERT_TRUE(where.empty()) << step << ", frame " << compared << ": " << where;
+    ASSERT_TRUE(where.empty()) << step << ", frame " << compared << (stats.partial ? " (in part" : " (in full")
+                               << (stats.keptLayers > 0 ? ", over kept layers)" : ")") << ": " << where;
   };
   auto move = [&](Vec2 from, Vec2 to, int frames) {
     for (int i = 1; i <= frames; ++i) {
@@ -111,9 +114,15 @@ TEST_P(PartialFrames, EveryFrameOfADragLooksAsAFullRedraw) {
   EXPECT_GT(kept, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drag, PartialFrames, ::testing::Values(DragCase{false}, DragCase{true}),
+INSTANTIATE_TEST_SUITE_P(Drag, PartialFrames,
+                         ::testing::Values(DragCase{false, {}}, DragCase{true, {}}, DragCase{false, {720, 1560}},
+                                           DragCase{false, {540, 960}}, DragCase{false, {1200, 1280}}),
                          [](const ::testing::TestParamInfo<DragCase>& p) {
-                           return std::string(p.param.shaking ? "HintShaking" : "Still");
+                           std::string name = p.param.shaking ? "HintShaking" : "Still";
+                           if (p.param.screen.width) {
+                             name += std::to_string(p.param.screen.width) + "x" + std::to_string(p.param.screen.height);
+                           }
+                           return name;
                          });
 
 }  // namespace

@@ -240,12 +240,10 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
        }},
   };
   ASSERT_TRUE(renderer_->RenderFrame(world_));
-  ASSERT_TRUE(renderer_->RenderFrame(world_) || true);  // a second frame makes the steady copies prescaled
-  for (const Step& step : steps) {
-    step.change();
-    ASSERT_TRUE(renderer_->RenderFrame(world_)) << step.what;
-    EXPECT_TRUE(renderer_->LastFrameStats().partial) << step.what;
-    EXPECT_LT(renderer_->LastFrameStats().redrawnPixels, 720 * 1280 / 4) << step.what;
+  renderer_->Invalidate();
+  ASSERT_TRUE(renderer_->RenderFrame(world_));  // a second frame drawn makes the steady copies prescaled
+  // How far the frame just drawn is from the same scene drawn in full, and where.
+  auto againstFull = [&](const char* what) {
     SDL_Surface* partial = SDL_DuplicateSurface(Frame().Frame());
     renderer_->Invalidate();
     ASSERT_TRUE(renderer_->RenderFrame(world_));
@@ -265,8 +263,40 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
       }
     }
     SDL_FreeSurface(partial);
-    EXPECT_LE(worst, 2) << step.what << ": pixel (" << wx << ", " << wy << ")";
+    EXPECT_EQ(worst, 0) << what << ": pixel (" << wx << ", " << wy << ")";
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_TRUE(renderer_->RenderFrame(world_)) << step.what;
+    EXPECT_TRUE(renderer_->LastFrameStats().partial) << step.what;
+    EXPECT_LT(renderer_->LastFrameStats().redrawnPixels, 720 * 1280 / 4) << step.what;
+    againstFull(step.what);
   }
+  // A scaled copy that SDL scales itself (not prescaled yet: the frame before stood still, so it was not seen
+  // two frames running), with a box moved across its edge: SDL scales a cut copy from a rounded part of its
+  // source, so the part drawn again must take in the whole copy.
+  SceneObject* wide = Box("Wide", {0, 300}, {700, 150}, Color{1, 0.8f, 0.5f, 0.7f});
+  wide->GetComponent<Image>()->SetSprite(Sprite::Whole(striped, "stripes"));
+  ASSERT_TRUE(renderer_->RenderFrame(world_));
+  ASSERT_FALSE(renderer_->RenderFrame(world_));
+  a->SetAnchoredPosition({340, 330});
+  std::vector<RecordedDraw> draws;
+  renderer_->Context()->Record(&draws);
+  ASSERT_TRUE(renderer_->RenderFrame(world_));
+  renderer_->Context()->Record(nullptr);
+  EXPECT_TRUE(renderer_->LastFrameStats().partial);
+  // Drawn in full again with the same copies: a new frame would prescale this one, which rounds a little apart.
+  SDL_Surface* partial = SDL_DuplicateSurface(Frame().Frame());
+  renderer_->Replay(draws);
+  SDL_Surface* full = Frame().Frame();
+  int differing = 0;
+  for (int y = 0; y < full->h; ++y) {
+    const auto* p = static_cast<const std::uint32_t*>(partial->pixels) + y * partial->pitch / 4;
+    const auto* f = static_cast<const std::uint32_t*>(full->pixels) + y * full->pitch / 4;
+    for (int x = 0; x < full->w; ++x) differing += (p[x] & 0xffffff) != (f[x] & 0xffffff) ? 1 : 0;
+  }
+  SDL_FreeSurface(partial);
+  EXPECT_EQ(differing, 0) << "a box moved across the edge of a copy SDL scales";
 }
 
 // Rotated sprites of one picture go to SDL as one call; upright ones are plain copies, each its own.
