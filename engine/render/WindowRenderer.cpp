@@ -46,7 +46,13 @@ WindowRenderer::~WindowRenderer() {
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+SDL_Surface* WindowRenderer::FrameSurface() const {
+  // The software renderer draws into the window's own surface; asking for it again hands back the same one.
+  return software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 std::uint32_t WindowRenderer::FramePixelFormat() const {
+  if (SDL_Surface* surface = FrameSurface()) return surface->format->format;
   const std::uint32_t format = window_ ? SDL_GetWindowPixelFormat(window_) : std::uint32_t{SDL_PIXELFORMAT_UNKNOWN};
   return format != SDL_PIXELFORMAT_UNKNOWN ? format : Renderer::FramePixelFormat();
 }

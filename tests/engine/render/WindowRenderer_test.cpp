@@ -54,9 +54,10 @@ std::vector<std::uint32_t> Pixels(WindowRenderer& window) {
   return pixels;
 }
 
-// In software the window keeps its pixels, so a box moving over still ones draws only where it was and is,
-// over a kept picture of what stands still, and every frame has the pixels of the same draws drawn in full.
-TEST(WindowRenderer, InSoftwareAMovingBoxDrawsInPartAsAFullDrawWould) {
+// In software the window keeps its pixels, so boxes moving and turning over still ones draw only where they
+// were and are, over a kept picture of what stands still, and every frame has the pixels of the same draws
+// drawn in full.
+TEST(WindowRenderer, InSoftwareMovingBoxesDrawInPartAsAFullDrawWould) {
   World world(1);
   auto* window = static_cast<WindowRenderer*>(
       world.Provide<Renderer>(std::make_unique<WindowRenderer>(WindowOptions{"test", 360, 640, false, true})));
@@ -79,11 +80,13 @@ TEST(WindowRenderer, InSoftwareAMovingBoxDrawsInPartAsAFullDrawWould) {
   };
   for (int i = 0; i < 12; ++i) box({i * 50.0f - 300, i * 40.0f - 240}, {300, 200}, Color{0.1f * i, 0.5f, 0.9f, 0.4f});
   SceneObject* moving = box({0, 0}, {90, 90}, Color{1, 0.3f, 0.2f, 0.8f});
+  SceneObject* turning = box({100, 200}, {120, 80}, Color{0.3f, 1, 0.6f, 0.7f});
   std::vector<RecordedDraw> draws;
   window->Context()->Record(&draws);
   int partial = 0, kept = 0;
   for (int frame = 0; frame < 12; ++frame) {
     moving->SetAnchoredPosition({frame * 23.0f - 130, frame * 17.5f - 100});
+    turning->SetLocalRotation(frame * 7.5f + 3);
     draws.clear();
     world.Step(1.0 / 60);
     ASSERT_FALSE(window->LastFrameStats().skipped);
