@@ -20,10 +20,39 @@ bool TopLeft(Point a, Point b, bool clockwise) {
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// n / by for n >= 0 (a texel inside the triangle), in 32 bits where it fits: several times quicker.
-int Quotient(std::int64_t n, int by) {
-  if (n <= 0x7fffffff) return static_cast<int>(static_cast<std::uint32_t>(n) / static_cast<std::uint32_t>(by));
-  return static_cast<int>(n / by);
+// A whole number divided by a positive one: the quotient rounded down and what remains (0 <= r < by). Inside a
+// triangle the numerators are never below zero, so this is SDL's division there.
+struct Step {
+  std::int64_t q, r;
+  void Add(const Step& step, std::int64_t by) {
+    q += step.q;
+    r += step.r;
+    if (r >= by) {
+      r -= by;
+      ++q;
+    }
+  }
+};
+Step Split(std::int64_t n, std::int64_t by) {
+  std::int64_t q = n / by, r = n % by;
+  if (r < 0) {
+    r += by;
+    --q;
+  }
+  return {q, r};
+}
+
+// Narrows [lo, hi) to the x where v + x * step >= 0: one edge's side of a row.
+void Inside(int v, int step, int& lo, int& hi) {
+  if (step == 0) {
+    if (v < 0) hi = lo;
+  } else if (step > 0) {
+    if (v < 0) lo = std::max<std::int64_t>(lo, (std::int64_t(-v) + step - 1) / step);
+  } else if (v < 0) {
+    hi = lo;
+  } else {
+    hi = std::min<std::int64_t>(hi, std::int64_t(v) / -step + 1);
+  }
 }
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -109,15 +138,24 @@ bool BlendSoftwareTriangles(SDL_Surface* out, const SDL_Rect& clip, const SDL_Su
               bias2 = TopLeft(d[0], d[1], clockwise) ? 0 : -1;
     const std::int64_t baseX = static_cast<std::int64_t>(s[2].x * area),
                        baseY = static_cast<std::int64_t>(s[2].y * area);
+    // SDL tests every pixel of the box and divides for each texel; here each row's run of pixels inside is found
+    // first, and along it the quotients move by fixed steps, carried with their remainders: the same numbers.
+    const Step stepU = Split(std::int64_t(stepX0) * s20x + std::int64_t(stepX1) * s21x, area);
+    const Step stepV = Split(std::int64_t(stepX0) * s20y + std::int64_t(stepX1) * s21y, area);
     for (int y = 0; y < rect.h; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
+      int lo = 0, hi = rect.w;
+      Inside(row0 + bias0, stepX0, lo, hi);
+      Inside(row1 + bias1, stepX1, lo, hi);
+      Inside(row2 + bias2, stepX2, lo, hi);
+      if (lo >= hi) continue;
       auto* dst =
           reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + (rect.y + y) * out->pitch) +
           rect.x;
-      int w0 = row0, w1 = row1, w2 = row2;
-      for (int x = 0; x < rect.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
-        if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
-        const int sx = Quotient(std::int64_t(w0) * s20x + std::int64_t(w1) * s21x + baseX, area);
-        const int sy = Quotient(std::int64_t(w0) * s20y + std::int64_t(w1) * s21y + baseY, area);
+      const int w0 = row0 + lo * stepX0, w1 = row1 + lo * stepX1;
+      Step u = Split(std::int64_t(w0) * s20x + std::int64_t(w1) * s21x + baseX, area);
+      Step v = Split(std::int64_t(w0) * s20y + std::int64_t(w1) * s21y + baseY, area);
+      for (int x = lo; x < hi; ++x, u.Add(stepU, area), v.Add(stepV, area)) {
+        const int sx = static_cast<int>(u.q), sy = static_cast<int>(v.q);
         const auto* texel = static_cast<const std::uint8_t*>(texels->pixels) + sy * texels->pitch + sx * 4;
         unsigned sr = texel[0], sg = texel[1], sb = texel[2], sa = texel[3];
         if (tint) {
