@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawRecording.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "game/ui/UIGame.h"
 
 namespace {
 
@@ -81,16 +82,24 @@ void BM_GameScreenUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenUnchanged)->Unit(benchmark::kMillisecond);
 
-engine::Vec2 ToCanvas(engine::Vec2 world) {
-  const float k = engine::Camera::kCanvasUnitsPerWorldUnit;
-  return {world.x * k + engine::Camera::kCanvasWidth / 2, engine::Camera::kCanvasHeight / 2 - world.y * k};
-}
-
 // One frame of the whole game during a drag, drawn: the finger moves the held piece back and forth over
-// the board's rows, so its preview keeps changing. The pink piece's middle cell is picked up.
-void BM_GameScreenDragFrame(benchmark::State& state) {
+// the board's rows, so its preview keeps changing. The pink piece's middle cell is picked up. The hint
+// button starts to shake after 20 s on a level: `shaking` says whether it does all along or never, so
+// that the figure does not depend on how many frames the library chose to run.
+void DragFrame(benchmark::State& state, bool shaking) {
   Screen screen;
   screen.renderer->drawEveryFrame = true;
+  tessera::UIGame* game = screen.world->Root().GetComponentInChildren<tessera::UIGame>();
+  if (!game) {
+    state.SkipWithError("no game screen");
+    return;
+  }
+  game->tipCountDownTime = shaking ? 0.0f : 1e9f;
+  screen.game.Frames(60);  // a shake under way
+  if (game->isShaking != shaking) {
+    state.SkipWithError("the hint button's shake did not start or stop");
+    return;
+  }
   engine::ScriptPlayer player(*screen.world, 1.0 / 60);
   engine::ScriptCommand c;
   c.kind = engine::ScriptCommand::Kind::Press;
@@ -98,7 +107,7 @@ void BM_GameScreenDragFrame(benchmark::State& state) {
   player.Play(c);
   c.kind = engine::ScriptCommand::Kind::Move;
   int i = 0;
-  std::int64_t redrawn = 0, frames = 0, drawn = 0;
+  std::int64_t redrawn = 0, frames = 0, drawn = 0, kept = 0;
   for (auto _ : state) {
     const int k = i++ % 40;
     const float t = float(k < 20 ? k : 40 - k) / 20.0f;
@@ -108,11 +117,22 @@ void BM_GameScreenDragFrame(benchmark::State& state) {
     ++frames;
     if (!stats.skipped) ++drawn;
     redrawn += stats.skipped ? 0 : stats.redrawnPixels;
+    kept += stats.keptLayers;
   }
+  if (game->isShaking != shaking) state.SkipWithError("the hint button's shake changed during the run");
+  const double drawnFrames = static_cast<double>(std::max<std::int64_t>(drawn, 1));
   state.counters["drawn_frames"] = static_cast<double>(drawn) / static_cast<double>(std::max<std::int64_t>(frames, 1));
-  state.counters["redrawn_px"] = static_cast<double>(redrawn) / static_cast<double>(std::max<std::int64_t>(drawn, 1));
+  state.counters["redrawn_px"] = static_cast<double>(redrawn) / drawnFrames;
+  state.counters["kept_layers"] = static_cast<double>(kept) / drawnFrames;
+  state.counters["kept_MB"] = static_cast<double>(screen.renderer->KeptBytes()) / (1 << 20);
+  state.counters["prescaled_MB"] = static_cast<double>(screen.renderer->PrescaledBytes()) / (1 << 20);
 }
+
+void BM_GameScreenDragFrame(benchmark::State& state) { DragFrame(state, false); }
 BENCHMARK(BM_GameScreenDragFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GameScreenDragFrameHintShaking(benchmark::State& state) { DragFrame(state, true); }
+BENCHMARK(BM_GameScreenDragFrameHintShaking)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

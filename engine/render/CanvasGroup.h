@@ -13,6 +13,7 @@ class CanvasGroup : public Component {
   CanvasGroup() = default;
   explicit CanvasGroup(float a) : alpha(a) {}
   float alpha = 1;
+  DrawRole Role() const final { return DrawRole::Group; }
 };
 
 }  // namespace engine

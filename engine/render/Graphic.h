@@ -15,6 +15,7 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
   virtual void Draw(RenderContext& context) = 0;
+  DrawRole Role() const final { return DrawRole::Graphic; }
 
  protected:
   Graphic() = default;

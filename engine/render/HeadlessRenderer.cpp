@@ -32,6 +32,10 @@ bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) {
   return false;
 }
 
+std::uint32_t HeadlessRenderer::FramePixelFormat() const {
+  return surface_ ? surface_->format->format : Renderer::FramePixelFormat();
+}
+
 Color HeadlessRenderer::PixelAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;

@@ -25,6 +25,8 @@ class HeadlessRenderer : public Renderer {
 
  protected:
   bool KeepsFrame() const override { return true; }
+  std::uint32_t FramePixelFormat() const override;
+  SDL_Surface* FrameSurface() const override { return surface_; }
 
  private:
   SDL_Surface* surface_ = nullptr;

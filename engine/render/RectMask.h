@@ -8,6 +8,9 @@ namespace engine {
 // the viewport of a scroll view.
 class RectMask : public Component {
   ENGINE_COMPONENT(RectMask)
+
+ public:
+  DrawRole Role() const final { return DrawRole::Mask; }
 };
 
 }  // namespace engine

@@ -158,6 +158,15 @@ SDL_Texture* RenderContext::TextureFor(const std::shared_ptr<Picture>& shared) {
   return texture;
 }
 
+const SDL_Surface* RenderContext::PixelsOf(SDL_Texture* texture) const {
+  for (const auto& [id, entry] : textures_) {
+    if (entry.texture != texture) continue;
+    const std::shared_ptr<Picture> picture = entry.picture.lock();
+    return picture ? picture->Surface() : nullptr;
+  }
+  return nullptr;
+}
+
 std::size_t RenderContext::ScaledKeyHash::operator()(const ScaledKey& k) const {
   std::size_t h = std::hash<const void*>()(k.source);
   for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, static_cast<int>(k.tint), k.cutX, k.cutY, k.cutW, k.cutH}) {

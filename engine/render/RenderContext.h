@@ -66,6 +66,8 @@ struct RenderStats {
   bool skipped = false;            // the frame looked like the last one and was not drawn again
   bool partial = false;            // only the parts that changed were drawn again
   std::int64_t redrawnPixels = 0;  // pixels of the output drawn again (the clears of the changed parts)
+  int keptLayers = 0;              // draws under the changed parts copied from the kept picture of still layers
+  std::int64_t keptPixels = 0;     // pixels of that picture drawn this frame
 };
 
 // A copy made ready for the software renderer: its part of the picture scaled to the size it is drawn at
@@ -119,6 +121,8 @@ class RenderContext {
   // running (a size or a tint that keeps changing, as in a tween, is not worth a texture). No texture when
   // there is none; then draw `d` as it is. Between frames only.
   PrescaledCopy Prescaled(const RecordedDraw& d);
+  // The pixels (RGBA32) of the picture `texture` was made from; null for a text's or a copy's texture.
+  const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
   // The memory the prescaled copies take, in bytes.
   std::size_t PrescaledBytes() const { return scaledBytes_; }
   bool Software() const { return software_; }

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RectMask.h"
+#include "engine/render/SoftwareTriangles.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -22,6 +24,7 @@ namespace {
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+std::int64_t Area(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
@@ -70,11 +73,35 @@ SDL_Rect Bounds(const RecordedDraw& d) {
 
 std::uint8_t Modulate(std::uint8_t v, std::uint8_t by) { return static_cast<std::uint8_t>(v * by / 255); }
 
+// The opaque fill the last of draws [begin, end) that covers all of `region`: what lies under it never shows,
+// so drawing the region may start there. `end` when there is none.
+std::size_t CoveringFill(const std::vector<RecordedDraw>& draws, std::size_t begin, std::size_t end,
+                         const SDL_Rect& region) {
+  auto contains = [&region](const SDL_Rect& r) {
+    return r.x <= region.x && r.y <= region.y && r.x + r.w >= region.x + region.w && r.y + r.h >= region.y + region.h;
+  };
+  for (std::size_t i = end; i-- > begin;) {
+    const RecordedDraw& d = draws[i];
+    if (d.clipped && !contains(d.clip)) continue;
+    if (d.copy && d.solid) {
+      if (Modulate(d.solidColor.a, d.color.a) == 255 && contains(CopyRect(d))) return i;
+    } else if (!d.copy && d.vertices.empty() && d.color.a == 255) {
+      // A fractional rectangle lands on pixels by SDL's rounding: only whole ones are sure.
+      const SDL_Rect r = CopyRect(d);
+      if (float(r.x) == d.dst.x && float(r.y) == d.dst.y && float(r.w) == d.dst.w && float(r.h) == d.dst.h &&
+          contains(r))
+        return i;
+    }
+  }
+  return end;
+}
+
 }  // namespace
 
 int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::vector<PrescaledCopy>& prescaled,
-                           const SDL_Rect* region) {
+                           const SDL_Rect* region, std::size_t begin, std::size_t end) {
   SDL_Renderer* renderer = renderer_;
+  end = std::min(end, draws.size());
   int calls = 0;
   bool clipped = false;
   SDL_Rect clip{};
@@ -93,7 +120,8 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
     return true;
   };
-  for (std::size_t i = 0; i < draws.size(); ++i) {
+  SDL_RenderSetClipRect(renderer, nullptr);
+  for (std::size_t i = begin; i < end; ++i) {
     const RecordedDraw& d = draws[i];
     if (region) {
       const SDL_Rect bounds = Bounds(d);
@@ -140,7 +168,8 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
     vertices.assign(d.vertices.begin(), d.vertices.end());
     indices.assign(d.indices.begin(), d.indices.end());
-    for (; i + 1 < draws.size(); ++i) {
+    const std::size_t first = i;
+    for (; i + 1 < end; ++i) {
       const RecordedDraw& next = draws[i + 1];
       SDL_Rect nextClip{};
       const bool nextClipped = clipOf(next, nextClip);
@@ -150,6 +179,25 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
       const int base = static_cast<int>(vertices.size());
       vertices.insert(vertices.end(), next.vertices.begin(), next.vertices.end());
       for (int index : next.indices) indices.push_back(base + index);
+    }
+    if (directTarget_ && d.texture) {
+      // Draw by draw, in order: each blended onto the frame directly where it can be, by SDL where not.
+      SDL_RenderFlush(renderer);
+      SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
+      const SDL_Surface* texels = context_->PixelsOf(d.texture);
+      for (std::size_t k = first; k <= i; ++k) {
+        const RecordedDraw& e = draws[k];
+        const int n = static_cast<int>(e.indices.size());
+        if (BlendSoftwareTriangles(directTarget_, wantClip ? want : all, texels, e.vertices.data(), e.indices.data(),
+                                   n))
+          continue;
+        if (SDL_RenderGeometry(renderer, e.texture, e.vertices.data(), static_cast<int>(e.vertices.size()),
+                               e.indices.data(), n) != 0) {
+          spdlog::debug("geometry not drawn: {}", SDL_GetError());
+        }
+        SDL_RenderFlush(renderer);
+      }
+      continue;
     }
     if (SDL_RenderGeometry(renderer, d.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size())) != 0) {
@@ -181,15 +229,18 @@ std::size_t DrawHash(const RecordedDraw& d) {
   return h;
 }
 
-// Adds `r` to a short list of rectangles, merging it into one it touches.
+// Adds `r` to a short list of rectangles, merged with one where drawing the two as one costs no more than
+// drawing them apart: each rectangle drawn walks the draws and sets each up again, worth this many pixels.
+constexpr std::int64_t kAreaOverheadPixels = 2048;
 void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
   if (SDL_RectEmpty(&r)) return;
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < areas.size(); ++i) {
-      SDL_Rect grown{areas[i].x - 8, areas[i].y - 8, areas[i].w + 16, areas[i].h + 16};
-      if (SDL_HasIntersection(&grown, &r)) {
-        SDL_UnionRect(&areas[i], &r, &r);
+      SDL_Rect both{};
+      SDL_UnionRect(&areas[i], &r, &both);
+      if (Area(both) <= Area(areas[i]) + Area(r) + kAreaOverheadPixels) {
+        r = both;
         areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
         merged = true;
         break;
@@ -208,9 +259,8 @@ void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
 // Where two frames' draw lists differ: the draws of either list that the other does not have in the
 // same order, and those drawn another way (a copy that has just been prescaled lands on whole pixels).
 // A draw of both lists whose neighbours changed is drawn again inside those areas only.
-std::vector<SDL_Rect> ChangedAreas(const std::vector<RecordedDraw>& before, const std::vector<bool>& prescaledBefore,
-                                   const std::vector<RecordedDraw>& after,
-                                   const std::vector<PrescaledCopy>& prescaled) {
+std::vector<SDL_Rect> ChangedAreas(std::span<const RecordedDraw> before, const std::vector<bool>& prescaledBefore,
+                                   std::span<const RecordedDraw> after, std::span<const PrescaledCopy> prescaled) {
   std::vector<std::size_t> hb(before.size()), ha(after.size());
   for (std::size_t i = 0; i < before.size(); ++i) hb[i] = DrawHash(before[i]);
   for (std::size_t j = 0; j < after.size(); ++j) ha[j] = DrawHash(after[j]);
@@ -251,6 +301,34 @@ std::vector<SDL_Rect> ChangedAreas(const std::vector<RecordedDraw>& before, cons
   return areas;
 }
 
+// SDL scales a copy cut by a clip from a source rectangle of its own, rounded: the pixels inside differ from those
+// of the whole copy. So a changed area takes in every scaled copy drawn by SDL (one not prescaled) that it cuts.
+std::vector<SDL_Rect> WholeScaledCopies(std::vector<SDL_Rect> areas, std::span<const RecordedDraw> draws,
+                                        std::span<const PrescaledCopy> prescaled) {
+  for (bool grown = true; grown;) {
+    grown = false;
+    std::vector<SDL_Rect> out;
+    for (SDL_Rect a : areas) {
+      for (std::size_t i = 0; i < draws.size(); ++i) {
+        const RecordedDraw& d = draws[i];
+        if (!d.copy || d.solid || (i < prescaled.size() && prescaled[i].texture)) continue;
+        const SDL_Rect dst = CopyRect(d);
+        if (dst.w == d.src.w && dst.h == d.src.h) continue;
+        const SDL_Rect b = Bounds(d);
+        SDL_Rect both{};
+        if (!SDL_HasIntersection(&a, &b)) continue;
+        SDL_UnionRect(&a, &b, &both);
+        if (SameRect(both, a)) continue;
+        a = both;
+        grown = true;
+      }
+      AddArea(out, a);
+    }
+    areas = std::move(out);
+  }
+  return areas;
+}
+
 }  // namespace
 
 bool Renderer::FrameLook::operator==(const FrameLook& o) const {
@@ -269,9 +347,17 @@ void Renderer::Adopt(SDL_Renderer* renderer) {
 }
 
 void Renderer::Release() {
+  DropKeptLayers();
   context_.reset();  // its textures belong to the SDL renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+}
+
+std::uint32_t Renderer::FramePixelFormat() const {
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0)
+    return info.texture_formats[0];
+  return SDL_PIXELFORMAT_ARGB8888;
 }
 
 int Renderer::OutputWidth() const {
@@ -320,6 +406,7 @@ bool Renderer::RenderFrame(World& world) {
   const bool dropped = context_->TakeTexturesDropped();
   if (!stale_ && !dropped && look == lastLook_ && SameDraws(draws, lastDraws_)) {
     stats_.skipped = true;
+    if (kept_.texture && ++kept_.idle > kKeptIdleFrames) DropKeptLayers();
     return false;
   }
   // Scaled copies are made before the frame is begun: they draw into textures of their own.
@@ -329,42 +416,58 @@ bool Renderer::RenderFrame(World& world) {
                           static_cast<int>(std::ceil(look.view.w)), static_cast<int>(std::ceil(look.view.h))};
   // A frame that keeps its pixels needs only the parts that changed drawn again, unless that is most of it.
   std::vector<SDL_Rect> areas;
-  if (KeepsFrame() && !stale_ && !dropped && look == lastLook_) {
-    areas = ChangedAreas(lastDraws_, lastPrescaled_, draws, prescaled_);
+  const bool continues = KeepsFrame() && !stale_ && !dropped && look == lastLook_;
+  if (continues) {
+    areas = WholeScaledCopies(ChangedAreas(lastDraws_, lastPrescaled_, draws, prescaled_), draws, prescaled_);
     std::int64_t area = 0;
     for (SDL_Rect& a : areas) {
       if (!SDL_IntersectRect(&a, &viewRect, &a)) a = {};
-      area += std::int64_t(a.w) * a.h;
+      area += Area(a);
     }
-    if (area * 10 > std::int64_t(viewRect.w) * viewRect.h * 6) areas.clear();
+    if (area * 10 > Area(viewRect) * 6) areas.clear();
     stats_.partial = !areas.empty();
   }
+  // Where this frame first differs from the last, counted from the start: the layers below it stood still.
+  std::size_t still = 0;
+  if (continues) {
+    const std::size_t n = std::min(draws.size(), lastDraws_.size());
+    while (still < n && SameDraw(draws[still], lastDraws_[still]) &&
+           (still < lastPrescaled_.size() && lastPrescaled_[still]) == (prescaled_[still].texture != nullptr))
+      ++still;
+  }
+  stillLayers_[0] = stillLayers_[1];
+  stillLayers_[1] = still;
+  if (stats_.partial) {
+    UpdateKeptLayers(draws, viewRect);
+  } else {
+    DropKeptLayers();
+  }
+  directTarget_ = FrameSurface();
+  const std::size_t top = kept_.texture ? kept_.draws.size() : 0;  // the first draw not in the kept picture
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (stats_.partial) {
+    stats_.keptLayers = static_cast<int>(top);
     for (const SDL_Rect& a : areas) {
       if (SDL_RectEmpty(&a)) continue;
-      SDL_RenderSetClipRect(renderer_, &a);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
-      SDL_RenderFillRect(renderer_, &a);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      stats_.geometry += ExecuteDraws(draws, prescaled_, &a);
-      stats_.redrawnPixels += std::int64_t(a.w) * a.h;
+      std::size_t from = CoveringFill(draws, top, draws.size(), a);
+      if (from == draws.size()) {
+        from = top;
+        SDL_RenderSetClipRect(renderer_, &a);
+        if (kept_.texture) {
+          SDL_RenderCopy(renderer_, kept_.texture, &a, &a);
+        } else {
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+          SDL_RenderFillRect(renderer_, &a);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+      }
+      stats_.geometry += ExecuteDraws(draws, prescaled_, &a, from, draws.size());
+      stats_.redrawnPixels += Area(a);
     }
   } else {
-    const bool bars = look.view.x > 0 || look.view.y > 0 || look.view.w < w || look.view.h < h;
-    if (bars) {
-      SDL_SetRenderDrawColor(renderer_, look.bars.r, look.bars.g, look.bars.b, 255);
-      SDL_RenderClear(renderer_);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: no need to blend
-      SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
-      SDL_RenderFillRectF(renderer_, &look.view);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    } else {
-      SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
-      SDL_RenderClear(renderer_);
-    }
-    stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr);
+    ClearFrame(look, w, h);
+    stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr, 0, draws.size());
     stats_.redrawnPixels = std::int64_t(w) * h;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -377,12 +480,112 @@ bool Renderer::RenderFrame(World& world) {
   return true;
 }
 
+void Renderer::ClearFrame(const FrameLook& look, int w, int h) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool bars = look.view.x > 0 || look.view.y > 0 || look.view.w < w || look.view.h < h;
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, look.bars.r, look.bars.g, look.bars.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: no need to blend
+    SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+    SDL_RenderFillRectF(renderer_, &look.view);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+    SDL_RenderClear(renderer_);
+  }
+}
+
+void Renderer::DropKeptLayers() {
+  if (kept_.texture) SDL_DestroyTexture(kept_.texture);
+  kept_ = {};
+}
+
+void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect) {
+  directTarget_ = nullptr;  // it draws into the picture
+  const std::span<const RecordedDraw> all(draws);
+  if (kept_.texture) {
+    const std::size_t n = kept_.draws.size();
+    bool same = draws.size() >= n;
+    for (std::size_t i = 0; same && i < n; ++i) {
+      same = SameDraw(draws[i], kept_.draws[i]) && kept_.prescaled[i] == (prescaled_[i].texture != nullptr);
+    }
+    // Kept only while what changes lies above it: a frame of changes below it alone is not what it is for.
+    kept_.idle = stillLayers_[1] >= n ? 0 : kept_.idle + 1;
+    if (kept_.idle > kKeptIdleFrames) {
+      DropKeptLayers();
+      return;
+    }
+    if (same) return;
+    // Something under the moving layers changed too (a preview under a held piece): drawn into the picture.
+    std::vector<SDL_Rect> areas;
+    if (draws.size() >= n) {
+      areas =
+          WholeScaledCopies(ChangedAreas(kept_.draws, kept_.prescaled, all.first(n), std::span(prescaled_).first(n)),
+                            all.first(n), std::span(prescaled_).first(n));
+    }
+    std::int64_t area = 0;
+    for (SDL_Rect& a : areas) {
+      if (!SDL_IntersectRect(&a, &viewRect, &a)) a = {};
+      area += Area(a);
+    }
+    if (draws.size() < n || area * 4 > Area(viewRect)) {
+      DropKeptLayers();
+    } else {
+      SDL_SetRenderTarget(renderer_, kept_.texture);
+      for (const SDL_Rect& a : areas) {
+        if (SDL_RectEmpty(&a)) continue;
+        std::size_t from = CoveringFill(draws, 0, n, a);
+        if (from == n) {
+          from = 0;
+          SDL_RenderSetClipRect(renderer_, &a);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(renderer_, lastLook_.clear.r, lastLook_.clear.g, lastLook_.clear.b, 255);
+          SDL_RenderFillRect(renderer_, &a);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        stats_.geometry += ExecuteDraws(draws, prescaled_, &a, from, n);
+        stats_.keptPixels += Area(a);
+      }
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      kept_.draws.assign(draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(n));
+      for (std::size_t i = 0; i < n; ++i) kept_.prescaled[i] = prescaled_[i].texture != nullptr;
+      return;
+    }
+  }
+  // Two frames running changed nothing below the same draw: a drag, a moving piece over a still screen. The
+  // layers below are kept as one picture, so a changed area is one copy of it plus what moves on top.
+  const std::size_t still = stillLayers_[1];
+  if (still < kMinKeptLayers || stillLayers_[0] != still || still > draws.size()) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, FramePixelFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!texture) return;  // frames are drawn in full instead
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+    SDL_DestroyTexture(texture);
+    return;
+  }
+  ClearFrame(lastLook_, w, h);
+  stats_.geometry += ExecuteDraws(draws, prescaled_, nullptr, 0, still);
+  stats_.keptPixels += std::int64_t(w) * h;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  kept_.texture = texture;
+  kept_.bytes = std::size_t(w) * h * 4;
+  kept_.draws.assign(draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(still));
+  kept_.prescaled.assign(still, false);
+  for (std::size_t i = 0; i < still; ++i) kept_.prescaled[i] = prescaled_[i].texture != nullptr;
+}
+
 void Renderer::Replay(const std::vector<RecordedDraw>& draws) {
   if (!renderer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
   SDL_RenderClear(renderer_);
-  ExecuteDraws(draws, prescaled_, nullptr);
+  directTarget_ = FrameSurface();
+  ExecuteDraws(draws, prescaled_, nullptr, 0, draws.size());
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
 }
@@ -390,26 +593,33 @@ void Renderer::Replay(const std::vector<RecordedDraw>& draws) {
 void Renderer::DrawTree(SceneObject& object, const Affine2& parentMatrix, float alpha) {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   const Affine2 matrix = parentMatrix * object.LocalMatrix();
+  bool drawn = false, masked = false;
   for (const auto& c : object.Components()) {
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled()) {
-      alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    switch (c->Role()) {
+      case Component::DrawRole::Group:
+        if (c->Enabled()) alpha *= std::clamp(static_cast<const CanvasGroup&>(*c).alpha, 0.0f, 1.0f);
+        break;
+      case Component::DrawRole::Graphic:
+        drawn = drawn || c->IsActiveAndEnabled();
+        break;
+      case Component::DrawRole::Mask:
+        masked = masked || c->IsActiveAndEnabled();
+        break;
+      case Component::DrawRole::None:
+        break;
     }
   }
   if (alpha <= 0) return;  // nothing under a fully faded group can show
-  bool quadSet = false;
-  for (const auto& c : object.Components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-    if (!quadSet) {
-      context_->SetObjectQuad({matrix, object.RectMin(), object.RectSize()});
-      quadSet = true;
+  if (drawn) {
+    context_->SetObjectQuad({matrix, object.RectMin(), object.RectSize()});
+    for (const auto& c : object.Components()) {
+      if (c->Role() != Component::DrawRole::Graphic || !c->IsActiveAndEnabled()) continue;
+      context_->SetAlpha(alpha);
+      ++context_->Stats().graphics;
+      static_cast<Graphic&>(*c).Draw(*context_);
     }
-    context_->SetAlpha(alpha);
-    ++context_->Stats().graphics;
-    graphic->Draw(*context_);
   }
-  const RectMask* mask = object.GetComponent<RectMask>();
-  if (!mask || !mask->Enabled()) {
+  if (!masked) {
     for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(*object.Child(i), matrix, alpha);
     return;
   }

@@ -48,6 +48,8 @@ class Renderer {
   void Replay(const std::vector<RecordedDraw>& draws);
   // The memory the software renderer's prescaled copies take, in bytes.
   std::size_t PrescaledBytes() const { return context_ ? context_->PrescaledBytes() : 0; }
+  // The memory the kept picture of the still layers takes (while something moves over them), in bytes.
+  std::size_t KeptBytes() const { return kept_.bytes; }
 
   void SetDefaultFont(std::filesystem::path font);
   const RenderStats& LastFrameStats() const { return stats_; }
@@ -65,6 +67,10 @@ class Renderer {
   // True when the output keeps its pixels from one frame to the next, so that a frame may draw again only
   // what changed; a window's buffers do not.
   virtual bool KeepsFrame() const { return false; }
+  // The pixel format of the output, for a picture that is copied onto it unchanged.
+  virtual std::uint32_t FramePixelFormat() const;
+  // The output's own pixels, where the software renderer draws them and they may be written directly.
+  virtual SDL_Surface* FrameSurface() const { return nullptr; }
   void Release();
 
  private:
@@ -73,7 +79,7 @@ class Renderer {
   // prescaled texture where there is one, copies of one colour are fills. With a region, only the draws
   // that reach into it, cut to it. Returns the number of calls.
   int ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::vector<PrescaledCopy>& prescaled,
-                   const SDL_Rect* region);
+                   const SDL_Rect* region, std::size_t begin, std::size_t end);
 
   // Everything of a frame besides its draws.
   struct FrameLook {
@@ -82,6 +88,22 @@ class Renderer {
     SDL_Color clear{}, bars{};
     bool operator==(const FrameLook& o) const;
   };
+  // The first draws of the frame, drawn once into a picture of their own while they stand still.
+  struct KeptLayers {
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = 0;
+    std::vector<RecordedDraw> draws;  // what it shows: the frame's first draws.size() draws
+    std::vector<bool> prescaled;
+    int idle = 0;  // frames in a row whose changes reached below it
+  };
+  static constexpr std::size_t kMinKeptLayers = 8;
+  static constexpr int kKeptIdleFrames = 30;
+
+  // The bars and the background of a frame drawn in full.
+  void ClearFrame(const FrameLook& look, int w, int h);
+  // Brings the kept picture up to date with `draws`, makes one, or lets it go.
+  void UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect);
+  void DropKeptLayers();
 
   SDL_Renderer* renderer_ = nullptr;
   Camera ownCamera_;
@@ -94,6 +116,10 @@ class Renderer {
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
   FrameLook lastLook_;
+  KeptLayers kept_;
+  // The output's pixels where triangles may be blended onto it directly (null: only through SDL).
+  SDL_Surface* directTarget_ = nullptr;
+  std::size_t stillLayers_[2] = {0, 0};  // of the last two frames: the draws before the first that changed
   bool stale_ = true;
 };
 

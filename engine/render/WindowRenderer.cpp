@@ -33,7 +33,10 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) {
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0) spdlog::info("renderer: {}", info.name);
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    spdlog::info("renderer: {}", info.name);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   Adopt(renderer);
 }
 
@@ -41,6 +44,17 @@ WindowRenderer::~WindowRenderer() {
   Release();
   if (window_) SDL_DestroyWindow(window_);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Surface* WindowRenderer::FrameSurface() const {
+  // The software renderer draws into the window's own surface; asking for it again hands back the same one.
+  return software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
+std::uint32_t WindowRenderer::FramePixelFormat() const {
+  if (SDL_Surface* surface = FrameSurface()) return surface->format->format;
+  const std::uint32_t format = window_ ? SDL_GetWindowPixelFormat(window_) : std::uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+  return format != SDL_PIXELFORMAT_UNKNOWN ? format : Renderer::FramePixelFormat();
 }
 
 std::uint32_t WindowRenderer::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }

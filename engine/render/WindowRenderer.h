@@ -30,8 +30,15 @@ class WindowRenderer : public Renderer {
   SDL_Window* Window() const { return window_; }
   std::uint32_t WindowId() const;
 
+ protected:
+  // A software renderer draws into the window's own surface, which keeps its pixels between frames.
+  bool KeepsFrame() const override { return software_; }
+  std::uint32_t FramePixelFormat() const override;
+  SDL_Surface* FrameSurface() const override;
+
  private:
   SDL_Window* window_ = nullptr;
+  bool software_ = false;
   bool videoReady_ = false;
 };
 

@@ -31,6 +31,9 @@ class Component {
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual std::string_view TypeName() const = 0;
+  // What the render pass makes of this component: asked once a frame, instead of a cast to each kind.
+  enum class DrawRole : unsigned char { None, Graphic, Group, Mask };
+  virtual DrawRole Role() const { return DrawRole::None; }
 
   SceneObject& Object() const { return *object_; }
   World& GetWorld() const;

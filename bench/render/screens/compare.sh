@@ -1,6 +1,7 @@
 #!/bin/sh
-# Screenshots of home, a chapter menu, the game screen mid-drag and the result dialog taken with two builds
-# of the program, compared pixel by pixel: a change to drawing must leave what the player sees as it was.
+# Screenshots of home, a chapter menu, the game screen mid-drag and with its hint button shaking, and the
+# result dialog taken with two builds of the program, compared pixel by pixel: a change to drawing must leave
+# what the player sees as it was.
 #   bench/render/screens/compare.sh BEFORE_PROGRAM AFTER_PROGRAM COMPARE_PROGRAM
 set -eu
 before=$1 after=$2 compare=$3

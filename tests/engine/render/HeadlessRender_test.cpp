@@ -6,7 +6,9 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/DrawRecording.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RectMask.h"
 #include "engine/scene/World.h"
 #include "engine/uigfx/Image.h"
 #include "engine/uigfx/Text.h"
@@ -238,12 +240,10 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
        }},
   };
   ASSERT_TRUE(renderer_->RenderFrame(world_));
-  ASSERT_TRUE(renderer_->RenderFrame(world_) || true);  // a second frame makes the steady copies prescaled
-  for (const Step& step : steps) {
-    step.change();
-    ASSERT_TRUE(renderer_->RenderFrame(world_)) << step.what;
-    EXPECT_TRUE(renderer_->LastFrameStats().partial) << step.what;
-    EXPECT_LT(renderer_->LastFrameStats().redrawnPixels, 720 * 1280 / 4) << step.what;
+  renderer_->Invalidate();
+  ASSERT_TRUE(renderer_->RenderFrame(world_));  // a second frame drawn makes the steady copies prescaled
+  // How far the frame just drawn is from the same scene drawn in full, and where.
+  auto againstFull = [&](const char* what) {
     SDL_Surface* partial = SDL_DuplicateSurface(Frame().Frame());
     renderer_->Invalidate();
     ASSERT_TRUE(renderer_->RenderFrame(world_));
@@ -263,8 +263,40 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
       }
     }
     SDL_FreeSurface(partial);
-    EXPECT_LE(worst, 2) << step.what << ": pixel (" << wx << ", " << wy << ")";
+    EXPECT_EQ(worst, 0) << what << ": pixel (" << wx << ", " << wy << ")";
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_TRUE(renderer_->RenderFrame(world_)) << step.what;
+    EXPECT_TRUE(renderer_->LastFrameStats().partial) << step.what;
+    EXPECT_LT(renderer_->LastFrameStats().redrawnPixels, 720 * 1280 / 4) << step.what;
+    againstFull(step.what);
   }
+  // A scaled copy that SDL scales itself (not prescaled yet: the frame before stood still, so it was not seen
+  // two frames running), with a box moved across its edge: SDL scales a cut copy from a rounded part of its
+  // source, so the part drawn again must take in the whole copy.
+  SceneObject* wide = Box("Wide", {0, 300}, {700, 150}, Color{1, 0.8f, 0.5f, 0.7f});
+  wide->GetComponent<Image>()->SetSprite(Sprite::Whole(striped, "stripes"));
+  ASSERT_TRUE(renderer_->RenderFrame(world_));
+  ASSERT_FALSE(renderer_->RenderFrame(world_));
+  a->SetAnchoredPosition({340, 330});
+  std::vector<RecordedDraw> draws;
+  renderer_->Context()->Record(&draws);
+  ASSERT_TRUE(renderer_->RenderFrame(world_));
+  renderer_->Context()->Record(nullptr);
+  EXPECT_TRUE(renderer_->LastFrameStats().partial);
+  // Drawn in full again with the same copies: a new frame would prescale this one, which rounds a little apart.
+  SDL_Surface* partial = SDL_DuplicateSurface(Frame().Frame());
+  renderer_->Replay(draws);
+  SDL_Surface* full = Frame().Frame();
+  int differing = 0;
+  for (int y = 0; y < full->h; ++y) {
+    const auto* p = static_cast<const std::uint32_t*>(partial->pixels) + y * partial->pitch / 4;
+    const auto* f = static_cast<const std::uint32_t*>(full->pixels) + y * full->pitch / 4;
+    for (int x = 0; x < full->w; ++x) differing += (p[x] & 0xffffff) != (f[x] & 0xffffff) ? 1 : 0;
+  }
+  SDL_FreeSurface(partial);
+  EXPECT_EQ(differing, 0) << "a box moved across the edge of a copy SDL scales";
 }
 
 // Rotated sprites of one picture go to SDL as one call; upright ones are plain copies, each its own.
@@ -276,6 +308,62 @@ TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
   EXPECT_TRUE(Near(At({-120, 0}), kWhite));
   EXPECT_TRUE(Near(At({120, 0}), kWhite));
   EXPECT_TRUE(Near(At({-90, 0}), kBlack));
+}
+
+// Rotated pictures, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
+// triangles give them: translucent, tinted and faded, over one another, cut by a mask and off the frame's edge.
+TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
+  SDL_Surface* shades = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      auto* p = static_cast<std::uint8_t*>(shades->pixels) + y * shades->pitch + x * 4;
+      p[0] = static_cast<std::uint8_t>(x * 4);
+      p[1] = static_cast<std::uint8_t>(255 - y * 4);
+      p[2] = static_cast<std::uint8_t>((x * y) & 255);
+      p[3] = static_cast<std::uint8_t>(x < 8 ? 0 : x > 56 ? 255 : (x + y) * 2);
+    }
+  }
+  const auto shaded = std::make_shared<Picture>(shades);
+  auto turned = [&](const char* name, Vec2 at, float size, float angle, Color tint, SceneObject* parent = nullptr) {
+    SceneObject* o = Box(name, at, {size, size}, tint, parent);
+    o->GetComponent<Image>()->SetSprite(Sprite::Whole(shaded, name));
+    o->SetLocalRotation(angle);
+    return o;
+  };
+  turned("Large", {0, 0}, 300, 12.5f, kWhite);
+  turned("Tinted", {60, 40}, 200, -33, Color{1, 0.5f, 0.25f, 1});
+  turned("Faded", {-40, -30}, 180, 71, Color{0.8f, 1, 1, 0.45f});
+  turned("OffTheEdge", {-350, 200}, 160, 20, kWhite);
+  // Edges at 45 degrees run through pixel centres, where the fill rule decides.
+  turned("Diagonal", {-150, 350}, 150, 45, Color{1, 1, 1, 0.9f})->SetSizeDelta({210, 130});
+  SceneObject* window = Box("Window", {100, -300}, {200, 150}, Color{0.2f, 0.2f, 0.3f, 1});
+  window->AddComponent<RectMask>();
+  turned("Masked", {30, 20}, 220, 47, Color{1, 1, 1, 0.8f}, window);
+
+  std::vector<RecordedDraw> draws;
+  renderer_->Context()->Record(&draws);
+  ASSERT_TRUE(renderer_->RenderFrame(world_));
+  renderer_->Context()->Record(nullptr);
+  SDL_Surface* ours = SDL_DuplicateSurface(Frame().Frame());
+  SDL_Renderer* sdl = renderer_->Native();
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  ReplayDraws(sdl, draws);  // SDL's own triangles throughout
+  SDL_Surface* theirs = Frame().Frame();
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < ours->h; ++y) {
+    for (int x = 0; x < ours->w; ++x) {
+      const auto a = static_cast<const std::uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] & 0xffffff;
+      const auto b = static_cast<const std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] & 0xffffff;
+      if (a == b) continue;
+      if (differing++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+  }
+  SDL_FreeSurface(ours);
+  EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
 }
 
 // Where the bright pixels of a text are, in canvas units.
