@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/driver/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppTask.h"
@@ -96,6 +97,8 @@ void SetNapping(bool nap) {
   if (nap == page.napping) return;
   page.napping = nap;
   if (nap) {
+    // A still screen is the time to decode the sounds asked for so far, before the first touch needs them.
+    if (auto* audio = page.world->Service<AudioDevice>()) audio->Prepare();
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kNapMilliseconds);
   } else {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
@@ -207,9 +210,12 @@ EMSCRIPTEN_KEEPALIVE char* tessera_dump_scene() {
 // Frames that drew something; the start-up benchmark waits for the first ones.
 EMSCRIPTEN_KEEPALIVE int tessera_drawn_frames() { return page.drawnFrames; }
 
-// Wakes the loop from its nap right away (the page saw input SDL will report on the next frame).
+// Wakes the loop from its nap right away (the page saw input SDL will report on the next frame). The
+// first touch also opens the sound output: inside the touch's own handler, the browser lets it sound.
 EMSCRIPTEN_KEEPALIVE void tessera_wake() {
-  if (page.world && !page.ended) engine::SetNapping(false);
+  if (!page.world || page.ended) return;
+  if (auto* audio = page.world->Service<engine::AudioDevice>()) audio->OpenOutput();
+  engine::SetNapping(false);
 }
 }
 
