@@ -76,13 +76,8 @@ void PersistIfChanged() {
 // pixels whenever the page resizes; making the window as large as the backing store keeps the renderer,
 // the camera and SDL's pointer positions all in device pixels.
 void FitCanvas() {
-  double cssW = 0, cssH = 0;
-  if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) {
-    return;
-  }
-  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 4.0);
-  const int wantW = static_cast<int>(std::lround(cssW * ratio));
-  const int wantH = static_cast<int>(std::lround(cssH * ratio));
+  int wantW = 0, wantH = 0;
+  if (!WindowRenderer::CanvasPixels(wantW, wantH)) return;
   SDL_Window* window = SDL_GetWindowFromID(page.window->WindowId());
   if (!window) return;
   int haveW = 0, haveH = 0;

@@ -30,6 +30,12 @@ class WindowRenderer : public Renderer {
   SDL_Window* Window() const { return window_; }
   std::uint32_t WindowId() const;
 
+#ifdef __EMSCRIPTEN__
+  // A page's canvas in device pixels: its CSS size times the pixel ratio (1 to 4). False before the page
+  // has laid it out.
+  static bool CanvasPixels(int& width, int& height);
+#endif
+
  private:
   SDL_Window* window_ = nullptr;
   bool videoReady_ = false;
