@@ -223,6 +223,8 @@ std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {
   }
   auto clip = std::make_shared<AudioClip>(std::string(name), nullptr);
   if (!open_) {
+    // One that failed to decode stays failed until the output opens.
+    if (std::find(missing_.begin(), missing_.end(), name) != missing_.end()) return nullptr;
     undecoded_.emplace(std::string(name), *file);
   } else if (!Decode(*clip, *file)) {
     return nullptr;
