@@ -18,6 +18,11 @@
     }
     notice('Tessera stopped with an error. Reload the page to start it again; your saved progress is kept.', true);
   };
+  // The game reads its pictures and sounds from the packed files itself. Without these emscripten also
+  // hands each to the browser to decode (an Image per picture, an Audio element per sound) and holds
+  // the start until every one of them has loaded.
+  Module.noImageDecoding = true;
+  Module.noAudioDecoding = true;
   Module.printErr = function (text) { console.warn(text); };
   Module.print = function (text) { console.log(text); };
 
