@@ -276,7 +276,8 @@ void AudioDevice::Stop(Ticket ticket) {
 }
 
 bool AudioDevice::IsPlaying(Ticket ticket) const {
-  if (ticket != 0 && std::any_of(waiting_.begin(), waiting_.end(), [ticket](const Waiting& w) { return w.ticket == ticket; })) {
+  if (ticket != 0 &&
+      std::any_of(waiting_.begin(), waiting_.end(), [ticket](const Waiting& w) { return w.ticket == ticket; })) {
     return true;
   }
   const int channel = ChannelOf(ticket);

@@ -22,19 +22,23 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) {
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-#ifdef __EMSCRIPTEN__
-  // SDL asks for a 16-bit depth buffer by default; 2D drawing uses neither it nor a stencil, and in a
-  // page each is one more buffer the browser makes behind the canvas before the first frame.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-#endif
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
 #ifdef __EMSCRIPTEN__
-  // A window made without it is made again by the GLES2 renderer: a second canvas set-up at start.
+  // SDL asks for a 16-bit depth buffer by default; 2D drawing uses neither it nor a stencil, and in a
+  // page each is one more buffer the browser makes behind the canvas before the first frame. A window
+  // made without GL is made again by the GLES2 renderer: a second canvas set-up.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   flags |= SDL_WINDOW_OPENGL;
 #endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
+#ifdef __EMSCRIPTEN__
+  if (!window_) {  // the software renderer below needs no GL
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags & ~SDL_WINDOW_OPENGL);
+  }
+#endif
   if (!window_) {
     spdlog::error("window could not be made: {}", SDL_GetError());
     return;
