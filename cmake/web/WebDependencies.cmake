@@ -7,8 +7,8 @@ set(_p "${TESSERA_WEB_DEPS}")
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
 # C++ exceptions carry the parse errors of layouts, saves and online answers, as on the desktop. "wasm"
 # catches them in the module itself (chromium 95, firefox 100, safari 15.2 and later); "js" is
-# emscripten's older way, which goes through a JS wrapper around every call that may unwind and made
-# the page's start-up markedly slower (bench/web/startup.mjs).
+# emscripten's older way, a JS wrapper around every call that may unwind: a module 7 % larger, for
+# browsers without wasm exceptions. The start-up timed the same with either (bench/web/startup.mjs).
 set(TESSERA_WEB_EXCEPTION_MODE wasm CACHE STRING "How the page catches C++ exceptions: wasm or js")
 set_property(CACHE TESSERA_WEB_EXCEPTION_MODE PROPERTY STRINGS wasm js)
 if(TESSERA_WEB_EXCEPTION_MODE STREQUAL "wasm")
