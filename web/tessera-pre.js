@@ -18,6 +18,11 @@
     }
     notice('Tessera stopped with an error. Reload the page to start it again; your saved progress is kept.', true);
   };
+  // The game reads its pictures and sounds from the packed files itself. Without these emscripten also
+  // hands each to the browser to decode (an Image per picture, an Audio element per sound) and holds
+  // the start until every one of them has loaded.
+  Module.noImageDecoding = true;
+  Module.noAudioDecoding = true;
   Module.printErr = function (text) { console.warn(text); };
   Module.print = function (text) { console.log(text); };
 
@@ -113,12 +118,13 @@
     if (Module.calledRun && Module._tessera_back) Module._tessera_back();
   });
 
-  // Browsers start sound only after a touch; the first one wakes SDL's audio context. Any input also wakes
-  // the loop from its nap at once.
+  // Browsers start sound only after a touch: the game opens its sound output on the first one (SDL makes
+  // its audio context then), and a context the browser still holds back is resumed on the next. Any input
+  // also wakes the loop from its nap at once.
   var wake = function () {
+    if (Module.calledRun && Module._tessera_wake) Module._tessera_wake();
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-    if (Module.calledRun && Module._tessera_wake) Module._tessera_wake();
   };
   ['pointerdown', 'touchstart', 'touchend', 'keydown', 'mousedown'].forEach(function (type) {
     window.addEventListener(type, wake, { capture: true, passive: true });

@@ -5,12 +5,20 @@ if(NOT TESSERA_WEB_DEPS OR NOT EXISTS "${TESSERA_WEB_DEPS}/.complete")
 endif()
 set(_p "${TESSERA_WEB_DEPS}")
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
-# C++ exceptions carry the parse errors of layouts, saves and online answers, as on the desktop. They
-# cost: emscripten 3.1.6 catches them in JS, around every call that may unwind (see the benchmark).
-option(TESSERA_WEB_EXCEPTIONS "Catch C++ exceptions in the page" ON)
-if(TESSERA_WEB_EXCEPTIONS)
+# C++ exceptions carry the parse errors of layouts, saves and online answers, as on the desktop. "wasm"
+# catches them in the module itself (chromium 95, firefox 100, safari 15.2 and later); "js" is
+# emscripten's older way, a JS wrapper around every call that may unwind: a module 7 % larger, for
+# browsers without wasm exceptions. The start-up timed the same with either (bench/web/startup.mjs).
+set(TESSERA_WEB_EXCEPTION_MODE wasm CACHE STRING "How the page catches C++ exceptions: wasm or js")
+set_property(CACHE TESSERA_WEB_EXCEPTION_MODE PROPERTY STRINGS wasm js)
+if(TESSERA_WEB_EXCEPTION_MODE STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(TESSERA_WEB_EXCEPTION_MODE STREQUAL "js")
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
+else()
+  message(FATAL_ERROR "TESSERA_WEB_EXCEPTION_MODE is wasm or js, not '${TESSERA_WEB_EXCEPTION_MODE}'")
 endif()
 
 function(_tessera_web_lib target)

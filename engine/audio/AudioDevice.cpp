@@ -143,14 +143,46 @@ double AudioClip::LengthSeconds() const {
   return samples_ ? static_cast<double>(samples_->size()) / 2 / AudioDevice::kRate : 0;
 }
 
-AudioDevice::AudioDevice(AssetStore* assets, bool openDevice) : assets_(assets) {
-  if (!openDevice || !OpenDeviceOnce()) return;
-  open_ = true;
+AudioDevice::AudioDevice(AssetStore* assets, bool openDevice)
+    : AudioDevice(assets, openDevice ? Start::Now : Start::Never) {}
+
+AudioDevice::AudioDevice(AssetStore* assets, Start start) : assets_(assets) {
+  if (start == Start::Never || (start == Start::Now && !OpenDeviceOnce())) return;
+  open_ = start == Start::Now;
+  taking_ = true;
   channelTickets_.assign(kChannels, 0);
 }
 
+bool AudioDevice::OpenOutput() {
+  if (open_ || !taking_) return open_;
+  if (!OpenDeviceOnce()) {
+    StopAll();
+    clips_.clear();
+    undecoded_.clear();
+    taking_ = false;
+    return false;
+  }
+  open_ = true;
+  Prepare();
+  std::vector<Waiting> waiting;
+  waiting.swap(waiting_);
+  for (const Waiting& w : waiting) {
+    if (w.clip->GetSamples()) StartVoice(*w.clip, w.volume, true, w.ticket);
+  }
+  return true;
+}
+
+void AudioDevice::Prepare() {
+  std::map<std::string, std::filesystem::path, std::less<>> undecoded;
+  undecoded.swap(undecoded_);
+  for (const auto& [name, file] : undecoded) {
+    const auto it = clips_.find(name);
+    if (it != clips_.end() && !Decode(*it->second, file)) clips_.erase(it);
+  }
+}
+
 AudioDevice::~AudioDevice() {
-  if (!open_) return;
+  if (!taking_) return;
   // The device stays open (see the header); only what this world played goes.
   StopAll();
   clips_.clear();
@@ -158,33 +190,45 @@ AudioDevice::~AudioDevice() {
 
 double AudioDevice::BufferLatencySeconds() const { return open_ ? static_cast<double>(kBufferFrames) / kRate : 0; }
 
-std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  if (!open_) return nullptr;
-  auto once = [this, name](const std::string& why) {
-    if (std::find(missing_.begin(), missing_.end(), name) != missing_.end()) return;
-    missing_.emplace_back(name);
-    spdlog::warn("sound \"{}\": {}", name, why);
-  };
-  const auto file = assets_ ? assets_->Resolve("Sound/" + std::string(name), {".wav"}) : std::nullopt;
-  if (!file) {
-    once("not found under Sound/");
-    return nullptr;
-  }
+void AudioDevice::WarnOnce(std::string_view name, const std::string& why) {
+  if (std::find(missing_.begin(), missing_.end(), name) != missing_.end()) return;
+  missing_.emplace_back(name);
+  spdlog::warn("sound \"{}\": {}", name, why);
+}
+
+bool AudioDevice::Decode(AudioClip& clip, const std::filesystem::path& file) {
   // Through the assets' size-capped read, like every other asset.
-  const std::optional<std::string> bytes = AssetStore::ReadAsset(*file);
+  const std::optional<std::string> bytes = AssetStore::ReadAsset(file);
   if (!bytes) {
-    once("cannot be read or is larger than " + std::to_string(AssetStore::kMaxAssetBytes) + " bytes");
-    return nullptr;
+    WarnOnce(clip.Name(), "cannot be read or is larger than " + std::to_string(AssetStore::kMaxAssetBytes) + " bytes");
+    return false;
   }
   std::string why;
   std::optional<AudioClip::Samples> samples = DecodeWav(*bytes, why);
   if (!samples) {
-    once(why);
+    WarnOnce(clip.Name(), why);
+    return false;
+  }
+  clip.samples_ = std::make_shared<const AudioClip::Samples>(std::move(*samples));
+  return true;
+}
+
+std::shared_ptr<AudioClip> AudioDevice::Clip(std::string_view name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (!taking_) return nullptr;
+  const auto file = assets_ ? assets_->Resolve("Sound/" + std::string(name), {".wav"}) : std::nullopt;
+  if (!file) {
+    WarnOnce(name, "not found under Sound/");
     return nullptr;
   }
-  auto clip =
-      std::make_shared<AudioClip>(std::string(name), std::make_shared<const AudioClip::Samples>(std::move(*samples)));
+  auto clip = std::make_shared<AudioClip>(std::string(name), nullptr);
+  if (!open_) {
+    // One that failed to decode stays failed until the output opens.
+    if (std::find(missing_.begin(), missing_.end(), name) != missing_.end()) return nullptr;
+    undecoded_.emplace(std::string(name), *file);
+  } else if (!Decode(*clip, *file)) {
+    return nullptr;
+  }
   clips_.emplace(std::string(name), clip);
   return clip;
 }
@@ -198,7 +242,18 @@ int AudioDevice::ChannelOf(Ticket ticket) const {
 }
 
 AudioDevice::Ticket AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-  if (!open_ || !clip.GetSamples()) return 0;
+  if (!taking_) return 0;
+  if (!open_) {
+    const auto it = clips_.find(clip.Name());
+    if (!loop || it == clips_.end() || it->second.get() != &clip) return 0;
+    waiting_.push_back({nextTicket_, it->second, MixVolume(volume)});
+    return nextTicket_++;
+  }
+  if (!clip.GetSamples()) return 0;
+  return StartVoice(clip, MixVolume(volume), loop, nextTicket_++);
+}
+
+AudioDevice::Ticket AudioDevice::StartVoice(const AudioClip& clip, int volume, bool loop, Ticket ticket) {
   DeviceLock lock;
   std::size_t channel = 0;
   while (channel < voices.size() && voices[channel].samples) ++channel;
@@ -206,13 +261,13 @@ AudioDevice::Ticket AudioDevice::Play(const AudioClip& clip, float volume, bool 
     spdlog::debug("sound \"{}\" not played: all {} channels are busy", clip.Name(), kChannels);
     return 0;
   }
-  voices[channel] = Voice{clip.GetSamples(), 0, loop, MixVolume(volume)};
-  const Ticket ticket = nextTicket_++;
+  voices[channel] = Voice{clip.GetSamples(), 0, loop, volume};
   channelTickets_[channel] = ticket;
   return ticket;
 }
 
 void AudioDevice::Stop(Ticket ticket) {
+  std::erase_if(waiting_, [ticket](const Waiting& w) { return w.ticket == ticket; });
   const int channel = ChannelOf(ticket);
   if (channel < 0) return;
   DeviceLock lock;
@@ -221,6 +276,10 @@ void AudioDevice::Stop(Ticket ticket) {
 }
 
 bool AudioDevice::IsPlaying(Ticket ticket) const {
+  if (ticket != 0 &&
+      std::any_of(waiting_.begin(), waiting_.end(), [ticket](const Waiting& w) { return w.ticket == ticket; })) {
+    return true;
+  }
   const int channel = ChannelOf(ticket);
   if (channel < 0) return false;
   DeviceLock lock;
@@ -228,6 +287,9 @@ bool AudioDevice::IsPlaying(Ticket ticket) const {
 }
 
 void AudioDevice::SetVolume(Ticket ticket, float volume) {
+  for (Waiting& w : waiting_) {
+    if (w.ticket == ticket) w.volume = MixVolume(volume);
+  }
   const int channel = ChannelOf(ticket);
   if (channel < 0) return;
   DeviceLock lock;
@@ -235,13 +297,15 @@ void AudioDevice::SetVolume(Ticket ticket, float volume) {
 }
 
 int AudioDevice::PlayingCount() const {
-  if (!open_) return 0;
+  if (!taking_) return 0;
   DeviceLock lock;
-  return static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.samples; }));
+  return static_cast<int>(waiting_.size()) +
+         static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.samples; }));
 }
 
 void AudioDevice::StopAll() {
-  if (!open_) return;
+  if (!taking_) return;
+  waiting_.clear();
   DeviceLock lock;
   for (Voice& v : voices) v.samples.reset();
   std::fill(channelTickets_.begin(), channelTickets_.end(), 0);

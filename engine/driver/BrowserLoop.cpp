@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/driver/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppTask.h"
@@ -75,13 +76,8 @@ void PersistIfChanged() {
 // pixels whenever the page resizes; making the window as large as the backing store keeps the renderer,
 // the camera and SDL's pointer positions all in device pixels.
 void FitCanvas() {
-  double cssW = 0, cssH = 0;
-  if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) {
-    return;
-  }
-  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 4.0);
-  const int wantW = static_cast<int>(std::lround(cssW * ratio));
-  const int wantH = static_cast<int>(std::lround(cssH * ratio));
+  int wantW = 0, wantH = 0;
+  if (!WindowRenderer::CanvasPixels(wantW, wantH)) return;
   SDL_Window* window = SDL_GetWindowFromID(page.window->WindowId());
   if (!window) return;
   int haveW = 0, haveH = 0;
@@ -96,6 +92,8 @@ void SetNapping(bool nap) {
   if (nap == page.napping) return;
   page.napping = nap;
   if (nap) {
+    // A still screen is the time to decode the sounds asked for so far, before the first touch needs them.
+    if (auto* audio = page.world->Service<AudioDevice>()) audio->Prepare();
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kNapMilliseconds);
   } else {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
@@ -207,9 +205,12 @@ EMSCRIPTEN_KEEPALIVE char* tessera_dump_scene() {
 // Frames that drew something; the start-up benchmark waits for the first ones.
 EMSCRIPTEN_KEEPALIVE int tessera_drawn_frames() { return page.drawnFrames; }
 
-// Wakes the loop from its nap right away (the page saw input SDL will report on the next frame).
+// Wakes the loop from its nap right away (the page saw input SDL will report on the next frame). The
+// first touch also opens the sound output: inside the touch's own handler, the browser lets it sound.
 EMSCRIPTEN_KEEPALIVE void tessera_wake() {
-  if (page.world && !page.ended) engine::SetNapping(false);
+  if (!page.world || page.ended) return;
+  if (auto* audio = page.world->Service<engine::AudioDevice>()) audio->OpenOutput();
+  engine::SetNapping(false);
 }
 }
 

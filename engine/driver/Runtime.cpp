@@ -52,8 +52,14 @@ void InstallRuntime(World& world, const RuntimeOptions& options) {
   EventSystem::Install(world);
   Physics::Install(world);
   // Headless runs are silent anyway; a device would only cost its thread and, on a machine without
-  // sound, the driver's complaints.
-  world.Provide(std::make_unique<AudioDevice>(world.Service<AssetStore>(), !options.headless));
+  // sound, the driver's complaints. A page opens its output on the first touch (BrowserLoop).
+#ifdef __EMSCRIPTEN__
+  constexpr AudioDevice::Start kWindowAudio = AudioDevice::Start::OnRequest;
+#else
+  constexpr AudioDevice::Start kWindowAudio = AudioDevice::Start::Now;
+#endif
+  world.Provide(std::make_unique<AudioDevice>(world.Service<AssetStore>(),
+                                              options.headless ? AudioDevice::Start::Never : kWindowAudio));
   if (world.Service<KeyValueStore>()) {
     // A paused app may be killed without another word: everything saved so far goes to disk first.
     world.Service<AppLifecycle>()->AddListener([&world](bool paused) {

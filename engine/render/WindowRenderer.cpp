@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#endif
+
 #include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
 
@@ -16,12 +23,31 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+#ifdef __EMSCRIPTEN__
+  // SDL asks for a 16-bit depth buffer by default; 2D drawing uses neither it nor a stencil, and in a
+  // page each is one more buffer the browser makes behind the canvas before the first frame. A window
+  // made without GL is made again by the GLES2 renderer: a second canvas set-up.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  flags |= SDL_WINDOW_OPENGL;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
+#ifdef __EMSCRIPTEN__
+  if (!window_) {  // the software renderer below needs no GL
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags & ~SDL_WINDOW_OPENGL);
+  }
+#endif
   if (!window_) {
     spdlog::error("window could not be made: {}", SDL_GetError());
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // SDL gives the canvas its CSS size; at its full pixel size already (as the page keeps it), the drawing
+  // buffer is made once, with the renderer's context, not again on the first frame.
+  if (int w = 0, h = 0; CanvasPixels(w, h)) SDL_SetWindowSize(window_, w, h);
+#endif
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rendererFlags);
   if (!renderer) {
@@ -39,6 +65,19 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) {
   }
   Adopt(renderer);
 }
+
+#ifdef __EMSCRIPTEN__
+bool WindowRenderer::CanvasPixels(int& width, int& height) {
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) {
+    return false;
+  }
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 4.0);
+  width = static_cast<int>(std::lround(cssW * ratio));
+  height = static_cast<int>(std::lround(cssH * ratio));
+  return true;
+}
+#endif
 
 WindowRenderer::~WindowRenderer() {
   Release();

@@ -30,11 +30,16 @@ class WindowRenderer : public Renderer {
   SDL_Window* Window() const { return window_; }
   std::uint32_t WindowId() const;
 
+#ifdef __EMSCRIPTEN__
+  // A page's canvas in device pixels: its CSS size times the pixel ratio (1 to 4). False before the page
+  // has laid it out.
+  static bool CanvasPixels(int& width, int& height);
+#endif
+
  protected:
   // A software renderer draws into the window's own surface, which keeps its pixels between frames.
   bool KeepsFrame() const override { return software_; }
   std::uint32_t FramePixelFormat() const override;
-  SDL_Surface* FrameSurface() const override;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -64,7 +64,10 @@ bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
   return code == SQLITE_OK;
 }
 
-OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::milliseconds busyTimeout) {
+// `fresh`: neither the file nor a WAL of it exists, so there is nothing to check (a first start, where
+// the check's own code is most of what opening costs).
+OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::milliseconds busyTimeout,
+                        bool fresh = false) {
   OpenResult r;
   r.code = sqlite3_open_v2(name.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (r.code != SQLITE_OK) {
@@ -82,8 +85,8 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
   std::string text;
   // A truncated file can open cleanly and only fail on the page that is missing; find that out now, while
   // the file can still be moved aside as it was found, before anything below writes to it.
-  bool ok = QueryText(r.db, "PRAGMA quick_check", text, r.code, r.error);
-  if (ok && text != "ok") {
+  bool ok = fresh || QueryText(r.db, "PRAGMA quick_check", text, r.code, r.error);
+  if (ok && !fresh && text != "ok") {
     r.code = SQLITE_CORRUPT;
     r.error = "quick_check: " + text;
     ok = false;
@@ -333,7 +336,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     r.code = SQLITE_NOTADB;
     r.error = why;
   } else {
-    r = OpenDatabase(file.string(), false, busyTimeout);
+    r = OpenDatabase(file.string(), false, busyTimeout, probe == Probe::Missing && !Exists(file.string() + "-wal"));
   }
   if (r.db != nullptr && sqlite3_db_readonly(r.db, "main") == 1) {
     CloseQuietly(r.db);

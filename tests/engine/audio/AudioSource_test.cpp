@@ -148,6 +148,44 @@ TEST_F(Audio, OnlySoundFilesWithinTheAssetCapDecode) {
   }
 }
 
+// A page opens its output on the first touch: the music (a loop) is taken before it and starts with the
+// output; a one-shot before it is not played (it would be heard late); clips decode only once asked to.
+TEST(AudioOnRequest, TakesLoopsBeforeTheOutputAndDecodesLater) {
+  testing::LogCapture log;
+  testing::ScratchDir dir;
+  std::filesystem::create_directories(dir.Path() / "Sound");
+  std::filesystem::copy_file(TESSERA_SOURCE_DIR "/assets/Sound/bgm_play.wav", dir.Path() / "Sound" / "music.wav");
+  testing::WriteText(dir.Path() / "Sound" / "broken.wav", "RIFF but not really");
+  World world(1);
+  auto* assets = world.Provide(std::make_unique<AssetStore>(dir.Path()));
+  auto* device = world.Provide(std::make_unique<AudioDevice>(assets, AudioDevice::Start::OnRequest));
+  EXPECT_FALSE(device->IsOpen());
+  auto* music = world.CreateObject("Music")->AddComponent<AudioSource>();
+  music->SetClip("music");
+  music->loop = true;
+  music->Play();
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(device->Clip("music")->GetSamples(), nullptr) << "decoded before anything asked for it";
+  const auto broken = device->Clip("broken");
+  ASSERT_NE(broken, nullptr) << "a clip that exists is taken before it is decoded";
+  EXPECT_EQ(device->Play(*broken, 1.0f, false), 0u) << "a one-shot before the output";
+  EXPECT_EQ(device->Clip("missing"), nullptr);
+  EXPECT_TRUE(log.Has("warning", "not found"));
+
+  device->Prepare();
+  EXPECT_NE(device->Clip("music")->GetSamples(), nullptr);
+  EXPECT_TRUE(log.Has("warning", "cannot be decoded"));
+  EXPECT_EQ(device->Clip("broken"), nullptr) << "a clip that does not decode is dropped";
+
+  ASSERT_TRUE(device->OpenOutput());
+  EXPECT_TRUE(device->IsOpen());
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(device->PlayingCount(), 1);
+  EXPECT_TRUE(device->OpenOutput()) << "a second touch finds it open";
+  music->Stop();
+  EXPECT_FALSE(music->IsPlaying());
+}
+
 TEST(AudioWithoutDevice, WarnsAndStaysSilent) {
   const char* previous = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = previous ? previous : "";
@@ -163,6 +201,23 @@ TEST(AudioWithoutDevice, WarnsAndStaysSilent) {
     source->SetClip("bgm_menu");
     source->Play();
     source->PlayOneShot("se_btnclick");
+    EXPECT_FALSE(source->IsPlaying());
+  }
+  // An output asked for on the first touch that cannot open drops what it took and stays silent.
+  {
+    testing::LogCapture log;
+    World world(1);
+    auto* assets = world.Provide(std::make_unique<AssetStore>(TESSERA_SOURCE_DIR "/assets"));
+    auto* device = world.Provide(std::make_unique<AudioDevice>(assets, AudioDevice::Start::OnRequest));
+    auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->SetClip("bgm_menu");
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FALSE(device->OpenOutput());
+    EXPECT_TRUE(log.Has("warning", "sound off"));
+    EXPECT_FALSE(source->IsPlaying());
+    source->Play();
     EXPECT_FALSE(source->IsPlaying());
   }
   // Without any device service at all the source is silent too.
