@@ -12,7 +12,9 @@ jobs="${TESSERA_WEB_JOBS:-$(nproc)}"
 packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3 fmtlib spdlog nlohmann-json3)
 
 version_of() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1; }
-key="emcc-$(emcc --version | head -1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')"
+# Read whole before it is cut: under pipefail, head leaving before emcc has written all fails the script.
+emcc_says="$(emcc --version)"
+key="emcc-$(sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p' <<<"$emcc_says")"
 versions=""
 for p in "${packages[@]}"; do
   v="$(version_of "$p")"
