@@ -23,6 +23,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   SceneObject* raw = object.get();
   object->parent_ = parent;
   parent->children_.push_back(std::move(object));
+  TreeChanged();
   return raw;
 }
 
@@ -60,6 +61,7 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
   SceneObject* raw = copy.get();
   copy->parent_ = parent;
   parent->children_.push_back(std::move(copy));
+  TreeChanged();
   raw->RefreshLiveness();
   return raw;
 }
@@ -71,6 +73,7 @@ void World::Destroy(SceneObject* object) {
     return;
   }
   // The whole subtree is marked so that later Destroy calls on its members are ignored.
+  TreeChanged();
   std::vector<SceneObject*> stack{object};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -95,8 +98,10 @@ void World::Destroy(Component* component) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
+  TreeChanged();
   if (c.live_) {
     c.live_ = false;
+    TreeChanged();
     c.OnDisable();
   }
   routines_.StopAll(&c);
@@ -109,12 +114,14 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroySubtreeComponents(SceneObject& object) {
+  TreeChanged();
   object.pendingDestroy_ = true;
   for (std::size_t i = 0; i < object.children_.size(); ++i) DestroySubtreeComponents(*object.children_[i]);
   for (auto& c : object.components_) {
     if (c->destroyed_) continue;
     if (c->live_) {
       c->live_ = false;
+      TreeChanged();
       c->OnDisable();
     }
     routines_.StopAll(c.get());
@@ -176,20 +183,34 @@ void World::RunSystems(FramePhase phase) {
 
 template <class Fn>
 void World::ForEachLive(Fn&& fn) {
-  // A snapshot: components created during the pass wait for the next frame.
-  liveScratch_.clear();
-  std::vector<SceneObject*> stack{root_.get()};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf_ || o->pendingDestroy_) continue;
-    for (const auto& c : o->components_) {
-      if (c->live_) liveScratch_.push_back(c.get());
+  // A snapshot: components created during the pass wait for the next one. A pass run from inside
+  // another (a hook that steps the world) takes a snapshot of its own.
+  std::vector<Component*> nested;
+  std::vector<Component*>& snapshot = walkingLive_ ? nested : live_;
+  if (walkingLive_ || liveVersion_ != treeVersion_) {
+    snapshot.clear();
+    std::vector<SceneObject*>& stack = walkStack_;
+    stack.assign(1, root_.get());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeSelf_ || o->pendingDestroy_) continue;
+      for (const auto& c : o->components_) {
+        if (c->live_) snapshot.push_back(c.get());
+      }
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    if (!walkingLive_) liveVersion_ = treeVersion_;
   }
-  const std::vector<Component*> snapshot = liveScratch_;
-  for (Component* c : snapshot) {
+  struct Walking {
+    bool& flag;
+    bool before = flag;
+    explicit Walking(bool& f) : flag(f) { flag = true; }
+    ~Walking() { flag = before; }
+  } walking(walkingLive_);
+  // By index into a list that nothing changes meanwhile: a change to the tree only marks it stale.
+  for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    Component* c = snapshot[i];
     // Still there: destruction is deferred, so the pointer stays valid within the frame.
     if (c->live_ && !c->destroyed_ && !c->object_->pendingDestroy_) fn(*c);
   }

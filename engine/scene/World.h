@@ -100,6 +100,8 @@ class World {
   void RunSystems(FramePhase phase);
   template <class Fn>
   void ForEachLive(Fn&& fn);
+  // Anything that changes which components are live or their order in the tree calls this.
+  void TreeChanged() { ++treeVersion_; }
 
   FrameClock clock_;
   Random random_;
@@ -112,7 +114,13 @@ class World {
   std::vector<std::pair<FramePhase, std::function<void(World&)>>> systems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
-  std::vector<Component*> liveScratch_;
+  // The live components in tree order as of treeVersion_ == liveVersion_: frames in which nothing
+  // is added, removed, moved, switched or destroyed reuse it instead of walking the tree again.
+  std::vector<Component*> live_;
+  std::uint64_t treeVersion_ = 1;
+  std::uint64_t liveVersion_ = 0;
+  std::vector<SceneObject*> walkStack_;
+  bool walkingLive_ = false;
   bool inFrame_ = false;
   bool tearingDown_ = false;
 };
