@@ -3,8 +3,14 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+std::size_t detail::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 World::World(std::uint64_t randomSeed) : random_(randomSeed), root_(std::make_unique<SceneObject>(*this, "")) {
   root_->hasRect_ = false;

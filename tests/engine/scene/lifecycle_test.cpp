@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,6 +257,30 @@ TEST(Instantiate, CopiesTreeNamesSettingsAndComponents) {
   world.Step(0.016);
   EXPECT_EQ(cc->updates, 8);
   EXPECT_EQ(c->updates, 8);
+}
+
+// Services and globals are found by a number per type: a replaced service must be the one found, a
+// type never provided is absent however many others are, and worlds share nothing.
+TEST(Services, ProvidedReplacedAndKeptApartPerWorld) {
+  struct Clock {
+    int hour = 0;
+  };
+  struct Never {};
+  World one(1);
+  World two(2);
+  EXPECT_EQ(one.Service<Clock>(), nullptr);
+  Clock* first = one.Provide(std::make_unique<Clock>(Clock{9}));
+  EXPECT_EQ(one.Service<Clock>(), first);
+  EXPECT_EQ(one.Service<const Clock>(), first);
+  Clock* second = one.Provide(std::make_unique<Clock>(Clock{10}));
+  EXPECT_EQ(one.Service<Clock>(), second);
+  EXPECT_EQ(one.Service<Clock>()->hour, 10);
+  EXPECT_EQ(one.Service<Never>(), nullptr);
+  EXPECT_EQ(two.Service<Clock>(), nullptr);
+  one.Global<Clock>().hour = 5;
+  EXPECT_EQ(one.Global<Clock>().hour, 5);
+  EXPECT_EQ(two.Global<Clock>().hour, 0);
+  EXPECT_NE(&one.Global<Clock>(), &two.Global<Clock>());
 }
 
 TEST(Find, ByNamePathAndTypeIncludingInactive) {
