@@ -94,20 +94,31 @@ void Physics::TellExit(Collider& self, Collider& other) {
 void Physics::Gather() {
   entries_.clear();
   changed_ = 0;
-  // Colliders come in runs of siblings (a board's cells, a piece's cells): their parent's world
-  // matrix is worked out once per run. Nothing changes the tree while pairs are found.
-  const SceneObject* parent = nullptr;
-  Affine2 parentWorld;
+  // Colliders come in runs of siblings (a board's cells, a piece's cells), and runs under a few
+  // parents take turns (a piece's own box under the tray, then its cells): the last few parents'
+  // world matrices are kept for the step. Nothing changes the tree while pairs are found.
+  struct Known {
+    const SceneObject* parent = nullptr;
+    Affine2 world;
+  };
+  Known known[4];
+  std::size_t next = 0;
+  auto parentWorld = [&known, &next](const SceneObject* parent) -> const Affine2& {
+    for (const Known& k : known) {
+      if (k.parent == parent) return k.world;
+    }
+    Known& slot = known[next++ % std::size(known)];
+    slot.parent = parent;
+    slot.world = parent->WorldMatrix();
+    return slot.world;
+  };
+  const Affine2 none{};
   for (Collider* c : colliders_) {
     const bool tookPart = c->stepped_;
     c->stepped_ = false;
     if (!c->IsActiveAndEnabled()) continue;
     const SceneObject& o = c->Object();
-    if (o.Parent() != parent) {
-      parent = o.Parent();
-      parentWorld = parent ? parent->WorldMatrix() : Affine2{};
-    }
-    const WorldShape shape = c->ComputeShape(parentWorld * o.LocalMatrix());
+    const WorldShape shape = c->ComputeShape((o.Parent() ? parentWorld(o.Parent()) : none) * o.LocalMatrix());
     if (!shape.HasArea()) continue;
     c->changed_ = !tookPart || !(shape == c->lastShape_) || c->layer != c->lastLayer_ || c->mask != c->lastMask_;
     changed_ += c->changed_ ? 1 : 0;
