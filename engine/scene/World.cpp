@@ -217,8 +217,9 @@ void World::ForEachLive(Fn&& fn) {
   // By index into a list that nothing changes meanwhile: a change to the tree only marks it stale.
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
     Component* c = snapshot[i];
-    // Still there: destruction is deferred, so the pointer stays valid within the frame.
-    if (c->live_ && !c->destroyed_ && !c->object_->pendingDestroy_) fn(*c);
+    // Still there: destruction is deferred, so the pointer stays valid within the frame. Objects
+    // are marked for destruction only with a pending entry, so without one there is none to read.
+    if (c->live_ && !c->destroyed_ && (pendingObjects_.empty() || !c->object_->pendingDestroy_)) fn(*c);
   }
 }
 
