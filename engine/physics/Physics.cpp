@@ -142,16 +142,17 @@ void Physics::TestPair(std::uint32_t i, std::uint32_t j) {
 }
 
 void Physics::Sweep() {
+  // The x spans side by side, so that sorting and sweeping them stays within a few cache lines.
   order_.resize(entries_.size());
-  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return entries_[a].shape.boundsMin.x < entries_[b].shape.boundsMin.x;
-  });
+  for (std::uint32_t i = 0; i < order_.size(); ++i) {
+    order_[i] = {entries_[i].shape.boundsMin.x, entries_[i].shape.boundsMax.x, i};
+  }
+  std::sort(order_.begin(), order_.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
   for (std::size_t i = 0; i < order_.size(); ++i) {
-    const float right = entries_[order_[i]].shape.boundsMax.x;
+    const float right = order_[i].right;
     for (std::size_t j = i + 1; j < order_.size(); ++j) {
-      if (entries_[order_[j]].shape.boundsMin.x >= right) break;
-      TestPair(order_[i], order_[j]);
+      if (order_[j].left >= right) break;
+      TestPair(order_[i].index, order_[j].index);
     }
   }
 }

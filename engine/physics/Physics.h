@@ -96,7 +96,11 @@ class Physics {
   // Scratch, kept so that a step allocates nothing once the scene has settled.
   std::vector<Pair> previous_, ended_, staying_;
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> order_;
+  struct Span {
+    float left, right;
+    std::uint32_t index;  // in entries_
+  };
+  std::vector<Span> order_;
   std::vector<RankPair> found_, sorting_;
   std::vector<std::uint32_t> counts_;
 };
