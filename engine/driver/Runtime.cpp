@@ -32,9 +32,8 @@
 namespace engine {
 
 namespace {
-constexpr double kMaxFrameStep = 0.1;
 constexpr int kStillFramesBeforeNap = 30;
-constexpr double kNapSeconds = 0.1;  // at most kMaxFrameStep, or timers would fall behind
+constexpr double kNapSeconds = 0.1;  // at most kLongestFrame, or timers would fall behind
 }  // namespace
 
 void InstallRuntime(World& world, const RuntimeOptions& options) {
@@ -121,7 +120,7 @@ int RunWindowLoop(World& world, int frames, const std::optional<std::filesystem:
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     // A long stall (a debugger, a dragged window) must not fast-forward the game.
-    const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameStep);
+    const double dt = std::min(static_cast<double>(now - last) / frequency, kLongestFrame);
     last = now;
     world.Step(dt);
     if (!running || AppQuitRequested(world)) break;

@@ -11,6 +11,10 @@ namespace engine {
 
 class World;
 
+// The longest frame the real-time loops step: a slower frame is counted as this long, so timers and
+// tweens never jump further in one frame than on a slow phone.
+inline constexpr double kLongestFrame = 0.1;
+
 struct RuntimeOptions {
   bool headless = false;
   std::string title = "Tessera";
@@ -54,6 +58,9 @@ class ScriptPlayer {
   bool Play(const std::vector<ScriptCommand>& commands);
   bool Play(const ScriptCommand& command);
   void Frames(int n);
+  // The game time of each frame from now on, at most kLongestFrame as in the real loops.
+  void SetStep(double step) { step_ = step < 0 ? 0 : step > kLongestFrame ? kLongestFrame : step; }
+  double Step() const { return step_; }
   bool Quit() const { return quit_; }
   // Called after every frame the player runs; false stops the script there, and every command after
   // it does nothing.

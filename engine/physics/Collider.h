@@ -21,6 +21,7 @@ struct WorldShape {
   Vec2 boundsMin{}, boundsMax{};
 
   bool HasArea() const { return kind == Kind::Circle ? radius > 0 : half.x > 0 && half.y > 0; }
+  bool operator==(const WorldShape&) const = default;
   bool Contains(Vec2 p) const;
   // Strict: shapes that only touch do not overlap.
   static bool Overlap(const WorldShape& a, const WorldShape& b);
@@ -62,6 +63,13 @@ class Collider : public Component {
   std::uint64_t id_ = 0;
   bool awake_ = false;
   Physics* physics_ = nullptr;
+  // What the last physics step saw of this collider: while neither side of a pair changes, the pair
+  // keeps its answer.
+  bool stepped_ = false;    // it took part in the last step (live, with an area)
+  bool changed_ = false;    // this step: new, moved, resized or given another layer or mask
+  std::uint32_t rank_ = 0;  // this step: its place among the colliders that take part, in id order
+  WorldShape lastShape_;
+  std::uint32_t lastLayer_ = 0, lastMask_ = 0;
 };
 
 }  // namespace engine

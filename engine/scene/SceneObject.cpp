@@ -21,6 +21,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  world_->TreeChanged();
   RefreshLiveness();
 }
 
@@ -41,9 +42,11 @@ void SceneObject::RefreshComponent(Component& c, bool objectActive) {
   const bool want = objectActive && c.enabled_ && c.awoken_ && !c.destroyed_;
   if (want && !c.live_) {
     c.live_ = true;
+    world_->TreeChanged();
     c.OnEnable();
   } else if (!want && c.live_) {
     c.live_ = false;
+    world_->TreeChanged();
     c.OnDisable();
   }
   if (!objectActive) world_->Routines().StopAll(&c);
@@ -54,6 +57,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  world_->TreeChanged();
   RefreshComponent(*raw, ActiveInHierarchy());
   return raw;
 }
@@ -66,6 +70,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  world_->TreeChanged();
   return self;
 }
 
@@ -79,6 +84,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   if (!self) return;
   parent->children_.push_back(std::move(self));
   parent_ = parent;
+  world_->TreeChanged();
   if (keepWorldPosition) {
     const Vec2 parentScale = parent->WorldScale();
     localRotation_ = rotationBefore - parent->WorldRotation();
@@ -108,6 +114,7 @@ void SceneObject::SetSiblingIndex(int index) {
   std::unique_ptr<SceneObject> self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
+  world_->TreeChanged();
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }

@@ -3,8 +3,14 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+std::size_t detail::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 World::World(std::uint64_t randomSeed) : random_(randomSeed), root_(std::make_unique<SceneObject>(*this, "")) {
   root_->hasRect_ = false;
@@ -23,6 +29,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   SceneObject* raw = object.get();
   object->parent_ = parent;
   parent->children_.push_back(std::move(object));
+  TreeChanged();
   return raw;
 }
 
@@ -60,6 +67,7 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
   SceneObject* raw = copy.get();
   copy->parent_ = parent;
   parent->children_.push_back(std::move(copy));
+  TreeChanged();
   raw->RefreshLiveness();
   return raw;
 }
@@ -71,6 +79,7 @@ void World::Destroy(SceneObject* object) {
     return;
   }
   // The whole subtree is marked so that later Destroy calls on its members are ignored.
+  TreeChanged();
   std::vector<SceneObject*> stack{object};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -95,8 +104,10 @@ void World::Destroy(Component* component) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
+  TreeChanged();
   if (c.live_) {
     c.live_ = false;
+    TreeChanged();
     c.OnDisable();
   }
   routines_.StopAll(&c);
@@ -109,12 +120,14 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroySubtreeComponents(SceneObject& object) {
+  TreeChanged();
   object.pendingDestroy_ = true;
   for (std::size_t i = 0; i < object.children_.size(); ++i) DestroySubtreeComponents(*object.children_[i]);
   for (auto& c : object.components_) {
     if (c->destroyed_) continue;
     if (c->live_) {
       c->live_ = false;
+      TreeChanged();
       c->OnDisable();
     }
     routines_.StopAll(c.get());
@@ -176,22 +189,37 @@ void World::RunSystems(FramePhase phase) {
 
 template <class Fn>
 void World::ForEachLive(Fn&& fn) {
-  // A snapshot: components created during the pass wait for the next frame.
-  liveScratch_.clear();
-  std::vector<SceneObject*> stack{root_.get()};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf_ || o->pendingDestroy_) continue;
-    for (const auto& c : o->components_) {
-      if (c->live_) liveScratch_.push_back(c.get());
+  // A snapshot: components created during the pass wait for the next one. A pass run from inside
+  // another (a hook that steps the world) takes a snapshot of its own.
+  std::vector<Component*> nested;
+  std::vector<Component*>& snapshot = walkingLive_ ? nested : live_;
+  if (walkingLive_ || liveVersion_ != treeVersion_) {
+    snapshot.clear();
+    std::vector<SceneObject*>& stack = walkStack_;
+    stack.assign(1, root_.get());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeSelf_ || o->pendingDestroy_) continue;
+      for (const auto& c : o->components_) {
+        if (c->live_) snapshot.push_back(c.get());
+      }
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    if (!walkingLive_) liveVersion_ = treeVersion_;
   }
-  const std::vector<Component*> snapshot = liveScratch_;
-  for (Component* c : snapshot) {
-    // Still there: destruction is deferred, so the pointer stays valid within the frame.
-    if (c->live_ && !c->destroyed_ && !c->object_->pendingDestroy_) fn(*c);
+  struct Walking {
+    bool& flag;
+    bool before = flag;
+    explicit Walking(bool& f) : flag(f) { flag = true; }
+    ~Walking() { flag = before; }
+  } walking(walkingLive_);
+  // By index into a list that nothing changes meanwhile: a change to the tree only marks it stale.
+  for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    Component* c = snapshot[i];
+    // Still there: destruction is deferred, so the pointer stays valid within the frame. Objects
+    // are marked for destruction only with a pending entry, so without one there is none to read.
+    if (c->live_ && !c->destroyed_ && (pendingObjects_.empty() || !c->object_->pendingDestroy_)) fn(*c);
   }
 }
 

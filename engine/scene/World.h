@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,17 @@
 #include "engine/time/Routine.h"
 
 namespace engine {
+
+namespace detail {
+std::size_t NextTypeSlot();
+// A small number of its own for each type, the same in every world: services and globals are found
+// by index, without hashing the type's name every frame.
+template <class T>
+std::size_t TypeSlot() {
+  static const std::size_t slot = NextTypeSlot();
+  return slot;
+}
+}  // namespace detail
 
 // Where a system's per-frame work runs, in this order within World::Step.
 enum class FramePhase {
@@ -68,21 +80,28 @@ class World {
   // Services handed in by the program or the test (key-value store, platform, ...); null if absent.
   template <class T>
   T* Service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = detail::TypeSlot<std::remove_cv_t<T>>();
+    return slot < serviceBySlot_.size() ? static_cast<T*>(serviceBySlot_[slot]) : nullptr;
   }
   template <class T>
   T* Provide(std::unique_ptr<T> service) {
     T* raw = service.get();
     services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+    const std::size_t slot = detail::TypeSlot<std::remove_cv_t<T>>();
+    if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
+    serviceBySlot_[slot] = raw;
     return raw;
   }
 
   // A per-world slot of type T, default-constructed on first use: what would be a static elsewhere.
   template <class T>
   T& Global() {
+    const std::size_t index = detail::TypeSlot<std::remove_cv_t<T>>();
+    if (index < globalBySlot_.size() && globalBySlot_[index]) return *static_cast<T*>(globalBySlot_[index]);
     auto& slot = globals_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_shared<T>();
+    if (index >= globalBySlot_.size()) globalBySlot_.resize(index + 1, nullptr);
+    globalBySlot_[index] = slot.get();
     return *static_cast<T*>(slot.get());
   }
 
@@ -100,6 +119,8 @@ class World {
   void RunSystems(FramePhase phase);
   template <class Fn>
   void ForEachLive(Fn&& fn);
+  // Anything that changes which components are live or their order in the tree calls this.
+  void TreeChanged() { ++treeVersion_; }
 
   FrameClock clock_;
   Random random_;
@@ -110,9 +131,17 @@ class World {
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<std::pair<FramePhase, std::function<void(World&)>>> systems_;
+  // The services and globals by TypeSlot, not owning; declared first, so they outlast the owners.
+  std::vector<void*> serviceBySlot_, globalBySlot_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
-  std::vector<Component*> liveScratch_;
+  // The live components in tree order as of treeVersion_ == liveVersion_: frames in which nothing
+  // is added, removed, moved, switched or destroyed reuse it instead of walking the tree again.
+  std::vector<Component*> live_;
+  std::uint64_t treeVersion_ = 1;
+  std::uint64_t liveVersion_ = 0;
+  std::vector<SceneObject*> walkStack_;
+  bool walkingLive_ = false;
   bool inFrame_ = false;
   bool tearingDown_ = false;
 };

@@ -517,15 +517,20 @@ bool KeyValueStore::Change(std::string_view key, std::optional<std::string_view>
     one.emplace(std::string(key), std::move(change));
     return Commit(one);
   }
+  bool wake = true;
   {
     std::lock_guard lock(_mutex);
     change.sequence = ++_sequence;
     _latest.insert_or_assign(std::string(key), change);
-    (_batchDepth > 0 ? _held : _queued).insert_or_assign(std::string(key), std::move(change));
+    const bool held = _batchDepth > 0;
+    (held ? _held : _queued).insert_or_assign(std::string(key), std::move(change));
     _retry = true;
+    // A change held in a batch gives the writer nothing new until EndBatch, which wakes it; waking it
+    // now would cost two task switches for nothing, unless earlier changes wait for another attempt.
+    wake = !held || !_queued.empty();
     if (!_writer.joinable()) _writer = std::thread([this] { WriterLoop(); });
   }
-  _wake.notify_one();
+  if (wake) _wake.notify_one();
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -112,12 +113,22 @@ bool PlayMoves::Place(engine::ScriptPlayer& player, int id, int column, int row,
   if (!grip) return false;
   const engine::Vec2 to = DropPoint(*piece, *piece->uiBlocksList.front(), *target);
   Finger(player, engine::ScriptCommand::Kind::Press, *grip);
-  // Lift the piece clearly first: in the rotate mode a press that stays within 85 pixels is a turn,
-  // and some pieces belong just above their tray slot.
+  // In the rotate mode a press that stays within 85 pixels is a turn, and some pieces belong just
+  // above their tray slot: such a piece is lifted clearly first.
   const engine::Vec2 lifted = *grip - engine::Vec2{0, 150};
-  Slide(player, *grip, lifted, 1);
-  Slide(player, lifted, to, moveFrames);
-  player.Frames(1);  // the preview catches up with the finger
+  if (moveFrames > 0) {
+    Slide(player, *grip, lifted, 1);
+    Slide(player, lifted, to, moveFrames);
+    player.Frames(1);  // the preview catches up with the finger
+  } else {
+    // The piece follows the finger in the frame it moves; the release frame's physics step, which
+    // runs before the release is handled, finds the cells under it.
+    const engine::Vec2 a = player.CanvasToScreen(*grip), b = player.CanvasToScreen(to);
+    const bool near = std::abs(b.x - a.x) < UIBlockContainer::kDragDistance + 1 &&
+                      std::abs(b.y - a.y) < UIBlockContainer::kDragDistance + 1;
+    if (near && game->play->mode == GameMode::rotate) Slide(player, *grip, lifted, 1);
+    Slide(player, near && game->play->mode == GameMode::rotate ? lifted : *grip, to, 1);
+  }
   Finger(player, engine::ScriptCommand::Kind::Release, to);
   const auto placed = game->play->board.PlacementOf(id);
   return placed && placed->column == column && placed->row == row && placed->turns == turns;

@@ -38,7 +38,9 @@ class PlayMoves {
 
   // Turns piece `id` of the open level with short taps until it lies `turns` quarter turns
   // counter-clockwise from how it was cut (rotate mode only), then carries it so that its first cell
-  // covers board cell (column, row) and lets go. True when the board then holds the piece there.
+  // covers board cell (column, row) and lets go: lifted, slid in `moveFrames` steps and held a frame,
+  // or with 0 carried there in one move and let go the next frame (three frames in all). True when
+  // the board then holds the piece there.
   static bool Place(engine::ScriptPlayer& player, int id, int column, int row, int turns = 0, int moveFrames = 6);
   // Why that move names something that is not there (no level open, no such piece or board cell, a turn
   // in a mode without turns); empty when it can be played, whether or not the board then takes it.

@@ -183,7 +183,8 @@ void LevelRun::Keep(const PlaySelection& selection, const PlayBoard& board) {
 
 void LevelRun::Forget() {
   GameSaveData* store = GameSaveData::Instance(*world_);
-  if (store && store->Exist(kKeptLevelKey)) store->SetData(kKeptLevelKey, "");
+  // Every level's opening comes here: a key that holds nothing already costs no commit.
+  if (store && !store->GetData(kKeptLevelKey).empty()) store->SetData(kKeptLevelKey, "");
 }
 
 std::optional<KeptLevel> LevelRun::Kept() const {

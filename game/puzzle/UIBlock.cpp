@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <typeinfo>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,15 @@ constexpr std::array<std::string_view, 13> kColorSprites{
     "g_block_green_medium",      "g_block_brown_medium",  "g_block_blue_medium",       "g_block_purple_medium",
     "g_block_lightgreen_medium", "g_block_orange_medium", "g_block_bluepurple_medium", "g_block_red_medium",
     "g_block_cyan_medium"};
+
+// The cell on an object, asked for every overlap of every step: the type's name is compared before
+// its identity (UIBlock is final), which spares a dynamic_cast of each of the object's components.
+UIBlock* CellOn(const engine::SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    if (c->TypeName() == "UIBlock" && typeid(*c) == typeid(UIBlock)) return static_cast<UIBlock*>(c.get());
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -225,7 +235,7 @@ void UIBlock::LateUpdate() {
 
 UIBlock* UIBlock::FreeBoardCellOf(engine::Collider& other) const {
   if (mType != BlockType::container) return nullptr;
-  UIBlock* cell = other.Object().GetComponent<UIBlock>();
+  UIBlock* cell = CellOn(other.Object());
   if (!cell || !cell->IsActiveAndEnabled() || cell->mType != BlockType::board) return nullptr;
   return cell->mState == BlockState::isFilled ? nullptr : cell;
 }

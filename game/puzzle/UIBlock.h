@@ -29,7 +29,7 @@ struct PlayContext;
 // (made from "Prefabs/UIBlock"). It carries its value, place and fill state, its picture, the links
 // between a piece cell and the free board cell under it, a board cell's hint mark, and the fall that
 // piece cells play when a level is won.
-class UIBlock : public engine::Component {
+class UIBlock final : public engine::Component {
   ENGINE_COMPONENT(UIBlock)
 
  public:

@@ -115,6 +115,16 @@ class GameDriver {
   // The local clock of the run; it moves only when told to.
   engine::FixedLocalClock& Clock() { return *clock_; }
   void Frames(int n) { player_->Frames(n); }
+  // Frames with no finger down, each as long as the real loop's longest (a slow phone's): timers and
+  // tweens run out in fewer frames, and every frame runs the whole game as it would there.
+  void IdleFrames(int n) {
+    const double step = player_->Step();
+    player_->SetStep(engine::kLongestFrame);
+    Frames(n);
+    player_->SetStep(step);
+  }
+  // Idle frames until at least `seconds` of game time have passed.
+  void Wait(double seconds) { IdleFrames(int(std::ceil(seconds / engine::kLongestFrame - 1e-9))); }
 
   // Opens the game screen on a level and lets one frame pass, so the new pieces have started.
   bool Open(const std::string& mode, int chapter, int level) {

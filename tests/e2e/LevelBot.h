@@ -19,9 +19,12 @@ namespace tessera::e2e {
 
 inline bool Visible(const UIDialog* dialog) { return dialog && dialog->Object().ActiveInHierarchy(); }
 
+// The opening or closing animation of a dialog, in game time.
+inline constexpr double kDialogAnimation = 20 * GameDriver::kStep;
+
 // Taps a button of a dialog by name once the dialog has finished opening.
 inline bool TapButton(GameDriver& d, UIDialog& dialog, const char* name) {
-  d.Frames(20);  // the opening animation
+  d.Wait(kDialogAnimation);
   engine::SceneObject* button = dialog.Object().FindDeep(name);
   if (!button) return false;
   const engine::Vec2 at = GameDriver::ToCanvas(*button);
@@ -30,19 +33,20 @@ inline bool TapButton(GameDriver& d, UIDialog& dialog, const char* name) {
   return true;
 }
 
-// Turns every piece back to how it was cut, then drags each onto its own cells. True when won.
-inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
+// Turns every piece back to how it was cut, then drags each onto its own cells: with `moveFrames` 0
+// a drag is three frames, press, move and release (PlayMoves::Place). True when won.
+inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 0) {
   // The first rotate level opens with the guides over the board; a player reads them and moves on.
   UIControl& c = d.Control();
   for (UIDialog* guide : {static_cast<UIDialog*>(c.uiTipRotateGuide), static_cast<UIDialog*>(c.uiTipDragGuide)}) {
-    if (Visible(guide) && TapButton(d, *guide, "BtnNext")) d.Frames(20);  // until it has closed
+    if (Visible(guide) && TapButton(d, *guide, "BtnNext")) d.Wait(kDialogAnimation);  // until it has closed
   }
   for (UIBlockContainer* piece : d.Pieces()) {
     const auto home = d.HomeCells(*piece);
     if (home.empty()) return false;
     d.Place(piece->id, home.front()->columnIndex, home.front()->rowIndex, 0, moveFrames);
   }
-  d.Frames(1);
+  d.IdleFrames(1);
   return d.Game().mWin;
 }
 
@@ -51,7 +55,7 @@ inline bool SolveOpenLevel(GameDriver& d, int moveFrames = 2) {
 inline bool FinishWin(GameDriver& d) {
   UIControl& c = d.Control();
   const bool daily = c.gameMode == GameMode::daily;
-  for (int frame = 0; frame < 60 * 15; ++frame) {
+  for (int frame = 0; frame * engine::kLongestFrame < 15; ++frame) {
     if (!daily && (Visible(c.uitipscore) || Visible(c.uitipscorerotate))) return true;
     if (daily && !Visible(c.uigame)) return true;
     if (Visible(c.uiTipGetGift)) {
@@ -59,7 +63,7 @@ inline bool FinishWin(GameDriver& d) {
     } else if (Visible(c.uiTipRate)) {
       TapButton(d, *c.uiTipRate, "BtnLater");
     } else {
-      d.Frames(1);
+      d.IdleFrames(1);
     }
   }
   return false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,93 @@ TEST(PhysicsTriggers, CopiesTakePartAndMasksKeepLayersApart) {
   w.Step();
   EXPECT_EQ(aHears->stays.count("b"), 0u);
   EXPECT_EQ(aHears->stays["copy"], 1);
+}
+
+// Notes the order in which the pairs' first sides hear OnTriggerStay: (its collider, the other).
+class OrderLog : public Component {
+  ENGINE_COMPONENT(OrderLog)
+ public:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>>* log = nullptr;
+  void OnTriggerStay(Collider& other) override {
+    const Collider* self = Object().GetComponent<Collider>();
+    if (log && self && self->ColliderId() < other.ColliderId())
+      log->emplace_back(self->ColliderId(), other.ColliderId());
+  }
+};
+
+// A pair keeps its answer only while neither collider changed: a scene where some colliders move,
+// grow, turn, switch off or change layers every step, alone or by the dozen, directly or through
+// their parent, must overlap exactly as a test of every pair says, and the pairs are told in the
+// order of the colliders' ids.
+TEST(PhysicsTriggers, PairsAreThoseATestOfEveryPairFindsHoweverFewOrManyChange) {
+  PhysicsWorld w;
+  std::mt19937 random(11);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  std::vector<SceneObject*> parents;
+  for (int p = 0; p < 3; ++p) {
+    parents.push_back(w.world.CreateObject("parent" + std::to_string(p)));
+    parents.back()->SetLocalRotation(float(p) * 30);
+    parents.back()->SetLocalScale(1 + 0.25f * float(p));
+  }
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
+  std::vector<SceneObject*> objects;
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 60; ++i) {
+    SceneObject* o = w.world.CreateObject("o" + std::to_string(i), parents[pick(parents.size())]);
+    o->SetLocalPosition({uniform(-4, 4), uniform(-4, 4)});
+    objects.push_back(o);
+    if (i % 2 == 0) {
+      colliders.push_back(o->AddComponent<CircleCollider>(uniform(0.2f, 1.0f)));
+    } else {
+      colliders.push_back(o->AddComponent<BoxCollider>(Vec2{uniform(0.3f, 2), uniform(0.3f, 2)}));
+    }
+    if (i % 7 == 0) colliders.push_back(o->AddComponent<BoxCollider>(Vec2{1, 1}));  // never pairs with its own
+    if (i % 7 != 0) o->AddComponent<OrderLog>()->log = &order;
+  }
+  for (int step = 0; step < 150; ++step) {
+    // Nothing, one, a few or nearly all at once.
+    const std::size_t movers = std::vector<std::size_t>{0, 1, 3, 50}[std::size_t(step) % 4];
+    for (std::size_t k = 0; k < movers; ++k)
+      objects[pick(objects.size())]->SetLocalPosition({uniform(-4, 4), uniform(-4, 4)});
+    switch (step % 10) {
+      case 1:
+        parents[pick(parents.size())]->SetLocalPosition({uniform(-1, 1), uniform(-1, 1)});
+        break;
+      case 3:
+        objects[pick(objects.size())]->SetLocalRotation(uniform(0, 90));
+        break;
+      case 5: {
+        Collider* c = colliders[pick(colliders.size())];
+        c->SetEnabled(!c->Enabled());
+        break;
+      }
+      case 7:
+        colliders[pick(colliders.size())]->mask = random() % 2 ? ~0u : 2u;
+        colliders[pick(colliders.size())]->layer = random() % 2 ? 1u : 2u;
+        break;
+      case 9:
+        if (auto* box = dynamic_cast<BoxCollider*>(colliders[pick(colliders.size())]))
+          box->size = {uniform(0.3f, 2), 1};
+        break;
+    }
+    order.clear();
+    w.Step();
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+      for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+        const Collider& a = *colliders[i];
+        const Collider& b = *colliders[j];
+        const bool overlap = a.IsActiveAndEnabled() && b.IsActiveAndEnabled() && &a.Object() != &b.Object() &&
+                             (a.layer & b.mask) && (b.layer & a.mask) && a.Overlaps(b);
+        expected += overlap ? 1 : 0;
+        ASSERT_EQ(w.physics.WereOverlapping(a, b), overlap) << "step " << step << ", colliders " << i << " and " << j;
+      }
+    }
+    ASSERT_EQ(w.physics.OverlapCount(), expected) << "step " << step;
+    ASSERT_TRUE(std::is_sorted(order.begin(), order.end())) << "step " << step;
+    ASSERT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "step " << step;
+  }
 }
 
 // Pixels map to world units 1:1 with y flipped, so tests can think in world units.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -115,6 +118,93 @@ TEST(Lifecycle, WorldTeardownDestroysEveryComponent) {
   EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnDestroy"}));
 }
 
+// Runs a change from inside its Update, once.
+class Changer : public Component {
+  ENGINE_COMPONENT(Changer)
+ public:
+  std::function<void()> change;
+  void Update() override {
+    if (change) std::exchange(change, nullptr)();
+  }
+};
+
+// Frames that change nothing reuse the last walk of the tree: every kind of change, made between
+// frames or during the Update pass, must reach the passes that follow it, in tree order.
+TEST(Lifecycle, EveryChangeToTheTreeReachesTheNextPass) {
+  struct Scene {
+    Log log;
+    World world{1};
+    SceneObject* a = world.CreateObject("a");
+    SceneObject* b = world.CreateObject("b");
+    SceneObject* b1 = world.CreateObject("b1", b);
+    SceneObject* c = world.CreateObject("c");
+    SceneObject* d = world.CreateObject("d");  // inactive
+    Recorder* ra = AddRecorder(*a, log, "a");
+    Recorder* rb = AddRecorder(*b, log, "b");
+    Changer* changer = a->AddComponent<Changer>();
+    Scene() {
+      AddRecorder(*b1, log, "b1");
+      AddRecorder(*c, log, "c");
+      d->SetActive(false);
+      AddRecorder(*d, log, "d");
+      world.Step(0.016);
+      world.Step(0.016);
+    }
+    // The labels that heard `hook` in the last frame, in order.
+    std::vector<std::string> Heard(const std::string& hook) const {
+      std::vector<std::string> out;
+      for (const std::string& line : log) {
+        const auto colon = line.find(':');
+        if (line.substr(colon + 1) == hook) out.push_back(line.substr(0, colon));
+      }
+      return out;
+    }
+  };
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    Names updates;      // between frames: the next frame's Update pass
+    Names lateUpdates;  // from a's Update: the same frame's LateUpdate pass
+  };
+  const Case cases[] = {
+      {"reordered", [](Scene& s) { s.c->SetSiblingIndex(0); }, {"c", "a", "b", "b1"}, {"c", "a", "b", "b1"}},
+      {"switched off", [](Scene& s) { s.b->SetActive(false); }, {"a", "c"}, {"a", "c"}},
+      {"switched on", [](Scene& s) { s.d->SetActive(true); }, {"a", "b", "b1", "c", "d"}, {"a", "b", "b1", "c"}},
+      {"disabled", [](Scene& s) { s.rb->SetEnabled(false); }, {"a", "b1", "c"}, {"a", "b1", "c"}},
+      {"reparented", [](Scene& s) { s.c->SetParent(s.b, false); }, {"a", "b", "b1", "c"}, {"a", "b", "b1", "c"}},
+      {"moved to another", [](Scene& s) { s.b1->SetParent(s.c, false); }, {"a", "b", "c", "b1"}, {"a", "b", "c", "b1"}},
+      {"destroyed", [](Scene& s) { s.world.Destroy(s.b); }, {"a", "c"}, {"a", "c"}},
+      {"component destroyed", [](Scene& s) { s.world.Destroy(s.ra); }, {"b", "b1", "c"}, {"a", "b", "b1", "c"}},
+      {"component added",
+       [](Scene& s) { AddRecorder(*s.c, s.log, "c2"); },
+       {"a", "b", "b1", "c", "c2"},
+       {"a", "b", "b1", "c"}},
+      {"object added",
+       [](Scene& s) { AddRecorder(*s.world.CreateObject("e", s.b), s.log, "e"); },
+       {"a", "b", "b1", "e", "c"},
+       {"a", "b", "b1", "c"}},
+      {"copied", [](Scene& s) { s.world.Instantiate(*s.b); }, {"a", "b", "b1", "c", "b", "b1"}, {"a", "b", "b1", "c"}},
+  };
+  for (const Case& k : cases) {
+    {
+      Scene s;
+      s.log.clear();
+      k.change(s);
+      s.log.clear();
+      s.world.Step(0.016);
+      EXPECT_EQ(s.Heard("Update"), k.updates) << k.name << ", between frames";
+    }
+    {
+      Scene s;
+      s.changer->change = [&s, &k] { k.change(s); };
+      s.log.clear();
+      s.world.Step(0.016);
+      EXPECT_EQ(s.Heard("LateUpdate"), k.lateUpdates) << k.name << ", during the frame";
+    }
+  }
+}
+
 class Counter : public Component {
   ENGINE_COMPONENT(Counter)
  public:
@@ -167,6 +257,30 @@ TEST(Instantiate, CopiesTreeNamesSettingsAndComponents) {
   world.Step(0.016);
   EXPECT_EQ(cc->updates, 8);
   EXPECT_EQ(c->updates, 8);
+}
+
+// Services and globals are found by a number per type: a replaced service must be the one found, a
+// type never provided is absent however many others are, and worlds share nothing.
+TEST(Services, ProvidedReplacedAndKeptApartPerWorld) {
+  struct Clock {
+    int hour = 0;
+  };
+  struct Never {};
+  World one(1);
+  World two(2);
+  EXPECT_EQ(one.Service<Clock>(), nullptr);
+  Clock* first = one.Provide(std::make_unique<Clock>(Clock{9}));
+  EXPECT_EQ(one.Service<Clock>(), first);
+  EXPECT_EQ(one.Service<const Clock>(), first);
+  Clock* second = one.Provide(std::make_unique<Clock>(Clock{10}));
+  EXPECT_EQ(one.Service<Clock>(), second);
+  EXPECT_EQ(one.Service<Clock>()->hour, 10);
+  EXPECT_EQ(one.Service<Never>(), nullptr);
+  EXPECT_EQ(two.Service<Clock>(), nullptr);
+  one.Global<Clock>().hour = 5;
+  EXPECT_EQ(one.Global<Clock>().hour, 5);
+  EXPECT_EQ(two.Global<Clock>().hour, 0);
+  EXPECT_NE(&one.Global<Clock>(), &two.Global<Clock>());
 }
 
 TEST(Find, ByNamePathAndTypeIncludingInactive) {

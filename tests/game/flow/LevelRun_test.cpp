@@ -170,6 +170,34 @@ TEST_F(LevelRunTest, TheLevelInPlayIsKeptAsMovesUntilForgotten) {
   EXPECT_FALSE(run.Kept());  // a win ends it
 }
 
+// Every level's opening forgets the level in play: only a level that is kept costs a write (a commit,
+// and on a disk an fsync that the next read waits for).
+TEST_F(LevelRunTest, ForgettingWritesOnlyWhenALevelIsKept) {
+  engine::KeyValueStore& store = *world.Service<engine::KeyValueStore>();
+  const PlaySelection sel = Normal(1, 2);
+  PlayBoard board(run.Grid(sel));
+  ASSERT_FALSE(board.Pieces().empty());
+  const int piece = board.Pieces().front();
+  const GridCell at = board.Group(piece).front();
+  ASSERT_EQ(board.Settle(Move::Place(piece, at.column, at.row)), PlayBoard::Refusal::none);
+  struct Case {
+    const char* before;
+    bool kept;  // a level is kept before Forget
+    std::size_t writes;
+  };
+  for (const Case c : {Case{"never kept", false, 0}, Case{"kept", true, 1}, Case{"forgotten already", false, 0}}) {
+    if (c.kept) run.Keep(sel, board);
+    ASSERT_EQ(run.Kept().has_value(), c.kept) << c.before;
+    ASSERT_TRUE(store.Flush());
+    // Held in a batch, a write stays unwritten where it can be counted.
+    store.BeginBatch();
+    run.Forget();
+    EXPECT_EQ(store.UnwrittenCount(), c.writes) << c.before;
+    store.EndBatch();
+    EXPECT_FALSE(run.Kept()) << c.before;
+  }
+}
+
 TEST_F(LevelRunTest, AKeptLevelThatDoesNotReadIsDropped) {
   for (const char* text : {"{", "[]", R"({"mode":"easy","chapter":1,"level":1,"moves":[]})",
                            R"({"mode":"normal","chapter":0,"level":1,"moves":[]})",
