@@ -132,7 +132,7 @@ export class Player {
   }
 
   // One finger through canvas points: down at the first, moving through the rest, up at the last; each
-  // step reaches the game in a frame of its own.
+  // step is sent a frame after the one before (a busy or napping page may still take two in one frame).
   async drag(points) {
     const cdp = await this.page.context().newCDPSession(this.page);
     const at = [];
