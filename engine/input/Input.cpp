@@ -92,12 +92,26 @@ void Input::BeginFrame() {
   down_.fill(false);
   up_.fill(false);
   back_ = false;
+  mouseMoved_ = false;
   pressClaimed_ = false;
   edits_.clear();
 
   std::size_t applied = 0;
   while (applied < pending_.size() && Apply(pending_[applied])) ++applied;
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
+}
+
+void Input::MoveTouch(Touch& t, Vec2 to) {
+  if (t.position == to) return;
+  t.deltaPosition += to - t.position;
+  t.position = to;
+  if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+}
+
+void Input::MoveMouse(Vec2 to) {
+  if (mousePosition_ == to) return;
+  mousePosition_ = to;
+  mouseMoved_ = true;
 }
 
 Touch* Input::FindTouch(std::int64_t fingerId) {
@@ -120,33 +134,34 @@ bool Input::Apply(const Event& e) {
     }
     case Kind::TouchMove: {
       Touch* t = FindTouch(e.id);
-      if (!t || Over(t->phase) || t->position == e.position) return true;
-      t->deltaPosition += e.position - t->position;
-      t->position = e.position;
-      if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+      if (t && !Over(t->phase)) MoveTouch(*t, e.position);
       return true;
     }
     case Kind::TouchUp:
     case Kind::TouchCancel: {
       Touch* t = FindTouch(e.id);
       if (!t || Over(t->phase)) return true;
-      if (t->phase == TouchPhase::Began) return false;
-      t->deltaPosition += e.position - t->position;
-      t->position = e.position;
+      // The world sees what lies under the finger a step after it moves: a lift waits for the frame
+      // after the last move, so that it is judged where the finger was let go.
+      if (t->phase != TouchPhase::Stationary) return false;
+      if (t->position != e.position) {  // a lift away from the last move is first a move there
+        MoveTouch(*t, e.position);
+        return false;
+      }
       t->phase = e.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
       return true;
     }
     case Kind::MouseDown: {
       const auto b = static_cast<std::size_t>(e.id);
       if (up_[b]) return false;
-      mousePosition_ = e.position;
+      MoveMouse(e.position);
       if (!held_[b]) held_[b] = down_[b] = true;
       return true;
     }
     case Kind::MouseUp: {
+      // Waits like a finger's lift, so the left button and the touch it makes go up in the same frame.
       const auto b = static_cast<std::size_t>(e.id);
-      if (down_[b]) return false;
-      mousePosition_ = e.position;
+      if (down_[b] || mouseMoved_) return false;
       if (held_[b]) {
         held_[b] = false;
         up_[b] = true;
@@ -154,7 +169,7 @@ bool Input::Apply(const Event& e) {
       return true;
     }
     case Kind::MouseMove:
-      mousePosition_ = e.position;
+      MoveMouse(e.position);
       return true;
     case Kind::Back:
       if (!backTaker_ || !backTaker_()) back_ = true;
@@ -164,11 +179,12 @@ bool Input::Apply(const Event& e) {
       return true;
     case Kind::CancelAll: {
       for (const Touch& t : touches_) {
-        if (t.phase == TouchPhase::Began) return false;
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) return false;
       }
       for (bool d : down_) {
         if (d) return false;
       }
+      if (mouseMoved_) return false;
       for (Touch& t : touches_) {
         if (!Over(t.phase)) t.phase = TouchPhase::Canceled;
       }
@@ -186,6 +202,9 @@ bool Input::Apply(const Event& e) {
 
 void Input::MouseEvent(Kind kind, int button, Vec2 position, bool alsoTouch) {
   if (button < 0 || button >= kMouseButtons) return;
+  // A release away from the last place is first a move there, for the button and its touch alike, so
+  // that both go up in the same frame.
+  if (kind == Kind::MouseUp) MouseEvent(Kind::MouseMove, 0, position, alsoTouch);
   Queue({kind, button, position});
   if (!alsoTouch) return;
   switch (kind) {

@@ -43,7 +43,9 @@ struct Touch {
 //
 // Events never change the state directly: SDL events and scripted calls are queued and applied at the
 // start of the next frame (BeginFrame), so both produce exactly the same phases. A press and a release
-// that arrive within one frame still give one frame of Began and one of Ended: the release waits.
+// that arrive within one frame still give one frame of Began and one of Ended: the release waits. So
+// does a release in the frame of a move: the finger's last place has a frame of its own before Ended,
+// and a release away from the last place is first a move there.
 class Input {
  public:
   static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
@@ -111,6 +113,8 @@ class Input {
   // False when the event would overwrite an edge already seen this frame; it then waits a frame.
   bool Apply(const Event& e);
   Touch* FindTouch(std::int64_t fingerId);
+  static void MoveTouch(Touch& t, Vec2 to);
+  void MoveMouse(Vec2 to);
   void MouseEvent(Kind kind, int button, Vec2 position, bool alsoTouch);
 
   std::vector<Event> pending_;
@@ -122,6 +126,7 @@ class Input {
   Vec2 mousePosition_{};
   Vec2 screenSize_{720, 1280};
   bool back_ = false;
+  bool mouseMoved_ = false;  // this frame
   bool pressClaimed_ = false;
   std::function<bool()> backTaker_;
 };

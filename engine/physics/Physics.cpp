@@ -251,7 +251,8 @@ void Physics::DispatchTap() {
   const Touch* touch = input->FirstTouch();
   if (!touch || touch->phase != TouchPhase::Began) return;
   const ScreenMapping* mapping = world_->Service<ScreenMapping>();
-  const Vec2 worldPoint = mapping ? mapping->ScreenToWorld(touch->position) : touch->position;
+  // Where the finger landed: in a busy frame it may already have moved on.
+  const Vec2 worldPoint = mapping ? mapping->ScreenToWorld(touch->startPosition) : touch->startPosition;
   if (Collider* hit = TopmostAt(worldPoint)) {
     ForLiveComponents(hit->Object(), [](Component& c) { c.OnTap(); });
   }

@@ -26,7 +26,8 @@ class World;
 // at the end of the frame; one that is switched off or deactivated ends them at the next step.
 //
 // Then, if touch 0 began this frame and the UI did not claim it (Input::PressClaimed), the topmost
-// collider under the press hears OnTap: topmost is the one drawn last (depth first, sibling order).
+// collider where the finger landed hears OnTap: topmost is the one drawn last (depth first, sibling
+// order).
 class Physics {
  public:
   // Provides the service, picks up colliders that are already awake, and registers Step.

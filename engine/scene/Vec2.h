@@ -34,7 +34,8 @@ struct Vec2 {
 
   float Length() const { return std::sqrt(x * x + y * y); }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
-  static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+  // Exact at both ends: a scripted drag's last step lands on the very point it releases at.
+  static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)}; }
 };
 
 // A 2D affine transform: p' = (a c; b d) p + (tx, ty).

@@ -127,8 +127,10 @@ void EventSystem::Process() {
   }
   switch (touch->phase) {
     case TouchPhase::Began:
+      // A busy frame may bring the landing and the first move together: the press is where it landed.
       if (pressing_) EndPress(lastPosition_, true);
-      BeginPress(touch->position, *input);
+      BeginPress(touch->startPosition, *input);
+      if (touch->position != touch->startPosition) MovePress(touch->position);
       break;
     case TouchPhase::Moved:
     case TouchPhase::Stationary:

@@ -13,11 +13,11 @@ class World;
 
 // Routes touch 0 to the UI, once per frame on FramePhase::Input, right after Input::BeginFrame.
 //
-// A press goes to the topmost raycast target under it (graphics with raycastTarget on active objects
-// with rects, drawn last = on top). From there, the nearest object with a press or click handler gets
-// OnPointerDown, and the nearest with a drag handler becomes the drag target. Once the pointer has
-// travelled dragThreshold pixels the drag begins; if it drags something other than the pressed
-// object, that press is let go and can no longer click. A release over the pressed object clicks.
+// A press goes to the topmost raycast target where the finger landed (graphics with raycastTarget on
+// active objects with rects, drawn last = on top). From there, the nearest object with a press or click
+// handler gets OnPointerDown, and the nearest with a drag handler becomes the drag target. Once the
+// pointer has travelled dragThreshold pixels the drag begins; if it drags something other than the
+// pressed object, that press is let go and can no longer click. A release over the pressed object clicks.
 //
 // A press that lands on a press or click handler is the UI's: it is claimed on Input, and world taps
 // (colliders) do not see it. Handlers that only take drags, and plain images, let it through.

@@ -132,7 +132,7 @@ export class Player {
   }
 
   // One finger through canvas points: down at the first, moving through the rest, up at the last; each
-  // step reaches the game in a frame of its own.
+  // step is sent a frame after the one before (a busy or napping page may still take two in one frame).
   async drag(points) {
     const cdp = await this.page.context().newCDPSession(this.page);
     const at = [];
@@ -149,6 +149,39 @@ export class Player {
     await touch('touchEnd', at[at.length - 1]);
     await this.frames(2);
     await cdp.detach();
+  }
+
+  // Finger events dispatched one after another in a single task, so that they reach the game in one
+  // frame, as on a slow phone or a page waking from its nap: each is [type, canvas point].
+  async together(events) {
+    const list = [];
+    for (const [type, p] of events) list.push([type, await this.toPage(p)]);
+    await this.page.evaluate((items) => {
+      const canvas = document.querySelector('#canvas');
+      for (const [type, p] of items) {
+        const touch = new Touch({ identifier: 2, target: canvas, clientX: p.x, clientY: p.y, pageX: p.x, pageY: p.y,
+                                  screenX: p.x, screenY: p.y, radiusX: 4, radiusY: 4, force: 1 });
+        const held = type === 'touchend' ? [] : [touch];
+        canvas.dispatchEvent(new TouchEvent(type, { touches: held, targetTouches: held, changedTouches: [touch],
+                                                    bubbles: true, cancelable: true }));
+      }
+    }, list);
+  }
+
+  // A quick flick home: lifted clear of the tray, then one jump to the drop. `landing` brings the landing
+  // and the first move into one frame, `lift` the last move and the lift.
+  async flick(move, { landing, lift }) {
+    const [gx, gy] = move.grip;
+    const lifted = [gx, gy - 150];
+    const steps = [];
+    steps.push(landing ? [['touchstart', move.grip], ['touchmove', lifted]] : [['touchstart', move.grip]]);
+    if (!landing) steps.push([['touchmove', lifted]]);
+    steps.push(lift ? [['touchmove', move.drop], ['touchend', move.drop]] : [['touchmove', move.drop]]);
+    if (!lift) steps.push([['touchend', move.drop]]);
+    for (const events of steps) {
+      await this.together(events);
+      await this.frames(2);
+    }
   }
 
   // The open level's pieces with the press that lifts each and the release that sets it home.

@@ -1,5 +1,6 @@
-// The page in a phone's browser, played by touch: a level won and kept over a reload, the simulated
-// phone's share opening the rotate mode, a second tab that does not save, and a download that fails.
+// The page in a phone's browser, played by touch: a level won and kept over a reload, quick flicks on a
+// slow phone, the simulated phone's share opening the rotate mode, a second tab that does not save, and
+// a download that fails.
 // Screenshots land in TESSERA_WEB_SHOTS (default build/web-shots).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -50,38 +51,40 @@ async function saved(p, since) {
   }, since, { timeout: 10000 });
 }
 
-// Now and then (about one run in four on a busy machine) one piece of level 1 stays in the tray however
-// often it is carried; until that is understood, CI (TESSERA_WEB_CI=1) leaves this case out.
-const playInCi = !process.env.TESSERA_WEB_CI;
-test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star and opens level 2',
-  { skip: playInCi ? false : 'left out of CI: a piece now and then stays in the tray' }, async () => {
-  const context = await browser.newContext(phone);
-  const p = await player(context);
-  await home(p, day);
-  await shot(p, 'home.png');
-
+// Opens Beginner level 1 from home and answers its pieces' moves once they have settled in the tray.
+async function openLevel1(p) {
   await p.tap('BtnPlay', 'UIHome');
   await p.tapText('Beginner', 'UIMenu');
   await p.tapText('1', 'UILevel');
   await p.waitFor('BtnHint', 'UIGame');
   const moves = await p.settledPlan();
   assert.ok(moves && moves.length === 3, `level 1 has three pieces: ${JSON.stringify(moves)}`);
+  return moves;
+}
+
+// Every piece, carried once, has gone home.
+async function assertAllHome(p, shotName, what) {
+  const left = await p.find('UITipScore') ? [] : await p.settledPlan();
+  if (left && left.length > 0) {
+    await shot(p, shotName);
+    assert.fail(`pieces ${left.map((m) => what(m.id)).join(', ')} are still in the tray`);
+  }
+}
+
+test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star and opens level 2', async () => {
+  const context = await browser.newContext(phone);
+  const p = await player(context);
+  await home(p, day);
+  await shot(p, 'home.png');
+
+  const moves = await openLevel1(p);
   await shot(p, 'level1.png');
   const before = Date.now();
-  // A piece the board sent back (a finger that slipped on a busy machine) is carried again, as a player would.
-  let left = moves;
-  for (let round = 0; round < 3 && left && left.length > 0; ++round) {
-    for (const move of left) {
-      await p.place(move);
-      await p.page.waitForTimeout(400);
-    }
-    left = await p.find('UITipScore') ? [] : await p.settledPlan();
+  for (const move of moves) {
+    await p.place(move);
+    await p.page.waitForTimeout(400);
   }
-  if (left && left.length > 0) {
-    await shot(p, 'level1-stuck.png');
-    const screens = (await p.objects()).filter((o) => o.path.length === 2).map((o) => o.name);
-    assert.fail(`pieces ${left.map((m) => m.id)} stayed in the tray; screens: ${screens.join(', ')}`);
-  }
+  await assertAllHome(p, 'level1-stuck.png', (id) => id);
   await p.waitFor('BtnNext', 'UITipScore');
   assert.ok(await p.findText('1/60', 'UITipScore'), 'the result counts the first star of the chapter');
   await shot(p, 'result.png');
@@ -106,6 +109,27 @@ test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star
   await p.page.goBack();
   await p.gone('UILevel');
   await p.waitFor('UIMenuItem', 'UIMenu');
+  assert.deepEqual(p.errors, []);
+  await context.close();
+});
+
+// A slow phone brings a finger's landing and its first move into one frame, or its last move and its
+// lift: the pieces are still picked up where the finger landed and set where it was let go.
+test('quick flicks on a slow phone place the pieces where they are let go', async () => {
+  const context = await browser.newContext(phone);
+  const p = await player(context);
+  await home(p, day);
+  const moves = await openLevel1(p);
+  const ways = [{ landing: true, lift: false }, { landing: false, lift: true }, { landing: true, lift: true }];
+  const named = (w) => [w.landing && 'landing and first move', w.lift && 'last move and lift'].filter(Boolean);
+  const ofPiece = new Map(moves.map((m, i) => [m.id, ways[i]]));
+  for (const [i, move] of moves.entries()) {
+    await p.flick(move, ways[i]);
+    await p.page.waitForTimeout(400);
+  }
+  await assertAllHome(p, 'flicks-stuck.png', (id) => `${id} (${named(ofPiece.get(id)).join(' and ')} in one frame)`);
+  await p.waitFor('BtnNext', 'UITipScore');
+  await shot(p, 'flicks-result.png');
   assert.deepEqual(p.errors, []);
   await context.close();
 });

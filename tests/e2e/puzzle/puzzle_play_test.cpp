@@ -161,6 +161,52 @@ TEST_F(PuzzlePlay, ASettledPieceTappedOnTheBoardIsLiftedAndDroppedElsewhere) {
   }
 }
 
+// A slow phone brings a finger's landing and its first move into one frame, or its last move and its
+// lift: the piece is still picked up where the finger landed, and judged where it was let go.
+TEST_F(PuzzlePlay, QuickFlicksLandThePieceWhereItIsLetGo) {
+  enum class Finger { press, move, release };
+  struct Step {
+    Finger what;
+    int at;  // 0 the grip, 1 lifted clear of the tray, 2 the drop
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Step>> frames;  // the finger's events, frame by frame
+  };
+  using enum Finger;
+  const std::vector<Case> cases = {
+      {"landed and moved in one frame", {{{press, 0}, {move, 1}}, {{move, 2}}, {}, {{release, 2}}}},
+      {"moved and lifted in one frame", {{{press, 0}}, {{move, 1}}, {}, {{move, 2}, {release, 2}}}},
+      {"lifted away from the last move", {{{press, 0}}, {{move, 1}}, {}, {{release, 2}}}},
+      {"a whole flick in two frames", {{{press, 0}, {move, 2}}, {{release, 2}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(game.Open("normal", 1, 5));
+    UIBlockContainer& piece = *game.Pieces().front();
+    const std::vector<const UIBlock*> home = game.HomeCells(piece);
+    ASSERT_FALSE(home.empty());
+    const engine::Vec2 grip = GameDriver::Grip(piece);
+    const engine::Vec2 points[] = {grip, grip + engine::Vec2{0, -150},
+                                   GameDriver::DropPoint(piece, *piece.uiBlocksList.front(), *home.front())};
+    engine::Input& input = *game.World().Service<engine::Input>();
+    for (const std::vector<Step>& frame : c.frames) {
+      for (const Step& step : frame) {
+        const engine::Vec2 px = game.ScreenPoint(points[step.at]);
+        if (step.what == press) input.Press(px.x, px.y);
+        if (step.what == move) input.Move(px.x, px.y);
+        if (step.what == release) input.Release(px.x, px.y);
+      }
+      game.Frames(1);
+    }
+    game.Frames(2);
+    EXPECT_FALSE(piece.Object().ActiveSelf()) << "settled pieces hide";
+    for (const UIBlock* cell : home) {
+      EXPECT_EQ(game.Game().play->board.CoveredBy(cell->columnIndex, cell->rowIndex), piece.id);
+    }
+  }
+}
+
 TEST_F(PuzzlePlay, RotateModeTurnsOnAShortPressAndDragsFrom85Pixels) {
   // Until the first rotate level is won, every rotate level opens with the guide over the board.
   tessera::DataGameProgress::Instance(game.World())

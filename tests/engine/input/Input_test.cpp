@@ -57,10 +57,10 @@ TEST_F(InputTest, ScriptedDragGivesFingerPhasesInOrder) {
   EXPECT_EQ(f.delta, (Vec2{30, -10}));
   EXPECT_EQ(in.MousePosition(), (Vec2{130, 190}));
 
-  in.Release(140, 190);
+  in.Release(130, 190);
   f = Step();
   EXPECT_EQ(f.phase, TouchPhase::Ended);
-  EXPECT_EQ(f.position, (Vec2{140, 190}));
+  EXPECT_EQ(f.position, (Vec2{130, 190}));
   EXPECT_TRUE(in.GetMouseButtonUp(0));
   EXPECT_FALSE(in.GetMouseButton(0));
 
@@ -100,12 +100,67 @@ TEST_F(InputTest, SdlMouseAndScriptedPressAgree) {
   EXPECT_EQ(f.position, (Vec2{120, 200}));
   EXPECT_EQ(in.GetTouch(0).startPosition, (Vec2{100, 200}));
 
-  SDL_Event up = down;
+  SDL_Event up = down;  // back where it went down: first a move there
   up.type = SDL_MOUSEBUTTONUP;
   in.HandleEvent(up);
   f = Step();
-  EXPECT_EQ(f.phase, TouchPhase::Ended);
+  EXPECT_EQ(f.phase, TouchPhase::Moved);
   EXPECT_EQ(f.delta, (Vec2{-20, 0}));
+  EXPECT_TRUE(in.GetMouseButton(0));
+  f = Step();
+  EXPECT_EQ(f.phase, TouchPhase::Ended);
+  EXPECT_EQ(f.position, (Vec2{100, 200}));
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+}
+
+// The world sees what lies under a finger one step after it moves, so a lift that comes with the last
+// move, or away from it, is held back a frame: the finger's last place gets a frame of its own.
+TEST_F(InputTest, ALiftInTheFrameOfAMoveWaitsAFrame) {
+  in.SetScreenSize({720, 1280});
+  auto finger = [&](Uint32 type, Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = at.x / 720;
+    e.tfinger.y = at.y / 1280;
+    in.HandleEvent(e);
+  };
+  struct Case {
+    const char* what;
+    bool fingerEvents;  // SDL's finger events; otherwise the scripted finger, which is also the left button
+    bool moved;         // the frame's events begin with a move to where the finger is lifted
+    bool canceled;      // the window lost focus instead
+  };
+  const Vec2 from{180, 320}, to{360, 640};  // exact as fractions of the screen
+  const std::vector<Case> cases = {
+      {"moved and lifted", false, true, false},
+      {"lifted away from its last place", false, false, false},
+      {"a finger moved and lifted", true, true, false},
+      {"a finger lifted away from its last place", true, false, false},
+      {"moved as the window lost focus", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fingerEvents ? finger(SDL_FINGERDOWN, from) : in.Press(from.x, from.y);
+    Step();
+    Step();
+    if (c.moved) c.fingerEvents ? finger(SDL_FINGERMOTION, to) : in.Move(to.x, to.y);
+    if (c.canceled) {
+      in.Cancel();
+    } else {
+      c.fingerEvents ? finger(SDL_FINGERUP, to) : in.Release(to.x, to.y);
+    }
+    Frame f = Step();
+    EXPECT_EQ(f.phase, TouchPhase::Moved);
+    EXPECT_EQ(f.position, to);
+    EXPECT_EQ(in.GetMouseButton(0), !c.fingerEvents);
+    f = Step();
+    EXPECT_EQ(f.phase, c.canceled ? TouchPhase::Canceled : TouchPhase::Ended);
+    EXPECT_EQ(f.position, to);
+    EXPECT_EQ(f.delta, (Vec2{}));
+    EXPECT_EQ(in.GetMouseButtonUp(0), !c.fingerEvents) << "the button goes up with its touch";
+    EXPECT_EQ(Step().touches, 0);
+  }
 }
 
 TEST_F(InputTest, MouseMadeUpFromFingersIsNotASecondTouch) {

@@ -395,6 +395,25 @@ TEST(PhysicsTaps, OnlyTheBeginningOfAPressTaps) {
   EXPECT_EQ(target->taps, 1);
 }
 
+// A busy frame brings the finger's landing and its first move together; the tap is where it landed.
+TEST(PhysicsTaps, ATapIsWhereTheFingerLandedThoughItMovedInThatFrame) {
+  struct Case {
+    Vec2 landing, firstFrame;
+    int taps;
+  };
+  for (const Case& c : std::vector<Case>{{{0, 0}, {20, 0}, 1}, {{20, 0}, {0, 0}, 0}}) {
+    SCOPED_TRACE(c.landing.x);
+    TapScene s;
+    Listener* target = s.Add("target", nullptr, {0, 0}, 5);
+    s.input.Press(c.landing.x, -c.landing.y);
+    s.input.Move(c.firstFrame.x, -c.firstFrame.y);
+    s.Step();
+    s.input.Release(c.firstFrame.x, -c.firstFrame.y);
+    s.Step(2);
+    EXPECT_EQ(target->taps, c.taps);
+  }
+}
+
 TEST(PhysicsTaps, PressTakenByTheUiNeverReachesTheWorld) {
   TapScene s;
   Listener* target = s.Add("target", nullptr, {0, 0}, 5);

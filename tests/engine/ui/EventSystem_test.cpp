@@ -79,6 +79,35 @@ TEST(UiButton, ClickNeedsPressAndReleaseOverTheSameButton) {
   }
 }
 
+// A busy frame brings the finger's landing and its first move together; the press is where it landed.
+TEST(UiButton, APressIsWhereTheFingerLandedThoughItMovedInThatFrame) {
+  struct Case {
+    const char* what;
+    Vec2 landing, firstFrame, release;
+    int clicks;
+  };
+  const std::vector<Case> cases = {
+      {"landed on the button, slid off, came back", {0, 0}, {200, 0}, {10, 0}, 1},
+      {"landed beside the button, slid onto it", {200, 0}, {0, 0}, {0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiScene s;
+    auto* button = s.Rect("button", nullptr, {0, 0}, {100, 100})->AddComponent<Button>();
+    Clicks clicks;
+    clicks.Bind(*button);
+    const Vec2 landing = UiScene::Pixel(c.landing), moved = UiScene::Pixel(c.firstFrame);
+    s.input.Press(landing.x, landing.y);
+    s.input.Move(moved.x, moved.y);
+    s.Step();
+    EXPECT_EQ(button->IsPressed(), c.clicks == 1);
+    EXPECT_EQ(s.events.PressTakenByUI(), c.clicks == 1);
+    s.MoveTo(c.release);
+    s.Release(c.release);
+    EXPECT_EQ(clicks.count, c.clicks);
+  }
+}
+
 TEST(UiButton, ButtonGoneDuringThePressIsForgotten) {
   UiScene s;
   SceneObject* o = s.Rect("button", nullptr, {0, 0}, {100, 100});
