@@ -40,6 +40,7 @@ class WindowRenderer : public Renderer {
   // A software renderer draws into the window's own surface, which keeps its pixels between frames.
   bool KeepsFrame() const override { return software_; }
   std::uint32_t FramePixelFormat() const override;
+  SDL_Surface* FrameSurface() const override;
 
  private:
   SDL_Window* window_ = nullptr;
