@@ -28,8 +28,7 @@ const Api* Crypto() {
     void* library = engine::OpenLazyLibrary("libcrypto.so.3", what);
     return library && Bind(library, "EVP_MD_CTX_new", api.ctxNew, what) &&
            Bind(library, "EVP_MD_CTX_free", api.ctxFree, what) && Bind(library, "EVP_md5", api.md5, what) &&
-           Bind(library, "EVP_DigestInit_ex", api.init, what) &&
-           Bind(library, "EVP_DigestUpdate", api.update, what) &&
+           Bind(library, "EVP_DigestInit_ex", api.init, what) && Bind(library, "EVP_DigestUpdate", api.update, what) &&
            Bind(library, "EVP_DigestFinal_ex", api.final, what);
   }();
   return ok ? &api : nullptr;

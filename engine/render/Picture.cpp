@@ -193,7 +193,8 @@ std::shared_ptr<Picture> Picture::DecodeRuns(std::string_view bytes, std::string
   } else if (size) {
     // A new surface is cleared, as the runs assume; RGBA32 rows have no padding.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size->width, size->height, 32, SDL_PIXELFORMAT_RGBA32);
-    const std::size_t bytesOut = surface ? static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) : 0;
+    const std::size_t bytesOut =
+        surface ? static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) : 0;
     if (!surface) {
       why = SDL_GetError();
     } else if (surface->pitch != surface->w * 4) {
