@@ -82,7 +82,7 @@ bool PixelRuns::Decode(std::string_view bytes, std::uint8_t* out, std::size_t ou
       return false;
     }
     pixel += skip;
-    std::memcpy(out + 4 * pixel, bytes.data() + at, 4 * count);
+    if (count > 0) std::memcpy(out + 4 * pixel, bytes.data() + at, 4 * count);
     pixel += count;
     at += 4 * count;
   }
