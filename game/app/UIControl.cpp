@@ -9,6 +9,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdSdk.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
@@ -186,8 +187,13 @@ void UIControl::Start() {
   if (saves) saves->BeginBatch();
 
   // The chapter menus made the chapter records when every screen was built at start; they are built
-  // when first opened now, and a first install saves the records with everything else.
-  DataGameProgress::Instance(world);
+  // when first opened now, and a first install saves the records with everything else. A returning
+  // player's records are read when a screen first needs them: home does not.
+  const auto* store = world.Service<engine::KeyValueStore>();
+  if (!store || !store->Has(DataGameProgress::NormalDataGameModeSaveName) ||
+      !store->Has(DataGameProgress::RotateDataGameModeSaveName)) {
+    DataGameProgress::Instance(world);
+  }
   for (const ScreenRow& row : ScreenTable()) {
     if (!row.closedAtStart) continue;
     engine::SceneObject* object = ScreenObject(row.className, false);
