@@ -1,6 +1,7 @@
 // A layout file whose templates are the file itself: whatever it holds, it builds or fails with a
-// log line, within the loader's bounds, and the scene tears down cleanly.
+// log line, within the loader's bounds, its deferred nodes too, and the scene tears down cleanly.
 #include <string>
+#include <vector>
 
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Color.h"
@@ -32,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto it = settings.find("color"); it != settings.end()) (void)engine::LayoutColor(*it, {});
     if (auto it = settings.find("name"); it != settings.end()) (void)it->get<std::string>();  // may throw
   });
-  loader.Load("fuzz");
+  std::vector<engine::SceneObject*> pending;
+  if (engine::SceneObject* root = loader.Load("fuzz")) pending.push_back(root);
+  while (!pending.empty()) {
+    engine::SceneObject* object = pending.back();
+    pending.pop_back();
+    (void)loader.Realize(*object);
+    for (std::size_t i = 0; i < object->ChildCount(); ++i) pending.push_back(object->Child(i));
+  }
   return 0;
 }

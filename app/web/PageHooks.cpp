@@ -51,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE char* tessera_canvas_to_screen(double x, double y) {
 EMSCRIPTEN_KEEPALIVE char* tessera_plan_moves() {
   engine::World* world = engine::BrowserWorld();
   tessera::UIControl* control = world ? tessera::UIControl::gUIControl(*world) : nullptr;
-  tessera::UIGame* game = control ? control->uigame : nullptr;
+  tessera::UIGame* game = control ? control->uigame.get() : nullptr;
   if (!game || !game->Object().ActiveInHierarchy()) return Copy("null");
   nlohmann::json moves = nlohmann::json::array();
   for (const tessera::UIBlockContainer* piece : game->blockContainerList) {

@@ -126,7 +126,14 @@ const Atlas* AssetStore::GetAtlas(std::string_view name) {
   auto pictureFile = Resolve(base, {".png"});
   auto indexFile = Resolve(base, {".json"});
   if (!pictureFile || !indexFile) return fail("picture or index missing under " + (root_ / "atlas").string());
-  auto picture = LoadPictureFile(*pictureFile);
+  // The same pixels as runs (tools/atlasgen writes both) load at the speed of a copy; the PNG is the
+  // fallback when they are missing or broken.
+  std::shared_ptr<Picture> picture;
+  if (auto runsFile = Resolve(base, {".runs"})) {
+    picture = LoadPictureFile(*runsFile);
+    if (!picture) spdlog::warn("atlas \"{}\": using {} instead", name, pictureFile->string());
+  }
+  if (!picture) picture = LoadPictureFile(*pictureFile);
   if (!picture) return fail("picture unreadable");
   auto text = ReadAsset(*indexFile);
   if (!text) return fail("index " + indexFile->string() + " cannot be read or is too large");

@@ -34,7 +34,8 @@ class Atlas {
 };
 
 // Read-only game data under one assets directory, addressed by path without extension:
-// texts ("Level/1.Beginner"), atlases ("UI" = atlas/UI.png + atlas/UI.json), loose pictures
+// texts ("Level/1.Beginner"), atlases ("UI" = atlas/UI.png + atlas/UI.json; atlas/UI.runs, the same
+// pixels as runs, is read first when present), loose pictures
 // ("Ads/ad_tip_hot", or "file:///abs/path.png" for a local file), sound files ("Sound/se_btnclick")
 // and the font. Misses are logged and answered with nothing; pictures and atlases are kept once loaded.
 class AssetStore {

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "engine/render/Color.h"
@@ -18,30 +19,103 @@ std::string Replace(std::string text, const std::string& key, const std::string&
   return text;
 }
 
-// The deepest nesting of objects and arrays in `text`, counted without building anything; stops
-// counting once past `limit`.
-int JsonDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == '}' || c == ']') {
-      --depth;
+// The characters that matter to the scan below; everything else (most of a layout: blanks, names,
+// numbers) is stepped over a table look-up at a time.
+constexpr auto kStructural = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("\"{}[],")) table[c] = true;
+  return table;
+}();
+
+// A string's end: the index just past its closing quote (or the text's end), from its opening quote.
+std::size_t StringEnd(std::string_view text, std::size_t open) {
+  for (std::size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      return i + 1;
     }
   }
-  return deepest;
+  return text.size();
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+  return at;
+}
+
+// The page builds every node at once, as before: there, screens built when first opened did not show
+// to a touch (its plays of a level and of a share failed), for a reason not found yet.
+#ifdef __EMSCRIPTEN__
+constexpr bool kDefers = false;
+#else
+constexpr bool kDefers = true;
+#endif
+
+struct ScannedLayout {
+  std::string text;  // with the deferred nodes replaced by stubs
+  int depth = 0;     // the deepest nesting of objects and arrays, counted up to one past the limit
+};
+
+// One pass over the characters, no tree. It measures the nesting (a layout nested deeper than `limit` is
+// refused before the parser's recursion could take the stack), and takes every outermost node that says
+// "deferred": true out whole into `setAside`, leaving a stub with its name and its index there: the text
+// of a screen built later is parsed only then. Broken text is left to the parser to report.
+ScannedLayout ScanLayout(std::string_view text, int limit, std::vector<std::string>& setAside) {
+  struct Open {
+    std::size_t start;
+    bool object;
+    bool keyNext;
+    std::string_view name;
+    bool deferred;
+  };
+  std::vector<Open> open;
+  ScannedLayout out;
+  std::size_t copied = 0;  // text before this is in out.text
+  int deferredOpen = 0;    // open nodes that are deferred
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i < text.size() && !kStructural[static_cast<unsigned char>(text[i])]) ++i;
+    if (i >= text.size()) break;
+    const char c = text[i];
+    if (c == '"') {
+      const std::size_t end = StringEnd(text, i);
+      if (!open.empty() && open.back().object && open.back().keyNext) {
+        Open& node = open.back();
+        node.keyNext = false;
+        const std::string_view key = text.substr(i + 1, end >= i + 2 ? end - i - 2 : 0);
+        std::size_t value = SkipBlanks(text, end);
+        if (value < text.size() && text[value] == ':') value = SkipBlanks(text, value + 1);
+        if (kDefers && key == "deferred" && text.substr(value, 4) == "true" && !node.deferred) {
+          node.deferred = true;
+          ++deferredOpen;
+        }
+        if (key == "name" && value < text.size() && text[value] == '"') {
+          node.name = text.substr(value, StringEnd(text, value) - value);
+        }
+      }
+      i = end - 1;
+    } else if (c == '{' || c == '[') {
+      open.push_back({i, c == '{', c == '{', {}, false});
+      out.depth = std::max(out.depth, static_cast<int>(open.size()));
+      if (out.depth > limit) return out;
+    } else if (c == ',') {
+      if (!open.empty() && open.back().object) open.back().keyNext = true;
+    } else if (!open.empty()) {  // '}' or ']'
+      const Open node = open.back();
+      open.pop_back();
+      if (node.deferred) --deferredOpen;
+      if (node.deferred && deferredOpen == 0 && node.object && !open.empty()) {
+        out.text.append(text.substr(copied, node.start - copied));
+        out.text += "{\"name\": ";
+        out.text += node.name.empty() ? std::string_view("\"Object\"") : node.name;
+        out.text += ", \"(deferred)\": " + std::to_string(setAside.size()) + "}";
+        setAside.emplace_back(text.substr(node.start, i + 1 - node.start));
+        copied = i + 1;
+      }
+    }
+  }
+  out.text.append(text.substr(copied));
+  return out;
 }
 
 std::string TextOr(const LayoutJson& node, const char* key, std::string fallback) {
@@ -100,20 +174,60 @@ std::optional<LayoutJson> LayoutLoader::Read(const std::string& path) {
     spdlog::error("Layout '{}' not found", path);
     return std::nullopt;
   }
-  if (JsonDepth(*text, kMaxDepth) > kMaxDepth) {
+  const std::size_t firstDeferred = deferredTexts_.size();
+  const ScannedLayout scanned = ScanLayout(*text, kMaxDepth, deferredTexts_);
+  if (scanned.depth > kMaxDepth) {
+    deferredTexts_.resize(firstDeferred);
     spdlog::error("Layout '{}' nests deeper than {} levels", path, kMaxDepth);
     return std::nullopt;
   }
-  LayoutJson json = LayoutJson::parse(*text, nullptr, false);
+  std::optional<LayoutJson> json = Parse(scanned.text, path);
+  if (!json) deferredTexts_.resize(firstDeferred);
+  return json;
+}
+
+std::optional<LayoutJson> LayoutLoader::Parse(std::string_view text, const std::string& where) {
+  LayoutJson json = LayoutJson::parse(text, nullptr, false);
   if (json.is_discarded()) {
-    spdlog::error("Layout '{}' is not valid JSON", path);
+    spdlog::error("Layout '{}' is not valid JSON", where);
     return std::nullopt;
   }
   if (!json.is_object()) {
-    spdlog::error("Layout '{}' must hold one object node", path);
+    spdlog::error("Layout '{}' must hold one object node", where);
     return std::nullopt;
   }
   return json;
+}
+
+bool LayoutLoader::IsDeferred(const SceneObject& object) const { return placeholders_.count(object.Id()) != 0; }
+
+bool LayoutLoader::Realize(SceneObject& object) {
+  auto it = placeholders_.find(object.Id());
+  if (it == placeholders_.end()) return true;
+  const Placeholder held = it->second;
+  placeholders_.erase(it);
+  std::string text = std::move(deferredTexts_[held.text]);
+  deferredTexts_[held.text].clear();
+  const std::optional<LayoutJson> json = Parse(text, held.where);
+  if (!json) return false;
+  if (json->contains("template")) {
+    spdlog::error("Layout '{}': a deferred node cannot be a template's copy", held.where);
+    return false;
+  }
+  if (buildDepth_ == 0) objectsBuilt_ = 0;
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(buildDepth_);
+  try {
+    // Active unless its layout says otherwise, as a node built with the rest would be.
+    FillNode(object, *json, object.Parent(), held.where.substr(0, held.where.rfind('/')), true);
+  } catch (const std::exception& e) {
+    spdlog::error("Layout '{}' could not be built: {}", held.where, e.what());
+    return false;
+  }
+  return true;
 }
 
 SceneObject* LayoutLoader::Load(const std::string& path, SceneObject* parent) {
@@ -193,9 +307,27 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
   } else {
     object = world_.CreateObject(TextOr(node, "name", "Object"), parent);
   }
+  if (auto d = node.find("(deferred)"); d != node.end()) {
+    // Built when first asked for (Realize): until then an inactive object of that name holds its place.
+    const auto index = LayoutNumber<std::size_t>(*d);
+    object->SetActive(false);
+    if (index && *index < deferredTexts_.size()) {
+      placeholders_[object->Id()] = {*index, where + "/" + object->Name()};
+    } else {
+      spdlog::error("Layout '{}': a deferred node's text is missing", where + "/" + object->Name());
+    }
+    return object;
+  }
+  FillNode(*object, node, parent, where, object->ActiveSelf());
+  return object;
+}
+
+void LayoutLoader::FillNode(SceneObject& built, const LayoutJson& node, SceneObject* parent, const std::string& where,
+                            bool activeByDefault) {
+  SceneObject* object = &built;
   const std::string here = where + "/" + object->Name();
   const bool active =
-      node.contains("active") && node["active"].is_boolean() ? node["active"].get<bool>() : object->ActiveSelf();
+      node.contains("active") && node["active"].is_boolean() ? node["active"].get<bool>() : activeByDefault;
   // Built switched off so that every component has its settings before it wakes.
   object->SetActive(false);
   ApplyObjectSettings(*object, node, here);
@@ -211,7 +343,6 @@ SceneObject* LayoutLoader::BuildNode(const LayoutJson& node, SceneObject* parent
   if (auto c = node.find("components"); c != node.end()) AddComponents(*object, *c, here);
   if (object->Parent() != parent) object->SetParent(parent, false);
   object->SetActive(active);
-  return object;
 }
 
 void LayoutLoader::ApplyObjectSettings(SceneObject& object, const LayoutJson& node, const std::string& where) {

@@ -52,6 +52,13 @@ class LayoutLoader {
   SceneObject* Load(const std::string& path, SceneObject* parent = nullptr);
   SceneObject* Build(const LayoutJson& node, SceneObject* parent = nullptr);
 
+  // A node that says "deferred": true is built when first asked for: until then it is an inactive
+  // object of its name with nothing under it, and its text is kept unparsed (a broken one is reported
+  // when it is built). Realize builds it in place, its activity as its layout says; true when there was
+  // nothing to build or it was built.
+  bool IsDeferred(const SceneObject& object) const;
+  bool Realize(SceneObject& object);
+
   // The template at `path`, read once and kept hidden; null when it cannot be read.
   const SceneObject* Template(const std::string& path);
   // A fresh copy of the template under `parent`; null when the template cannot be read.
@@ -59,7 +66,11 @@ class LayoutLoader {
 
  private:
   std::optional<LayoutJson> Read(const std::string& path);
+  static std::optional<LayoutJson> Parse(std::string_view text, const std::string& where);
   SceneObject* BuildNode(const LayoutJson& node, SceneObject* parent, const std::string& where);
+  // Everything of a node but its creation: settings, children, grid, components, then its activity.
+  void FillNode(SceneObject& object, const LayoutJson& node, SceneObject* parent, const std::string& where,
+                bool activeByDefault);
   void ApplyObjectSettings(SceneObject& object, const LayoutJson& node, const std::string& where);
   void AddComponents(SceneObject& object, const LayoutJson& list, const std::string& where);
   void AddGrid(SceneObject& parent, const LayoutJson& grid, const std::string& where);
@@ -73,6 +84,12 @@ class LayoutLoader {
   int objectsBuilt_ = 0;  // by the outermost BuildNode call in progress  // the chain being read, to refuse a template
                           // that includes itself
   SceneObject* templateHolder_ = nullptr;
+  struct Placeholder {
+    std::size_t text;   // in deferredTexts_
+    std::string where;  // for its log lines
+  };
+  std::vector<std::string> deferredTexts_;
+  std::map<std::uint64_t, Placeholder> placeholders_;  // by object id
 };
 
 // A JSON number as T when it is finite and T can hold it (a whole number for integer types); nullopt

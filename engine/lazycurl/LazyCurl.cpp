@@ -6,11 +6,12 @@
 // calls: until a transfer is made, global set-up is only remembered and a multi handle is a stand-in that
 // has nothing to run; the first easy handle loads the library, sets it up and gives the stand-in a real one.
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdarg>
 #include <mutex>
+
+#include "engine/platform/LazyLibrary.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ std::mutex loadLock;
 long globalFlags = CURL_GLOBAL_DEFAULT;
 bool globalAsked = false;
 
-template <class F>
-bool Bind(void* library, const char* name, F& slot) {
-  slot = reinterpret_cast<F>(dlsym(library, name));
-  return slot != nullptr;
-}
-
 // The library's functions; null (logged once) when it cannot be loaded.
 const Api* Curl() {
   static Api api;
@@ -46,20 +41,22 @@ const Api* Curl() {
   std::lock_guard<std::mutex> lock(loadLock);
   if (tried) return ok ? &api : nullptr;
   tried = true;
-  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-  ok = library && Bind(library, "curl_global_init", api.global_init) &&
-       Bind(library, "curl_easy_init", api.easy_init) && Bind(library, "curl_easy_setopt", api.easy_setopt) &&
-       Bind(library, "curl_easy_getinfo", api.easy_getinfo) && Bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
-       Bind(library, "curl_easy_strerror", api.easy_strerror) && Bind(library, "curl_multi_init", api.multi_init) &&
-       Bind(library, "curl_multi_add_handle", api.multi_add_handle) &&
-       Bind(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
-       Bind(library, "curl_multi_perform", api.multi_perform) &&
-       Bind(library, "curl_multi_info_read", api.multi_info_read) &&
-       Bind(library, "curl_multi_cleanup", api.multi_cleanup);
-  if (!ok) {
-    spdlog::error("downloads off: libcurl could not be loaded ({})", library ? "a function is missing" : dlerror());
-    return nullptr;
-  }
+  constexpr const char* what = "downloads";
+  using engine::Bind;
+  void* library = engine::OpenLazyLibrary("libcurl.so.4", what);
+  ok = library && Bind(library, "curl_global_init", api.global_init, what) &&
+       Bind(library, "curl_easy_init", api.easy_init, what) &&
+       Bind(library, "curl_easy_setopt", api.easy_setopt, what) &&
+       Bind(library, "curl_easy_getinfo", api.easy_getinfo, what) &&
+       Bind(library, "curl_easy_cleanup", api.easy_cleanup, what) &&
+       Bind(library, "curl_easy_strerror", api.easy_strerror, what) &&
+       Bind(library, "curl_multi_init", api.multi_init, what) &&
+       Bind(library, "curl_multi_add_handle", api.multi_add_handle, what) &&
+       Bind(library, "curl_multi_remove_handle", api.multi_remove_handle, what) &&
+       Bind(library, "curl_multi_perform", api.multi_perform, what) &&
+       Bind(library, "curl_multi_info_read", api.multi_info_read, what) &&
+       Bind(library, "curl_multi_cleanup", api.multi_cleanup, what);
+  if (!ok) return nullptr;
   if (globalAsked && api.global_init(globalFlags) != CURLE_OK) spdlog::warn("libcurl's global set-up failed");
   return &api;
 }

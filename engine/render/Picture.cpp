@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelRuns.h"
+
 namespace engine {
 
 namespace {
@@ -153,6 +155,7 @@ bool Picture::SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
 
 std::shared_ptr<Picture> Picture::Decode(std::string_view bytes, std::string_view what) {
   std::string why;
+  if (PixelRuns::Sniff(bytes)) return DecodeRuns(bytes, what);
   const std::optional<PictureHeader> header = ReadHeader(bytes, why);
   if (!header) {
     spdlog::warn("{} ({} bytes) not decoded: {}", what, bytes.size(), why);
@@ -179,6 +182,30 @@ std::shared_ptr<Picture> Picture::Decode(std::string_view bytes, std::string_vie
   }
   auto picture = std::make_shared<Picture>(surface);
   return picture->Surface() ? picture : nullptr;
+}
+
+std::shared_ptr<Picture> Picture::DecodeRuns(std::string_view bytes, std::string_view what) {
+  std::string why;
+  const std::optional<PixelRuns::Size> size = PixelRuns::ReadSize(bytes, why);
+  if (size && (size->width <= 0 || size->height <= 0 || size->width > kMaxSide || size->height > kMaxSide)) {
+    why = "its header says " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+          " pixels, none or more than " + std::to_string(kMaxSide) + " a side";
+  } else if (size) {
+    // A new surface is cleared, as the runs assume; RGBA32 rows have no padding.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size->width, size->height, 32, SDL_PIXELFORMAT_RGBA32);
+    const std::size_t bytesOut =
+        surface ? static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) : 0;
+    if (!surface) {
+      why = SDL_GetError();
+    } else if (surface->pitch != surface->w * 4) {
+      why = "its rows are padded";
+    } else if (PixelRuns::Decode(bytes, static_cast<std::uint8_t*>(surface->pixels), bytesOut, why)) {
+      return std::make_shared<Picture>(surface);
+    }
+    SDL_FreeSurface(surface);
+  }
+  spdlog::warn("{} ({} bytes) not decoded: {}", what, bytes.size(), why);
+  return nullptr;
 }
 
 }  // namespace engine

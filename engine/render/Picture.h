@@ -25,6 +25,7 @@ class Picture {
 
   // Null, with a warning logged (naming `what`), when the bytes are not a PNG, JPEG, GIF or BMP picture,
   // when its header says it is larger than kMaxSide a side, or when it does not decode.
+  // Pixel runs (PixelRuns.h) are decoded here too, without SDL_image.
   static std::shared_ptr<Picture> Decode(std::string_view bytes, std::string_view what = "a picture");
 
   // Writes `surface` as a PNG file. False, with an error logged, when anything fails, the final flush
@@ -37,6 +38,8 @@ class Picture {
   std::uint64_t Id() const { return id_; }
 
  private:
+  static std::shared_ptr<Picture> DecodeRuns(std::string_view bytes, std::string_view what);
+
   SDL_Surface* surface_ = nullptr;
   std::uint64_t id_;
 };

@@ -8,8 +8,16 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/render/Picture.h"
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -91,6 +99,7 @@ RenderContext::~RenderContext() {
   for (auto& [key, font] : fonts_) {
     if (font) TTF_CloseFont(font);
   }
+  for (auto& [path, file] : fontFiles_) UnmapFile(file);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -469,13 +478,48 @@ void RenderContext::FillRect(const Quad& quad, Color color, float cornerRadius) 
   Submit(nullptr, v.data(), n, idx.data(), k);
 }
 
+RenderContext::MappedFile RenderContext::MapFile(const std::filesystem::path& path) {
+#ifdef __EMSCRIPTEN__
+  (void)path;  // the page's files are in memory already
+  return {};
+#else
+  MappedFile mapped;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return mapped;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      info.st_size <= std::numeric_limits<int>::max()) {
+    void* bytes = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes != MAP_FAILED) {
+      // FreeType reads a few tables and the glyphs in use: only their pages need to be loaded.
+      madvise(bytes, static_cast<std::size_t>(info.st_size), MADV_RANDOM);
+      mapped = {bytes, static_cast<std::size_t>(info.st_size)};
+    }
+  }
+  close(fd);
+  return mapped;
+#endif
+}
+
+void RenderContext::UnmapFile(MappedFile& file) {
+#ifndef __EMSCRIPTEN__
+  if (file.bytes) munmap(const_cast<void*>(file.bytes), file.size);
+#endif
+  file = {};
+}
+
 TTF_Font* RenderContext::FontFor(const std::filesystem::path& path, int pixelSize, int outlinePx) {
   if (!ttfReady_ || path.empty()) return nullptr;
   std::string key = path.string();
   key += '|' + std::to_string(pixelSize) + '|' + std::to_string(outlinePx);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
+  auto file = fontFiles_.find(path.string());
+  if (file == fontFiles_.end()) file = fontFiles_.emplace(path.string(), MapFile(path)).first;
+  // A file that could not be mapped is opened by name, for SDL_ttf to say why.
+  const MappedFile& mapped = file->second;
+  SDL_RWops* source = mapped.bytes ? SDL_RWFromConstMem(mapped.bytes, static_cast<int>(mapped.size)) : nullptr;
+  TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pixelSize) : TTF_OpenFont(path.string().c_str(), pixelSize);
   if (!font) {
     if (std::find(missingFonts_.begin(), missingFonts_.end(), path.string()) == missingFonts_.end()) {
       missingFonts_.push_back(path.string());

@@ -167,6 +167,16 @@ class RenderContext {
   std::filesystem::path defaultFont_;
   std::unordered_map<std::uint64_t, CachedTexture> textures_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
+  // Each font file mapped into memory once, while its fonts are open: read through the file, FreeType
+  // asked for a seek and a read of it for every table and glyph it loaded (thousands at a start). Only
+  // the pages it reads are loaded. Null when the file could not be mapped: it is then opened by name.
+  struct MappedFile {
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+  };
+  std::unordered_map<std::string, MappedFile> fontFiles_;
+  static MappedFile MapFile(const std::filesystem::path& path);
+  static void UnmapFile(MappedFile& file);
   std::unordered_map<std::string, CachedText> texts_;
   std::vector<std::string> missingFonts_;
   std::int64_t frame_ = 0;

@@ -49,7 +49,7 @@ bool Int(const std::string& word, int& out) {
 
 UIGame* OpenGame(engine::World& world) {
   UIControl* control = UIControl::gUIControl(world);
-  return control ? control->uigame : nullptr;
+  return control ? control->uigame.get() : nullptr;
 }
 
 UIBlock* BoardCell(UIGame& game, int column, int row) {

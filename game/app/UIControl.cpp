@@ -6,8 +6,10 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/render/AppLifecycle.h"
 #include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdSdk.h"
 #include "game/ads/SelfAdInterstitial.h"
 #include "game/ads/SelfAdQuitDialog.h"
@@ -65,13 +67,62 @@ bool SoundOn(engine::World& world) {
 
 UIControl* UIControl::gUIControl(engine::World& world) { return world.Global<ControlStatic>().instance; }
 
-template <class T>
-T* UIControl::FindScreen(const char* name) {
-  engine::SceneObject* object = canvas ? canvas->FindDeep(name) : nullptr;
-  T* screen = object ? object->GetComponent<T>() : nullptr;
-  if (!screen) spdlog::error("UIControl: the scene has no screen '{}' under the canvas", name);
-  return screen;
+engine::SceneObject* ScreenFieldBase::Resolve() const {
+  if (resolved_ || !owner_ || !owner_->canvas) return object_;
+  resolved_ = true;
+  object_ = owner_->ScreenObject(name_, true);
+  return object_;
 }
+
+engine::SceneObject* ScreenFieldBase::ResolveIfBuilt() const {
+  if (resolved_ || !owner_ || !owner_->canvas) return object_;
+  return owner_->ScreenObject(name_, false) ? Resolve() : nullptr;
+}
+
+template <class T>
+T* ScreenField<T>::get() const {
+  if (!screen_) {
+    engine::SceneObject* object = Resolve();
+    screen_ = object ? object->GetComponent<T>() : nullptr;
+    if (object && !screen_) spdlog::error("UIControl: the object '{}' has no {} on it", name_, name_);
+  }
+  return screen_;
+}
+
+template <class T>
+T* ScreenField<T>::IfBuilt() const {
+  return ResolveIfBuilt() ? get() : nullptr;
+}
+
+template class ScreenField<UILogin>;
+template class ScreenField<UIHome>;
+template class ScreenField<UIMenu>;
+template class ScreenField<UIMenu_Rotate>;
+template class ScreenField<UILevel>;
+template class ScreenField<UILevel_Rotate>;
+template class ScreenField<UIGame>;
+template class ScreenField<UIOption>;
+template class ScreenField<UITipQuit>;
+template class ScreenField<UITipScore>;
+template class ScreenField<UITipScore_Rotate>;
+template class ScreenField<UITipRate>;
+template class ScreenField<UITipGetGift>;
+template class ScreenField<UITipTop>;
+template class ScreenField<UIDaily>;
+template class ScreenField<UIQuitWindow>;
+template class ScreenField<SelfAdInterstitial>;
+template class ScreenField<SelfAdQuitDialog>;
+template class ScreenField<UITipLock>;
+template class ScreenField<UITipUnlock>;
+template class ScreenField<UITipVideoUnavailable>;
+template class ScreenField<UITipVideoOpen>;
+template class ScreenField<UITipVideoAddHints>;
+template class ScreenField<UITipNoDiamond>;
+template class ScreenField<UITipRotateGuide>;
+template class ScreenField<UITipDragGuide>;
+template class ScreenField<UITipDailyLogin>;
+template class ScreenField<UITipShareUnlock>;
+template class ScreenField<UITipNoSave>;
 
 void UIControl::Awake() {
   for (engine::SceneObject* o = &Object(); o && !canvas; o = o->Parent()) {
@@ -90,35 +141,38 @@ void UIControl::Awake() {
   mAudioSound = source("AudioSound");
   mAudioMusicNormal = source("AudioMusicNormal");
   mAudioMusicPlay = source("AudioMusicPlay");
-  uiLogin = FindScreen<UILogin>("UILogin");
-  uihome = FindScreen<UIHome>("UIHome");
-  uimenu = FindScreen<UIMenu>("UIMenu");
-  uimenurotate = FindScreen<UIMenu_Rotate>("UIMenu_Rotate");
-  uilevel = FindScreen<UILevel>("UILevel");
-  uilevelrotate = FindScreen<UILevel_Rotate>("UILevel_Rotate");
-  uigame = FindScreen<UIGame>("UIGame");
-  uioption = FindScreen<UIOption>("UIOption");
-  uitipquit = FindScreen<UITipQuit>("UITipQuit");
-  uitipscore = FindScreen<UITipScore>("UITipScore");
-  uitipscorerotate = FindScreen<UITipScore_Rotate>("UITipScore_Rotate");
-  uiTipRate = FindScreen<UITipRate>("UITipRate");
-  uiTipGetGift = FindScreen<UITipGetGift>("UITipGetGift");
-  uiTipTop = FindScreen<UITipTop>("UITipTop");
-  uiDaily = FindScreen<UIDaily>("UIDaily");
-  uiQuitWindow = FindScreen<UIQuitWindow>("UIQuitWindow");
-  uiAdInterstitial = FindScreen<SelfAdInterstitial>("SelfAdInterstitial");
-  uiAdQuit = FindScreen<SelfAdQuitDialog>("SelfAdQuitDialog");
-  uiTipLock = FindScreen<UITipLock>("UITipLock");
-  uiTipUnlock = FindScreen<UITipUnlock>("UITipUnlock");
-  uiTipVideoUnavailable = FindScreen<UITipVideoUnavailable>("UITipVideoUnavailable");
-  uiTipVideoOpen = FindScreen<UITipVideoOpen>("UITipVideoOpen");
-  uiTipVideoAddHints = FindScreen<UITipVideoAddHints>("UITipVideoAddHints");
-  uiTipNoDiamond = FindScreen<UITipNoDiamond>("UITipNoDiamond");
-  uiTipRotateGuide = FindScreen<UITipRotateGuide>("UITipRotateGuide");
-  uiTipDragGuide = FindScreen<UITipDragGuide>("UITipDragGuide");
-  uiTipDailyLogin = FindScreen<UITipDailyLogin>("UITipDailyLogin");
-  uiTipShareUnlock = FindScreen<UITipShareUnlock>("UITipShareUnlock");
-  uiTipNoSave = FindScreen<UITipNoSave>("UITipNoSave");
+  // Screens are found when first asked for: most are built only then (their layouts defer them).
+  for (ScreenFieldBase* field : std::initializer_list<ScreenFieldBase*>{&uiLogin,
+                                                                        &uihome,
+                                                                        &uimenu,
+                                                                        &uimenurotate,
+                                                                        &uilevel,
+                                                                        &uilevelrotate,
+                                                                        &uigame,
+                                                                        &uioption,
+                                                                        &uitipquit,
+                                                                        &uitipscore,
+                                                                        &uitipscorerotate,
+                                                                        &uiTipRate,
+                                                                        &uiTipGetGift,
+                                                                        &uiTipTop,
+                                                                        &uiDaily,
+                                                                        &uiQuitWindow,
+                                                                        &uiAdInterstitial,
+                                                                        &uiAdQuit,
+                                                                        &uiTipLock,
+                                                                        &uiTipUnlock,
+                                                                        &uiTipVideoUnavailable,
+                                                                        &uiTipVideoOpen,
+                                                                        &uiTipVideoAddHints,
+                                                                        &uiTipNoDiamond,
+                                                                        &uiTipRotateGuide,
+                                                                        &uiTipDragGuide,
+                                                                        &uiTipDailyLogin,
+                                                                        &uiTipShareUnlock,
+                                                                        &uiTipNoSave}) {
+    field->owner_ = this;
+  }
 }
 
 void UIControl::Start() {
@@ -132,10 +186,20 @@ void UIControl::Start() {
   GameSaveData* saves = GameSaveData::Instance(world);
   if (saves) saves->BeginBatch();
 
+  // The chapter menus made the chapter records when every screen was built at start; they are built
+  // when first opened now, and a first install saves the records with everything else. A returning
+  // player's records are read when a screen first needs them: home does not.
+  const auto* store = world.Service<engine::KeyValueStore>();
+  if (!store || !store->Has(DataGameProgress::NormalDataGameModeSaveName) ||
+      !store->Has(DataGameProgress::RotateDataGameModeSaveName)) {
+    DataGameProgress::Instance(world);
+  }
   for (const ScreenRow& row : ScreenTable()) {
     if (!row.closedAtStart) continue;
-    if (UIDialog* screen = Find(row.id)) screen->Close(false, false, nullptr);
+    engine::SceneObject* object = ScreenObject(row.className, false);
+    if (UIDialog* screen = object ? object->GetComponent<UIDialog>() : nullptr) screen->Close(false, false, nullptr);
   }
+  closedAtStart_ = true;
 
   DataSetting* settings = DataSetting::Instance(world);
   SetGameSound(settings ? settings->GetGameSound() : true);
@@ -177,14 +241,14 @@ void UIControl::CheckRewards() {
     const bool finished = currentVideo->videoFinish;
     const bool failed = currentVideo->videoFail;
     if (finished && !failed) {
-      if (Shown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
+      if (Shown(uiTipVideoOpen.IfBuilt())) uiTipVideoOpen->Close(false, false, nullptr);
       // A gift on screen keeps the video current; its hint follows once that gift is confirmed.
       if (uiTipGetGift && !Shown(uiTipGetGift)) {
         ads->DeleteCurrentVideo();
         OfferGift(LevelRun(world).GrantVideoHint());
       }
     } else if (failed && !finished) {
-      if (Shown(uiTipVideoOpen)) uiTipVideoOpen->Close(false, false, nullptr);
+      if (Shown(uiTipVideoOpen.IfBuilt())) uiTipVideoOpen->Close(false, false, nullptr);
       ads->DeleteCurrentVideo();
     }
   }
@@ -193,7 +257,7 @@ void UIControl::CheckRewards() {
   if (!fb || !fb->TodayShareSuccess()) return;
   DataGameUser* user = DataGameUser::Instance(world);
   if (!user || !user->CanShare()) return;
-  if (Shown(uiTipShareUnlock)) uiTipShareUnlock->Close(false, false, nullptr);
+  if (Shown(uiTipShareUnlock.IfBuilt())) uiTipShareUnlock->Close(false, false, nullptr);
   if (!uiTipGetGift || Shown(uiTipGetGift)) return;
   fb->FinishTodayShareTask();
   // The share and its diamonds in one save; the screens showing the share rows hear of it.
@@ -238,14 +302,31 @@ void UIControl::ShowScreen(UIDialog& screen, bool playAni, UIDialog* last, Callb
   screen.Show(playAni, last, std::move(callback));
 }
 
-engine::SceneObject* UIControl::FindScreenObject(std::string_view name) const {
-  if (auto it = screenObjects_.find(name); it != screenObjects_.end()) return it->second;
-  engine::SceneObject* object = canvas ? canvas->FindDeep(std::string(name)) : nullptr;
-  if (!object) {
-    spdlog::error("UIControl: the scene has no screen '{}' under the canvas", name);
-    return nullptr;
+engine::SceneObject* UIControl::FindScreenObject(std::string_view name) const { return ScreenObject(name, true); }
+
+engine::SceneObject* UIControl::ScreenObject(std::string_view name, bool build) const {
+  engine::SceneObject* object = nullptr;
+  if (auto it = screenObjects_.find(name); it != screenObjects_.end()) {
+    object = it->second;
+  } else {
+    object = canvas ? canvas->FindDeep(std::string(name)) : nullptr;
+    if (!object) {
+      spdlog::error("UIControl: the scene has no screen '{}' under the canvas", name);
+      return nullptr;
+    }
+    screenObjects_.emplace(std::string(name), object);
   }
-  screenObjects_.emplace(std::string(name), object);
+  auto* layouts = GetWorld().Service<engine::LayoutLoader>();
+  if (!layouts || !layouts->IsDeferred(*object)) return object;
+  if (!build) return nullptr;
+  if (!layouts->Realize(*object)) return nullptr;
+  // Built now, it starts as the screens built at start did: closed, if those are closed at start.
+  const auto rows = ScreenTable();
+  const bool closed = std::any_of(rows.begin(), rows.end(),
+                                  [name](const ScreenRow& row) { return row.closedAtStart && row.className == name; });
+  if (UIDialog* screen = object->GetComponent<UIDialog>(); screen && closed && closedAtStart_) {
+    screen->Close(false, false, nullptr);
+  }
   return object;
 }
 

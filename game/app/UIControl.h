@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
-#include "game/progress/DataGameLevelSave.h"
-#include "game/progress/DataGameModeSave.h"
-#include "game/progress/Define.h"
 #include "game/flow/Callback.h"
 #include "game/flow/Navigator.h"
 #include "game/flow/UIDialog.h"
+#include "game/progress/DataGameLevelSave.h"
+#include "game/progress/DataGameModeSave.h"
+#include "game/progress/Define.h"
 
 namespace engine {
 class AudioSource;
@@ -49,6 +49,43 @@ class UITipDailyLogin;
 class UITipShareUnlock;
 class AdBase;
 
+class UIControl;
+
+// A screen of the scene, found (and built, when its layout defers it) the first time it is asked for.
+// Reads like the pointer it holds: null when the scene lacks the screen, which is logged then.
+class ScreenFieldBase {
+ public:
+  explicit ScreenFieldBase(const char* name) : name_(name) {}
+  // A copy of the controller finds its own screens: nothing found is copied.
+  ScreenFieldBase(const ScreenFieldBase& other) : name_(other.name_) {}
+  ScreenFieldBase& operator=(const ScreenFieldBase&) = delete;
+  const char* Name() const { return name_; }
+
+ protected:
+  friend class UIControl;
+  engine::SceneObject* Resolve() const;
+  engine::SceneObject* ResolveIfBuilt() const;
+  const UIControl* owner_ = nullptr;  // set by the controller's Awake
+  const char* name_;
+  mutable engine::SceneObject* object_ = nullptr;
+  mutable bool resolved_ = false;
+};
+
+template <class T>
+class ScreenField : public ScreenFieldBase {
+ public:
+  using ScreenFieldBase::ScreenFieldBase;
+  ScreenField(const ScreenField& other) : ScreenFieldBase(other) {}
+  T* get() const;
+  operator T*() const { return get(); }
+  T* operator->() const { return get(); }
+  // The screen when it has been built already; never builds it.
+  T* IfBuilt() const;
+
+ private:
+  mutable T* screen_ = nullptr;
+};
+
 // The screen controller: starts the game, owns every screen and dialog of the scene, plays sounds and
 // music, keeps the present selection and runs the hint pulse. Its object sits under the object named
 // "Canvas", which holds one instance of every screen, each named after its class. Screens reach it only
@@ -64,35 +101,35 @@ class UIControl : public engine::Component, public Navigator {
   engine::AudioSource* mAudioSound = nullptr;
   engine::AudioSource* mAudioMusicNormal = nullptr;
   engine::AudioSource* mAudioMusicPlay = nullptr;
-  UILogin* uiLogin = nullptr;
-  UIHome* uihome = nullptr;
-  UIMenu* uimenu = nullptr;
-  UIMenu_Rotate* uimenurotate = nullptr;
-  UILevel* uilevel = nullptr;
-  UILevel_Rotate* uilevelrotate = nullptr;
-  UIGame* uigame = nullptr;
-  UIOption* uioption = nullptr;
-  UITipQuit* uitipquit = nullptr;
-  UITipScore* uitipscore = nullptr;
-  UITipScore_Rotate* uitipscorerotate = nullptr;
-  UITipRate* uiTipRate = nullptr;
-  UITipGetGift* uiTipGetGift = nullptr;
-  UITipTop* uiTipTop = nullptr;
-  UIDaily* uiDaily = nullptr;
-  UIQuitWindow* uiQuitWindow = nullptr;
-  SelfAdInterstitial* uiAdInterstitial = nullptr;
-  SelfAdQuitDialog* uiAdQuit = nullptr;
-  UITipLock* uiTipLock = nullptr;
-  UITipUnlock* uiTipUnlock = nullptr;
-  UITipVideoUnavailable* uiTipVideoUnavailable = nullptr;
-  UITipVideoOpen* uiTipVideoOpen = nullptr;
-  UITipVideoAddHints* uiTipVideoAddHints = nullptr;
-  UITipNoDiamond* uiTipNoDiamond = nullptr;
-  UITipRotateGuide* uiTipRotateGuide = nullptr;
-  UITipDragGuide* uiTipDragGuide = nullptr;
-  UITipDailyLogin* uiTipDailyLogin = nullptr;
-  UITipShareUnlock* uiTipShareUnlock = nullptr;
-  UITipNoSave* uiTipNoSave = nullptr;  // held hidden by the scene
+  ScreenField<UILogin> uiLogin{"UILogin"};
+  ScreenField<UIHome> uihome{"UIHome"};
+  ScreenField<UIMenu> uimenu{"UIMenu"};
+  ScreenField<UIMenu_Rotate> uimenurotate{"UIMenu_Rotate"};
+  ScreenField<UILevel> uilevel{"UILevel"};
+  ScreenField<UILevel_Rotate> uilevelrotate{"UILevel_Rotate"};
+  ScreenField<UIGame> uigame{"UIGame"};
+  ScreenField<UIOption> uioption{"UIOption"};
+  ScreenField<UITipQuit> uitipquit{"UITipQuit"};
+  ScreenField<UITipScore> uitipscore{"UITipScore"};
+  ScreenField<UITipScore_Rotate> uitipscorerotate{"UITipScore_Rotate"};
+  ScreenField<UITipRate> uiTipRate{"UITipRate"};
+  ScreenField<UITipGetGift> uiTipGetGift{"UITipGetGift"};
+  ScreenField<UITipTop> uiTipTop{"UITipTop"};
+  ScreenField<UIDaily> uiDaily{"UIDaily"};
+  ScreenField<UIQuitWindow> uiQuitWindow{"UIQuitWindow"};
+  ScreenField<SelfAdInterstitial> uiAdInterstitial{"SelfAdInterstitial"};
+  ScreenField<SelfAdQuitDialog> uiAdQuit{"SelfAdQuitDialog"};
+  ScreenField<UITipLock> uiTipLock{"UITipLock"};
+  ScreenField<UITipUnlock> uiTipUnlock{"UITipUnlock"};
+  ScreenField<UITipVideoUnavailable> uiTipVideoUnavailable{"UITipVideoUnavailable"};
+  ScreenField<UITipVideoOpen> uiTipVideoOpen{"UITipVideoOpen"};
+  ScreenField<UITipVideoAddHints> uiTipVideoAddHints{"UITipVideoAddHints"};
+  ScreenField<UITipNoDiamond> uiTipNoDiamond{"UITipNoDiamond"};
+  ScreenField<UITipRotateGuide> uiTipRotateGuide{"UITipRotateGuide"};
+  ScreenField<UITipDragGuide> uiTipDragGuide{"UITipDragGuide"};
+  ScreenField<UITipDailyLogin> uiTipDailyLogin{"UITipDailyLogin"};
+  ScreenField<UITipShareUnlock> uiTipShareUnlock{"UITipShareUnlock"};
+  ScreenField<UITipNoSave> uiTipNoSave{"UITipNoSave"};  // held hidden by the scene
   bool mAlphaRise = true;
   engine::AudioSource* showAudio = nullptr;
   // The mediator's current rewarded video, refreshed by the reward check every frame.
@@ -184,9 +221,11 @@ class UIControl : public engine::Component, public Navigator {
   // Shows a screen (the result, rating and gift dialogs play "se_blockani" first when sound is on);
   // `field` names it in the log line when the scene lacks it.
   void ShowNamed(UIDialog* screen, const char* field, bool playAni, UIDialog* last, Callback callback);
-  template <class T>
-  T* FindScreen(const char* name);
   std::uint64_t pauseListener_ = 0;
+  bool closedAtStart_ = false;  // the screens built at start have been closed
+  friend class ScreenFieldBase;
+  // The screen object of that name, built if it was deferred (and closed, when it is closed at start).
+  engine::SceneObject* ScreenObject(std::string_view name, bool build) const;
   // Screens are placed once and never destroyed, so a lookup by name is remembered.
   mutable std::map<std::string, engine::SceneObject*, std::less<>> screenObjects_;
 };

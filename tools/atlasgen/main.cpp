@@ -1,4 +1,5 @@
-// Draws the game's UI atlas and its loose ad tags: assets/atlas/UI.png + UI.json and assets/Ads/*.png.
+// Draws the game's UI atlas and its loose ad tags: assets/atlas/UI.png + UI.json (and UI.runs, the same
+// pixels in the format the game loads fastest) and assets/Ads/*.png.
 //   tessera-atlasgen --out <assets dir> --font <bold .ttf>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelRuns.h"
 #include "tools/atlasgen/Art.h"
 
 using namespace atlasgen;
@@ -51,7 +53,21 @@ bool Save(const Canvas& c, const fs::path& file) {
   return ok;
 }
 
-// Shelf packing, tallest first; returns the atlas height (a power of two).
+// The pixels as runs beside the PNG.
+bool SaveRuns(const Canvas& c, const fs::path& file) {
+  SDL_Surface* s = ToSurface(c);
+  const std::string runs =
+      engine::PixelRuns::Encode(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h);  // RGBA32: no padding
+  SDL_FreeSurface(s);
+  std::ofstream out(file, std::ios::binary);
+  out << runs;
+  out.close();
+  if (!out) std::fprintf(stderr, "atlasgen: cannot write %s\n", file.string().c_str());
+  return static_cast<bool>(out);
+}
+
+// Shelf packing, tallest first; returns the atlas height: as tall as its contents, since every row
+// beyond them would be decoded and kept at each start for nothing.
 int Pack(const std::vector<Art>& arts, std::vector<Placed>& placed) {
   std::vector<std::size_t> order(arts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -70,9 +86,7 @@ int Pack(const std::vector<Art>& arts, std::vector<Placed>& placed) {
     x += c.W() + 2 * kPad;
     shelf = std::max(shelf, c.H());
   }
-  int height = 64;
-  while (height < y + shelf + kPad) height *= 2;
-  return height;
+  return y + shelf + kPad;
 }
 
 void Blit(Canvas& atlas, const Canvas& c, Placed at) {
@@ -150,7 +164,7 @@ int main(int argc, char** argv) {
     if (b[0] || b[1] || b[2] || b[3]) e["border"] = {b[0], b[1], b[2], b[3]};
     index["sprites"].push_back(e);
   }
-  if (!Save(atlas, out / "atlas" / "UI.png")) return 1;
+  if (!Save(atlas, out / "atlas" / "UI.png") || !SaveRuns(atlas, out / "atlas" / "UI.runs")) return 1;
   if (!preview.empty()) {
     Canvas backdrop(atlas.W(), atlas.H());
     backdrop.Fill(Box(-1, -1, atlas.W() + 1.0f, atlas.H() + 1.0f), Rgb(42, 52, 90));

@@ -230,6 +230,16 @@ SCREENS = ["UILogin", "UIMenu", "UIMenu_Rotate", "UILevel", "UILevel_Rotate", "U
            "UIQuitWindow", "UITipRotateGuide", "UITipDragGuide", "UITipNoSave", "UITipContinue"]
 
 
+# Built when first opened rather than at start: everything but home, the no-save notice and the offer to
+# continue a kept level (both may open at once) and the promotions the ad mediator holds.
+DEFERRED = [cls for cls in SCREENS if cls not in ("UITipNoSave", "UITipContinue")]
+
+
+def deferred(screen_node):
+    """The node kept unparsed until the screen is first asked for."""
+    return {"name": screen_node["name"], "deferred": True, **{k: v for k, v in screen_node.items() if k != "name"}}
+
+
 def promo_opening():
     """The cross-promotion dialogs' one opening tween (played backwards when they close)."""
     return {"type": "TweenScale", "from": [0.6, 0.6], "to": [1, 1], "duration": 0.25, "ease": "easeOut",
@@ -286,7 +296,7 @@ def game_scene():
     missing = [cls for cls in SCREENS if cls not in built]
     if missing:
         raise SystemExit(f"no layout for {', '.join(missing)}")
-    screens = [home()] + [built[cls]() for cls in SCREENS]
+    screens = [home()] + [deferred(built[cls]()) if cls in DEFERRED else built[cls]() for cls in SCREENS]
     # Held hidden by the scene; the ad mediator opens them over everything else.
     screens += [ad_interstitial(), ad_quit()]
     # The canvas covers the whole window, whatever its shape: the reference 720 x 1280 or taller.

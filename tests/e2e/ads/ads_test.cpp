@@ -226,7 +226,7 @@ TEST_F(OnPhone, TheBackKeyDuringAFullScreenAdIsTheAdsNotTheGames) {
   };
 
   ads().ShowInterstitial();
-  ASSERT_NE(WaitFor("DeviceInterstitial", 2), nullptr);
+  ASSERT_NE(WaitFor("DeviceInterstitial", 4), nullptr);
   back();
   EXPECT_EQ(Overlay("DeviceInterstitial"), nullptr);
   EXPECT_EQ(Journal("admob", "close").size(), 1u);

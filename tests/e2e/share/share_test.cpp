@@ -16,6 +16,7 @@
 #include "game/ui/UIMenu_Rotate.h"
 #include "game/ui/UIOption.h"
 #include "game/ui/UITipDailyLogin.h"
+#include "game/ui/UITipNoDiamond.h"
 #include "game/ui/UITipShareUnlock.h"
 #include "game/ui/UITipVideoOpen.h"
 #include "sdk/device/DeviceOverlay.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/render/PixelRuns.h"
 #include "tests/engine/render/LogCapture.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -164,6 +166,45 @@ TEST(AssetStore, ShippedAtlasHoldsEveryCellPicture) {
     EXPECT_FALSE(s->border.IsZero()) << sliced;
     EXPECT_LT(s->border.left + s->border.right, s->w) << sliced;
   }
+}
+
+// The game reads the atlas from its runs; tools/atlasgen writes them beside the PNG, and an edit of one
+// without the other would put other pixels on screen than the PNG shows.
+TEST(AssetStore, ShippedAtlasRunsHoldThePngsPixels) {
+  const fs::path atlas = TESSERA_SOURCE_DIR "/assets/atlas";
+  const auto png = Picture::Decode(*AssetStore::ReadAsset(atlas / "UI.png"), "UI.png");
+  const auto runs = Picture::Decode(*AssetStore::ReadAsset(atlas / "UI.runs"), "UI.runs");
+  ASSERT_NE(png, nullptr);
+  ASSERT_NE(runs, nullptr);
+  ASSERT_EQ(runs->Width(), png->Width());
+  ASSERT_EQ(runs->Height(), png->Height());
+  const std::size_t bytes = static_cast<std::size_t>(png->Surface()->pitch) * static_cast<std::size_t>(png->Height());
+  ASSERT_EQ(runs->Surface()->pitch, png->Surface()->pitch);
+  EXPECT_EQ(std::memcmp(runs->Surface()->pixels, png->Surface()->pixels, bytes), 0) << "remake them with atlasgen";
+}
+
+// Runs are read first; broken ones are said and the PNG is used.
+TEST(AssetStore, AtlasRunsComeFirstAndBrokenOnesFallBackToThePng) {
+  testing::ScratchDir dir;
+  testing::WriteTestAtlas(dir.Path());
+  {
+    SDL_Surface* s = testing::SolidSurface(64, 32, {0, 0, 1, 1});
+    testing::WriteText(dir.Path() / "atlas" / "Test.runs",
+                       PixelRuns::Encode(static_cast<const std::uint8_t*>(s->pixels), 64, 32));
+    SDL_FreeSurface(s);
+    AssetStore store(dir.Path());
+    const Atlas* atlas = store.GetAtlas("Test");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(atlas->GetPicture()->Surface()->pixels)[2], 255) << "blue: the runs";
+  }
+  testing::WriteText(dir.Path() / "atlas" / "Test.runs", std::string(PixelRuns::kMagic) + "broken");
+  testing::LogCapture log;
+  AssetStore store(dir.Path());
+  const Atlas* atlas = store.GetAtlas("Test");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(static_cast<const std::uint8_t*>(atlas->GetPicture()->Surface()->pixels)[0], 255) << "red: the PNG";
+  EXPECT_TRUE(log.Has("warning", "Test.runs"));
+  EXPECT_TRUE(log.Has("warning", "Test.png instead"));
 }
 
 TEST(AssetStore, PicturesByPathAreKeptAndLocalFilesReadAfresh) {

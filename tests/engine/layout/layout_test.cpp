@@ -75,6 +75,52 @@ TEST(Layout, BuildsTreeRectsAndComponentsWithSettingsBeforeAwake) {
   EXPECT_TRUE(canvas->Find("Broken")->Components().empty());
 }
 
+// A deferred node is an inactive object of its name until it is realized; its text is parsed only then,
+// so a broken one is reported then, and it is built in place with its own activity and settings.
+TEST(Layout, DeferredNodesAreBuiltInPlaceWhenRealized) {
+  Fixture f;
+  f.files["Scene"] = R"({"name": "Canvas", "children": [
+      {"name": "Home", "components": [{"type": "Tag", "label": "home"}]},
+      {"name": "Later", "deferred": true, "rect": "stretch", "components": [{"type": "Tag", "label": "{[\"x"}],
+       "children": [{"name": "Inner", "deferred": true, "children": [{"name": "Leaf"}]},
+                    {"name": "Off", "active": false, "deferred": false}]},
+      {"deferred": true, "name": "Broken", "children": [{"name": "A"} {"name": "B"}]},
+      {"name": "After", "components": [{"type": "Tag", "label": "after"}]}]})";
+  SceneObject* canvas = f.loader.Load("Scene");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_EQ(canvas->ChildCount(), 4u) << "siblings keep their order and a broken deferred node spoils nothing";
+  EXPECT_EQ(canvas->Find("After")->GetComponent<Tag>()->label, "after");
+  SceneObject* later = canvas->Find("Later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_TRUE(f.loader.IsDeferred(*later));
+  EXPECT_FALSE(later->ActiveSelf());
+  EXPECT_EQ(later->ChildCount(), 0u);
+  EXPECT_TRUE(later->Components().empty());
+
+  ASSERT_TRUE(f.loader.Realize(*later));
+  EXPECT_FALSE(f.loader.IsDeferred(*later));
+  EXPECT_TRUE(later->ActiveInHierarchy());
+  EXPECT_TRUE(later->HasRect());
+  auto* tag = later->GetComponent<Tag>();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->label, R"({["x)");
+  EXPECT_EQ(tag->awakes, 1);
+  EXPECT_FALSE(later->Find("Off")->ActiveSelf());
+  SceneObject* inner = later->Find("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(f.loader.IsDeferred(*inner)) << "built with the node that holds it";
+  EXPECT_NE(inner->Find("Leaf"), nullptr);
+  EXPECT_TRUE(f.loader.Realize(*later)) << "nothing left to build";
+  EXPECT_EQ(later->ChildCount(), 2u);
+
+  engine::testing::LogCapture log;
+  SceneObject* broken = canvas->Find("Broken");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_FALSE(f.loader.Realize(*broken));
+  EXPECT_TRUE(log.Has("error", "Canvas/Broken"));
+  EXPECT_EQ(broken->ChildCount(), 0u);
+}
+
 TEST(Layout, GridNamesCellsByColumnAndRow) {
   Fixture f;
   f.files["Board"] = R"({"name": "Board", "grid": {"columns": 3, "rows": 2, "step": [57, -57],

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -9,9 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/catalog/EngineCatalog.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/World.h"
 #include "game/app/GameCatalog.h"
+#include "tests/engine/render/LogCapture.h"
 
 namespace {
 
@@ -64,6 +67,40 @@ TEST(ScreenTable, TheSceneHoldsOneObjectOfEachScreenUnderTheCanvas) {
     }
   }
   EXPECT_EQ(screens, TableNames());
+}
+
+// Most screens are built only when first opened, and a broken layout of one is reported only then: here
+// every one is built (under an inactive holder, so nothing wakes) and must build with its screen and
+// without an error line.
+TEST(ScreenTable, EveryScreenOfTheSceneBuildsWithoutAnError) {
+  engine::World world;
+  engine::LayoutLoader layouts(world, [](const std::string& path) -> std::optional<std::string> {
+    const std::string text = ReadFile(std::string(TESSERA_SOURCE_DIR) + "/assets/layouts/" + path + ".json");
+    if (text.empty()) return std::nullopt;
+    return text;
+  });
+  engine::RegisterEngineComponents(world, layouts);
+  tessera::RegisterGameComponents(world, layouts);
+  engine::testing::LogCapture log;
+  engine::SceneObject* holder = world.CreateObject("holder");
+  holder->SetActive(false);
+  engine::SceneObject* scene = layouts.Load("Game", holder);
+  ASSERT_NE(scene, nullptr);
+  int deferred = 0;
+  for (const tessera::ScreenRow& row : tessera::ScreenTable()) {
+    engine::SceneObject* screen = scene->FindDeep(row.className);
+    ASSERT_NE(screen, nullptr) << row.className;
+    if (layouts.IsDeferred(*screen)) ++deferred;
+    EXPECT_TRUE(layouts.Realize(*screen)) << row.className;
+    const auto& components = screen->Components();
+    EXPECT_TRUE(std::any_of(components.begin(), components.end(), [&row](const auto& c) {
+      return c->TypeName() == row.className;
+    })) << row.className;
+  }
+  EXPECT_GT(deferred, 0) << "the scene defers its screens";
+  for (const std::string& line : log.Lines()) {
+    EXPECT_NE(line.rfind("error", 0), 0u) << line;
+  }
 }
 
 TEST(ScreenTable, EveryScreenIsARegisteredComponent) {
