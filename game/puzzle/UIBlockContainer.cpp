@@ -170,8 +170,10 @@ void UIBlockContainer::LateUpdate() {
   const engine::Touch* touch = input->FirstTouch();
 
   if (play->mode == GameMode::rotate && (input->GetMouseButton(0) || touch) && !canMove && canRotate) {
-    const engine::Vec2 at = editor || !touch ? input->MousePosition() : touch->position;
-    if (beginDragPosition == engine::Vec2{}) beginDragPosition = at;
+    const bool byMouse = editor || !touch;
+    const engine::Vec2 at = byMouse ? input->MousePosition() : touch->position;
+    // Measured from where the finger landed: on a slow phone it may already have moved in that frame.
+    if (beginDragPosition == engine::Vec2{}) beginDragPosition = byMouse ? at : touch->startPosition;
     endDragPosition = at;
     if (std::abs(endDragPosition.x - beginDragPosition.x) >= kDragDistance ||
         std::abs(endDragPosition.y - beginDragPosition.y) >= kDragDistance) {

@@ -249,6 +249,17 @@ TEST_F(PuzzlePlay, RotateModeTurnsOnAShortPressAndDragsFrom85Pixels) {
   EXPECT_EQ(game.LastSound(), "se_blockwrong");
   EXPECT_FLOAT_EQ(piece.Object().LocalRotation(), turnedRotation) << "and stays turned";
   EXPECT_FLOAT_EQ(piece.rotateSum, sum + 90);
+
+  // A slow phone brings the landing and a long first move into one frame: that is a drag, not a turn.
+  from = pressAt();
+  engine::Input& input = *game.World().Service<engine::Input>();
+  input.Press(from.x, from.y);
+  input.Move(from.x, from.y - 100);
+  game.Frames(1);
+  EXPECT_TRUE(piece.canMove) << "the 85 pixels count from where the finger landed";
+  game.ReleasePixel(from + engine::Vec2{0, -100});
+  game.Frames(2);
+  EXPECT_FLOAT_EQ(piece.rotateSum, sum + 90) << "not turned";
 }
 
 TEST_F(PuzzlePlay, DailyLevelOpensOnItsChapterName) {
