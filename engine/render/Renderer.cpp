@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/render/AppLifecycle.h"
 #include "engine/render/CanvasGroup.h"
@@ -73,25 +75,32 @@ SDL_Rect Bounds(const RecordedDraw& d) {
 
 std::uint8_t Modulate(std::uint8_t v, std::uint8_t by) { return static_cast<std::uint8_t>(v * by / 255); }
 
+// The pixels `d` paints in one colour, cut to its clip, and that colour; nothing for any other draw.
+std::optional<std::pair<SDL_Rect, SDL_Color>> OneColourRect(const RecordedDraw& d) {
+  SDL_Rect r = CopyRect(d);
+  SDL_Color c = d.color;
+  if (d.copy && d.solid) {
+    c = {Modulate(d.solidColor.r, d.color.r), Modulate(d.solidColor.g, d.color.g), Modulate(d.solidColor.b, d.color.b),
+         Modulate(d.solidColor.a, d.color.a)};
+  } else if (d.copy || !d.vertices.empty()) {
+    return std::nullopt;
+  } else if (float(r.x) != d.dst.x || float(r.y) != d.dst.y || float(r.w) != d.dst.w || float(r.h) != d.dst.h) {
+    return std::nullopt;  // a fractional rectangle lands on pixels by SDL's rounding: only whole ones are sure
+  }
+  if (d.clipped && !SDL_IntersectRect(&r, &d.clip, &r)) r = {};
+  return std::pair{r, c};
+}
+
 // The opaque fill the last of draws [begin, end) that covers all of `region`: what lies under it never shows,
 // so drawing the region may start there. `end` when there is none.
 std::size_t CoveringFill(const std::vector<RecordedDraw>& draws, std::size_t begin, std::size_t end,
                          const SDL_Rect& region) {
-  auto contains = [&region](const SDL_Rect& r) {
-    return r.x <= region.x && r.y <= region.y && r.x + r.w >= region.x + region.w && r.y + r.h >= region.y + region.h;
-  };
   for (std::size_t i = end; i-- > begin;) {
-    const RecordedDraw& d = draws[i];
-    if (d.clipped && !contains(d.clip)) continue;
-    if (d.copy && d.solid) {
-      if (Modulate(d.solidColor.a, d.color.a) == 255 && contains(CopyRect(d))) return i;
-    } else if (!d.copy && d.vertices.empty() && d.color.a == 255) {
-      // A fractional rectangle lands on pixels by SDL's rounding: only whole ones are sure.
-      const SDL_Rect r = CopyRect(d);
-      if (float(r.x) == d.dst.x && float(r.y) == d.dst.y && float(r.w) == d.dst.w && float(r.h) == d.dst.h &&
-          contains(r))
-        return i;
-    }
+    const auto fill = OneColourRect(draws[i]);
+    if (!fill || fill->second.a != 255) continue;
+    const SDL_Rect& r = fill->first;
+    if (r.x <= region.x && r.y <= region.y && r.x + r.w >= region.x + region.w && r.y + r.h >= region.y + region.h)
+      return i;
   }
   return end;
 }
@@ -341,6 +350,8 @@ Renderer::~Renderer() { Release(); }
 void Renderer::Adopt(SDL_Renderer* renderer) {
   renderer_ = renderer;
   if (!renderer_) return;
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   context_ = std::make_unique<RenderContext>(renderer_, ownCamera_);
   context_->SetDefaultFont(defaultFont_);
@@ -460,6 +471,7 @@ bool Renderer::RenderFrame(World& world) {
           SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
           SDL_RenderFillRect(renderer_, &a);
           SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          from = FillFirstOverClear(draws, from, draws.size(), a, look.clear);
         }
       }
       stats_.geometry += ExecuteDraws(draws, prescaled_, &a, from, draws.size());
@@ -467,7 +479,8 @@ bool Renderer::RenderFrame(World& world) {
     }
   } else {
     ClearFrame(look, w, h);
-    stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr, 0, draws.size());
+    const std::size_t from = look.Bars(w, h) ? 0 : FillFirstOverClear(draws, 0, draws.size(), viewRect, look.clear);
+    stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr, from, draws.size());
     stats_.redrawnPixels = std::int64_t(w) * h;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -482,8 +495,7 @@ bool Renderer::RenderFrame(World& world) {
 
 void Renderer::ClearFrame(const FrameLook& look, int w, int h) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  const bool bars = look.view.x > 0 || look.view.y > 0 || look.view.w < w || look.view.h < h;
-  if (bars) {
+  if (look.Bars(w, h)) {
     SDL_SetRenderDrawColor(renderer_, look.bars.r, look.bars.g, look.bars.b, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: no need to blend
@@ -494,6 +506,52 @@ void Renderer::ClearFrame(const FrameLook& look, int w, int h) {
     SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
     SDL_RenderClear(renderer_);
   }
+}
+
+std::size_t Renderer::FillFirstOverClear(const std::vector<RecordedDraw>& draws, std::size_t from, std::size_t end,
+                                         const SDL_Rect& area, SDL_Color clear) {
+  if (from >= std::min(end, draws.size())) return from;
+  const auto fill = OneColourRect(draws[from]);
+  if (!fill || fill->second.a == 255) return from;  // opaque fills need no blending anyway
+  SDL_Rect r{};
+  if (fill->second.a == 0 || !SDL_IntersectRect(&fill->first, &area, &r)) return from + 1;  // draws nothing here
+  const std::optional<SDL_Color> c = BlendedOver(clear, fill->second);
+  if (!c) return from;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c->r, c->g, c->b, 255);
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return from + 1;
+}
+
+std::optional<SDL_Color> Renderer::BlendedOver(SDL_Color under, SDL_Color over) {
+  if (!software_) return std::nullopt;  // a GPU may round its blend apart from any colour worked out here
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  for (const BlendMemo& m : blends_) {
+    if (m.known && same(m.under, under) && same(m.over, over)) return m.result;
+  }
+  // SDL blends one pixel here exactly as it blends every pixel of the fill, on the frame's own format.
+  const std::uint32_t format = FramePixelFormat();
+  if (SDL_BYTESPERPIXEL(format) != 4) return std::nullopt;
+  SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
+  SDL_Renderer* blender = pixel ? SDL_CreateSoftwareRenderer(pixel) : nullptr;
+  std::optional<SDL_Color> result;
+  if (blender) {
+    SDL_SetRenderDrawColor(blender, under.r, under.g, under.b, 255);
+    SDL_RenderClear(blender);
+    SDL_SetRenderDrawBlendMode(blender, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(blender, over.r, over.g, over.b, over.a);
+    SDL_RenderFillRect(blender, nullptr);
+    SDL_RenderFlush(blender);
+    SDL_Color c{0, 0, 0, 255};
+    SDL_GetRGB(*static_cast<const std::uint32_t*>(pixel->pixels), pixel->format, &c.r, &c.g, &c.b);
+    result = c;
+    SDL_DestroyRenderer(blender);
+    blends_[nextBlend_++ % blends_.size()] = {true, under, over, c};
+  }
+  if (pixel) SDL_FreeSurface(pixel);
+  return result;
 }
 
 void Renderer::DropKeptLayers() {
@@ -543,6 +601,7 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
           SDL_SetRenderDrawColor(renderer_, lastLook_.clear.r, lastLook_.clear.g, lastLook_.clear.b, 255);
           SDL_RenderFillRect(renderer_, &a);
           SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          from = FillFirstOverClear(draws, from, n, a, lastLook_.clear);
         }
         stats_.geometry += ExecuteDraws(draws, prescaled_, &a, from, n);
         stats_.keptPixels += Area(a);
@@ -568,7 +627,8 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
     return;
   }
   ClearFrame(lastLook_, w, h);
-  stats_.geometry += ExecuteDraws(draws, prescaled_, nullptr, 0, still);
+  const std::size_t from = lastLook_.Bars(w, h) ? 0 : FillFirstOverClear(draws, 0, still, viewRect, lastLook_.clear);
+  stats_.geometry += ExecuteDraws(draws, prescaled_, nullptr, from, still);
   stats_.keptPixels += std::int64_t(w) * h;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
@@ -87,6 +89,8 @@ class Renderer {
     SDL_FRect view{};
     SDL_Color clear{}, bars{};
     bool operator==(const FrameLook& o) const;
+    // True when the view leaves bars of an output of w x h pixels.
+    bool Bars(int w, int h) const { return view.x > 0 || view.y > 0 || view.w < w || view.h < h; }
   };
   // The first draws of the frame, drawn once into a picture of their own while they stand still.
   struct KeptLayers {
@@ -101,6 +105,13 @@ class Renderer {
 
   // The bars and the background of a frame drawn in full.
   void ClearFrame(const FrameLook& look, int w, int h);
+  // Over pixels just cleared to `clear`, a first draw of one translucent colour leaves one colour too: it is
+  // filled with that colour unblended, a fraction of the cost of blending it (home fades in over a full-screen
+  // one). Returns the first of draws [from, end) still to be drawn in `area`.
+  std::size_t FillFirstOverClear(const std::vector<RecordedDraw>& draws, std::size_t from, std::size_t end,
+                                 const SDL_Rect& area, SDL_Color clear);
+  // The colour `over` blended onto opaque `under` leaves, as the software renderer blends it; nothing on others.
+  std::optional<SDL_Color> BlendedOver(SDL_Color under, SDL_Color over);
   // Brings the kept picture up to date with `draws`, makes one, or lets it go.
   void UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect);
   void DropKeptLayers();
@@ -121,6 +132,13 @@ class Renderer {
   SDL_Surface* directTarget_ = nullptr;
   std::size_t stillLayers_[2] = {0, 0};  // of the last two frames: the draws before the first that changed
   bool stale_ = true;
+  bool software_ = false;  // the SDL renderer draws in software
+  struct BlendMemo {
+    bool known = false;
+    SDL_Color under{}, over{}, result{};
+  };
+  std::array<BlendMemo, 16> blends_{};  // a fade passes through a few colours a frame
+  std::size_t nextBlend_ = 0;
 };
 
 }  // namespace engine

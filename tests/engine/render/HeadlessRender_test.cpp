@@ -299,6 +299,49 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
   EXPECT_EQ(differing, 0) << "a box moved across the edge of a copy SDL scales";
 }
 
+// A translucent one-colour layer first over the clear colour (home fading in) is filled with the colour it makes
+// there, unblended: the frame must be the one blending it gives, at every alpha and over every area drawn again.
+TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
+  renderer_->clearColor = Color{0.1f, 0.6f, 0.3f, 1};
+  SceneObject* back = Box("Back", {0, 0.5f}, {720, 1279}, kWhite);
+  SceneObject* top = Box("Top", {-100, 50}, {120, 90}, Color{1, 0.5f, 0.2f, 0.6f});
+  // How many pixels of the frame just drawn differ from SDL blending the same draws from the start.
+  auto differingFromReplay = [&](const std::vector<RecordedDraw>& draws) {
+    SDL_Surface* drawn = SDL_DuplicateSurface(Frame().Frame());
+    renderer_->Replay(draws);
+    SDL_Surface* replayed = Frame().Frame();
+    int differing = 0;
+    for (int y = 0; y < replayed->h; ++y) {
+      const auto* p = static_cast<const std::uint32_t*>(drawn->pixels) + y * drawn->pitch / 4;
+      const auto* f = static_cast<const std::uint32_t*>(replayed->pixels) + y * replayed->pitch / 4;
+      for (int x = 0; x < replayed->w; ++x) differing += (p[x] & 0xffffff) != (f[x] & 0xffffff) ? 1 : 0;
+    }
+    SDL_FreeSurface(drawn);
+    return differing;
+  };
+  const Color layers[] = {{0.2f, 0.3f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.5f}, {1, 1, 1, 0.99f}, {0, 0, 0, 0.004f}};
+  for (const Color& layer : layers) {
+    SCOPED_TRACE(fmt::format("layer {} {} {} {}", layer.r, layer.g, layer.b, layer.a));
+    back->GetComponent<Image>()->color = layer;
+    top->SetAnchoredPosition({-100, 50});
+    renderer_->Invalidate();
+    std::vector<RecordedDraw> draws;
+    renderer_->Context()->Record(&draws);
+    ASSERT_TRUE(renderer_->RenderFrame(world_));
+    renderer_->Context()->Record(nullptr);
+    EXPECT_FALSE(renderer_->LastFrameStats().partial);
+    EXPECT_EQ(differingFromReplay(draws), 0) << "a frame drawn in full";
+    // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
+    top->SetAnchoredPosition({40, -30});
+    draws.clear();
+    renderer_->Context()->Record(&draws);
+    ASSERT_TRUE(renderer_->RenderFrame(world_));
+    renderer_->Context()->Record(nullptr);
+    EXPECT_TRUE(renderer_->LastFrameStats().partial);
+    EXPECT_EQ(differingFromReplay(draws), 0) << "a frame drawn in part";
+  }
+}
+
 // Rotated sprites of one picture go to SDL as one call; upright ones are plain copies, each its own.
 TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
   for (int i = 0; i < 5; ++i) Box("Turned", {i * 60.0f - 120, 0}, {40, 40}, kWhite)->SetLocalRotation(30);
