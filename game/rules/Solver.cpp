@@ -614,6 +614,7 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
       listed = search.listed;
       if (stopped) {
         total.solutions = listed;
+        total.stopped = search.result.stopped;
         return total;
       }
     }
@@ -640,9 +641,9 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
   return total;
 }
 
-CountResult Solver::Enumerate(std::uint64_t limit,
-                              const std::function<bool(const std::vector<Placement>&)>& onSolution) const {
-  return Solve(limit, onSolution ? &onSolution : nullptr, nullptr);
+CountResult Solver::Enumerate(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>& onSolution,
+                              const std::atomic<bool>* stop) const {
+  return Solve(limit, onSolution ? &onSolution : nullptr, stop);
 }
 
 CountResult Solver::Solve(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,

@@ -55,9 +55,9 @@ class Solver {
 
   // Calls `onSolution` with one placement per piece (in the order the pieces were given) for each
   // solution until it returns false or `limit` solutions were reported. The order of the solutions is
-  // the search's own: nothing should rely on which comes first.
-  CountResult Enumerate(std::uint64_t limit,
-                        const std::function<bool(const std::vector<Placement>&)>& onSolution) const;
+  // the search's own: nothing should rely on which comes first. `stop` as for Count.
+  CountResult Enumerate(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>& onSolution,
+                        const std::atomic<bool>* stop = nullptr) const;
 
   std::optional<std::vector<Placement>> FindOne() const;
 
