@@ -29,12 +29,19 @@ struct Rater {
   int width = 0;
   int height = 0;
   int kindCount = 0;
+  // Entries of the pool of one kind, one after the other.
+  struct Run {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
   std::vector<Bits> pool;
-  std::vector<std::uint32_t> cellStart;  // per cell, sides covered and kind: start into pool
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> cellRuns;   // per cell and sides covered: start into runs, kind by kind
+  std::vector<std::uint64_t> kindsIn;    // per cell and sides covered: the kinds with a run there
+  std::vector<std::uint8_t> runAt;       // per cell, sides covered and kind present: its run from the list's first
   std::vector<std::uint32_t> kindStart;  // per kind: start into pool of all its placements
   std::vector<int> copies;               // per kind
   std::vector<int> left;                 // per kind: copies not yet placed
-  std::vector<std::uint64_t> kindsIn;    // per cell and sides covered: the kinds with placements there
   std::uint64_t alive = 0;               // the kinds with copies left
   std::uint64_t tries = 0;
   std::uint64_t cap = 0;
@@ -49,8 +56,9 @@ struct Rater {
            unsigned(bit + width < width * height && Has(cells, bit + width)) << 2 |
            unsigned(bit >= width && Has(cells, bit - width)) << 3;
   }
-  const std::uint32_t* Lists(int bit, unsigned sides) const {
-    return cellStart.data() + (std::size_t(bit) * kSides + sides) * std::size_t(kindCount);
+  // The run of a kind that the list holds: its runs are in kind order, one per kind present.
+  const Run& RunOf(std::size_t list, int kind) const {
+    return runs[cellRuns[list] + runAt[list * std::size_t(kindCount) + std::size_t(kind)]];
   }
 
   // How many of the pool's entries from `from` to `to` fit. Short lists: read whole, without a branch.
@@ -69,10 +77,10 @@ struct Rater {
     const unsigned sides = Sides(free, bit);
     int n = 0;
     for (unsigned s = sides;; s = (s - 1) & sides) {
-      const std::uint32_t* lists = Lists(bit, s);
-      for (std::uint64_t k = kindsIn[std::size_t(bit) * kSides + s] & alive; k != 0 && n < enough; k &= k - 1) {
-        const int kind = std::countr_zero(k);
-        n += Fitting(lists[kind], lists[kind + 1], free);
+      const std::size_t list = std::size_t(bit) * kSides + s;
+      for (std::uint64_t k = kindsIn[list] & alive; k != 0 && n < enough; k &= k - 1) {
+        const Run& run = RunOf(list, std::countr_zero(k));
+        n += Fitting(run.begin, run.end, free);
       }
       if (s == 0 || n >= enough) return n;
     }
@@ -130,10 +138,11 @@ struct Rater {
     }
     const unsigned sides = Sides(free, bestCell);
     for (unsigned s = sides;; s = (s - 1) & sides) {
-      const std::uint32_t* lists = Lists(bestCell, s);
-      for (std::uint64_t k = kindsIn[std::size_t(bestCell) * kSides + s] & alive; k != 0; k &= k - 1) {
+      const std::size_t list = std::size_t(bestCell) * kSides + s;
+      for (std::uint64_t k = kindsIn[list] & alive; k != 0; k &= k - 1) {
         const int kind = std::countr_zero(k);
-        for (std::uint32_t i = lists[kind]; i != lists[kind + 1]; ++i) Try(pool[i], kind, free);
+        const Run& run = RunOf(list, kind);
+        for (std::uint32_t i = run.begin; i != run.end; ++i) Try(pool[i], kind, free);
       }
       if (s == 0) return;
     }
@@ -202,27 +211,57 @@ Difficulty RateDifficulty(const LevelPuzzle& puzzle, Moves moves, std::uint64_t 
       }
     }
   }
-  // Laid out list after list: every cell's, then every kind's.
-  const std::size_t lists = std::size_t(cells) * Rater::kSides * std::size_t(kinds);
-  std::vector<std::vector<Bits>> byList(lists);
+  // Laid out list after list: every cell's, then every kind's; each placement once per cell it covers.
+  // Sorted by cell and sides, stably, so that each list holds its kinds in order.
+  const std::size_t lists = std::size_t(cells) * Rater::kSides;
+  struct Entry {
+    std::uint32_t list = 0;
+    int kind = 0;
+    const Bits* mask = nullptr;
+  };
+  std::vector<Entry> entries;
+  std::size_t total = 0;
+  for (int k = 0; k < kinds; ++k) {
+    total += placements[std::size_t(k)].size() * orientations[std::size_t(k)].front().cells.size();
+  }
+  entries.reserve(total);
+  std::vector<std::uint32_t> start(lists + 1, 0);
   for (int k = 0; k < kinds; ++k) {
     for (const Bits& mask : placements[std::size_t(k)]) {
-      for (int bit = 0; bit < cells; ++bit) {
-        if (Rater::Has(mask, bit)) {
-          byList[(std::size_t(bit) * Rater::kSides + rater.Sides(mask, bit)) * std::size_t(kinds) + std::size_t(k)]
-              .push_back(mask);
+      for (int word = 0; word < 2; ++word) {
+        for (std::uint64_t w = word == 0 ? mask.lo : mask.hi; w != 0; w &= w - 1) {
+          const int bit = word * 64 + std::countr_zero(w);
+          const std::uint32_t list = std::uint32_t(std::size_t(bit) * Rater::kSides + rater.Sides(mask, bit));
+          entries.push_back({list, k, &mask});
+          ++start[list + 1];
         }
       }
     }
   }
-  rater.kindsIn.assign(std::size_t(cells) * Rater::kSides, 0);
-  for (std::size_t list = 0; list < lists; ++list) {
-    rater.cellStart.push_back(std::uint32_t(rater.pool.size()));
-    rater.pool.insert(rater.pool.end(), byList[list].begin(), byList[list].end());
-    if (!byList[list].empty())
-      rater.kindsIn[list / std::size_t(kinds)] |= std::uint64_t{1} << (list % std::size_t(kinds));
+  for (std::size_t list = 0; list < lists; ++list) start[list + 1] += start[list];
+  std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+  std::vector<int> kindAt(entries.size());
+  rater.pool.resize(entries.size());
+  for (const Entry& e : entries) {
+    kindAt[fill[e.list]] = e.kind;
+    rater.pool[fill[e.list]++] = *e.mask;
   }
-  rater.cellStart.push_back(std::uint32_t(rater.pool.size()));
+  rater.cellRuns.reserve(lists + 1);
+  rater.kindsIn.assign(lists, 0);
+  rater.runAt.assign(lists * std::size_t(kinds), 0);
+  for (std::size_t list = 0; list < lists; ++list) {
+    rater.cellRuns.push_back(std::uint32_t(rater.runs.size()));
+    for (std::uint32_t i = start[list]; i != start[list + 1]; ++i) {
+      if (i == start[list] || kindAt[i] != kindAt[i - 1]) {
+        rater.runAt[list * std::size_t(kinds) + std::size_t(kindAt[i])] =
+            std::uint8_t(rater.runs.size() - rater.cellRuns.back());
+        rater.runs.push_back({i, i});
+        rater.kindsIn[list] |= std::uint64_t{1} << kindAt[i];
+      }
+      ++rater.runs.back().end;
+    }
+  }
+  rater.cellRuns.push_back(std::uint32_t(rater.runs.size()));
   for (const std::vector<Bits>& list : placements) {
     rater.kindStart.push_back(std::uint32_t(rater.pool.size()));
     rater.pool.insert(rater.pool.end(), list.begin(), list.end());
