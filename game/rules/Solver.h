@@ -110,6 +110,7 @@ class Solver {
   std::vector<std::uint32_t> typeStart_;   // per bit, neighbourhood pattern and type: start into options_
   std::vector<std::uint64_t> typesAt_;     // per bit and pattern: the types with options there
   std::vector<std::uint32_t> sideStart_;   // per bit, neighbours covered and type: start into options_
+  std::vector<std::uint64_t> sideTypes_;   // per bit and neighbours covered: the types with options there
   std::vector<std::uint32_t> everyStart_;  // per type: start into options_ of all its placements
   std::size_t maxChoices_ = 0;             // the longest list of one cell over all types
   Mask128 lineStart_;                      // cells first and last in their line of the fill order
