@@ -42,9 +42,9 @@ std::uint64_t SolutionCounter::Counting() const {
   return counting_;
 }
 
-SolutionCounter::Counts SolutionCounter::Wait() const {
+SolutionCounter::Counts SolutionCounter::Wait(bool rated) const {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return done_ && done_->generation == requested_; });
+  changed_.wait(lock, [&] { return done_ && done_->generation == requested_ && (done_->rated || !rated); });
   return *done_;
 }
 
@@ -62,41 +62,51 @@ void SolutionCounter::Work() {
       counting_ = generation;
       stop_ = false;
     }
-    const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(grid);
     Counts counts;
     counts.generation = generation;
-    bool stopped = false;
-    for (const solver::Moves moves : {solver::Moves::translate, solver::Moves::turn}) {
-      const solver::AnswerCount r = solver::CountAnswers(grid, moves, cap_, &stop_);
-      stopped = stopped || r.stopped;
-      if (stopped) break;
-      solver::Difficulty difficulty;
-      if (r.answers > 0) {
-        difficulty = solver::RateDifficulty(puzzle, moves, solver::kDifficultyCap, &stop_);
-        // A search cut short by the cap is still a figure (a lower bound); one cut by a new grid is not.
-        stopped = !difficulty.complete && stop_.load();
-        if (stopped) break;
-      }
-      const bool capped = !r.exhaustive;
-      if (moves == solver::Moves::translate) {
-        counts.normal = r.answers;
-        counts.normalCapped = capped;
-        counts.normalDifficulty = difficulty;
-      } else {
-        counts.rotate = r.answers;
-        counts.rotateCapped = capped;
-        counts.rotateDifficulty = difficulty;
-      }
-    }
+    const bool done = CountBoth(grid, counts) && Publish(counts) && Rate(grid, counts) && Publish(counts);
     std::lock_guard lock(mutex_);
+    if (!done) ++abandoned_;
     counting_ = 0;
-    if (stopped || generation != requested_) {
-      ++abandoned_;
-      continue;
-    }
-    done_ = counts;
-    changed_.notify_all();
   }
+}
+
+bool SolutionCounter::CountBoth(const LevelGrid& grid, Counts& counts) {
+  for (const solver::Moves moves : {solver::Moves::translate, solver::Moves::turn}) {
+    const solver::AnswerCount r = solver::CountAnswers(grid, moves, cap_, &stop_);
+    if (r.stopped) return false;
+    const bool capped = !r.exhaustive;
+    if (moves == solver::Moves::translate) {
+      counts.normal = r.answers;
+      counts.normalCapped = capped;
+    } else {
+      counts.rotate = r.answers;
+      counts.rotateCapped = capped;
+    }
+  }
+  return true;
+}
+
+bool SolutionCounter::Rate(const LevelGrid& grid, Counts& counts) {
+  const solver::LevelPuzzle puzzle = solver::PuzzleFromGrid(grid);
+  for (const solver::Moves moves : {solver::Moves::translate, solver::Moves::turn}) {
+    const bool normal = moves == solver::Moves::translate;
+    if ((normal ? counts.normal : counts.rotate) == 0) continue;
+    const solver::Difficulty difficulty = solver::RateDifficulty(puzzle, moves, solver::kDifficultyCap, &stop_);
+    // A search cut short by the cap is still a figure (a lower bound); one cut by a new grid is not.
+    if (!difficulty.complete && stop_.load()) return false;
+    (normal ? counts.normalDifficulty : counts.rotateDifficulty) = difficulty;
+  }
+  counts.rated = true;
+  return true;
+}
+
+bool SolutionCounter::Publish(const Counts& counts) {
+  std::lock_guard lock(mutex_);
+  if (counts.generation != requested_) return false;
+  done_ = counts;
+  changed_.notify_all();
+  return true;
 }
 
 }  // namespace tessera

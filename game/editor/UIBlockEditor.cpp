@@ -344,6 +344,7 @@ void UIBlockEditor::Refresh(bool recount) {
   } else {
     counter_->Start(report_.grid);
     counting_ = true;
+    countsShown_ = false;
     SetStatus("Normal", "counting…", false);
     SetStatus("Rotate", "counting…", false);
     SetStatus("Difficulty", "counting…", false);
@@ -354,7 +355,10 @@ void UIBlockEditor::Refresh(bool recount) {
 void UIBlockEditor::ShowCounts() {
   const std::optional<SolutionCounter::Counts> counts = counter_->Latest();
   if (!counts) return;
-  counting_ = false;
+  // The counts come first; the difficulty row keeps saying so until its slower search is done.
+  counting_ = !counts->rated;
+  if (countsShown_ && counting_) return;
+  countsShown_ = true;
   auto show = [this](const char* row, std::uint64_t n, bool capped) {
     if (n == 0) {
       SetStatus(row, "no solution", true);
@@ -366,7 +370,7 @@ void UIBlockEditor::ShowCounts() {
   };
   show("Normal", counts->normal, counts->normalCapped);
   show("Rotate", counts->rotate, counts->rotateCapped);
-  SetStatus("Difficulty", DifficultyText(counts->normalDifficulty, counts->rotateDifficulty), false);
+  if (counts->rated) SetStatus("Difficulty", DifficultyText(counts->normalDifficulty, counts->rotateDifficulty), false);
 }
 
 void UIBlockEditor::SetStatus(const std::string& row, const std::string& text, bool bad) {

@@ -99,6 +99,7 @@ class UIBlockEditor : public UIDialog {
   std::unique_ptr<SolutionCounter> counter_;
   LevelReport report_;
   bool counting_ = false;
+  bool countsShown_ = false;  // the running count's solutions are on the panel; its difficulty may not be
   bool openedOverGame_ = false;
   std::size_t chapter_ = 0;
   engine::InputField* levelField_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/rules/AnswerCount.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -63,6 +64,47 @@ Shape CanonicalShape(const Shape& piece, Moves moves) {
   return best;
 }
 
+// Coverings listed before a count decides whether listing them all is worth it.
+constexpr std::uint64_t kListFirst = 512;
+
+// The distinct answers among every covering, when there are fewer than `most`: each is read as its
+// pieces' shapes cell by cell, in the turn of the board that reads first. Empty when there are
+// `most` or more, or when stopped.
+std::optional<std::set<std::string>> ReadAnswers(const LevelGrid& grid, const LevelPuzzle& puzzle, Moves moves,
+                                                 const Solver& solver, const std::vector<int>& turns,
+                                                 std::uint64_t most, const std::atomic<bool>* stop) {
+  std::vector<Shape> kinds;
+  std::vector<char> kindOf;
+  for (const Shape& piece : puzzle.pieces) {
+    const Shape kind = CanonicalShape(piece, moves);
+    const auto at = std::find(kinds.begin(), kinds.end(), kind);
+    kindOf.push_back(char('A' + (at - kinds.begin())));
+    if (at == kinds.end()) kinds.push_back(kind);
+  }
+  const Box box = VisibleBox(grid);
+  std::set<std::string> answers;
+  const CountResult listed = solver.Enumerate(
+      most,
+      [&](const std::vector<Placement>& placements) {
+        std::string best;
+        for (int t : turns) {
+          std::string reading(std::size_t(box.width * box.height), '.');
+          for (std::size_t p = 0; p < placements.size(); ++p) {
+            for (const Cell& cell : placements[p].cells) {
+              const Cell to = Turned(box, cell, t);
+              reading[std::size_t((to.row - box.row) * box.width + (to.col - box.col))] = kindOf[p];
+            }
+          }
+          if (best.empty() || reading < best) best = std::move(reading);
+        }
+        answers.insert(std::move(best));
+        return true;
+      },
+      stop);
+  if (listed.stopped || listed.solutions >= most) return std::nullopt;
+  return answers;
+}
+
 }  // namespace
 
 std::vector<int> BoardTurns(const LevelGrid& grid) {
@@ -88,12 +130,32 @@ std::vector<int> BoardTurns(const LevelGrid& grid) {
 AnswerCount CountAnswers(const LevelGrid& grid, Moves moves, std::uint64_t limit, const std::atomic<bool>* stop) {
   AnswerCount result;
   if (limit == 0) return result;
+  // The search looks at the flag every few thousand placements; a small level may never get there.
+  if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+    result.stopped = true;
+    return result;
+  }
   const LevelPuzzle puzzle = PuzzleFromGrid(grid);
   const std::vector<int> turns = moves == Moves::translate ? std::vector<int>{0} : BoardTurns(grid);
   result.boardTurns = int(turns.size());
   const Solver solver(puzzle.board, puzzle.pieces, moves);
   // Every answer is at most `boardTurns` coverings, so this many coverings prove `limit` answers.
   const std::uint64_t coverings = limit * turns.size();
+  if (turns.size() > 1) {
+    // Few coverings, as most levels have: one search lists them. Many: reading each costs more than
+    // counting them first.
+    const std::uint64_t first = std::min(kListFirst, coverings);
+    const std::optional<std::set<std::string>> answers = ReadAnswers(grid, puzzle, moves, solver, turns, first, stop);
+    if (!answers && stop != nullptr && stop->load()) {
+      result.stopped = true;
+      return result;
+    }
+    if (answers || first == coverings) {
+      result.exhaustive = answers.has_value();
+      result.answers = answers ? answers->size() : limit;
+      return result;
+    }
+  }
   const CountResult counted = solver.Count(coverings, stop);
   if (counted.stopped) {
     result.stopped = true;
@@ -108,44 +170,13 @@ AnswerCount CountAnswers(const LevelGrid& grid, Moves moves, std::uint64_t limit
     result.answers = counted.solutions;
     return result;
   }
-  // Few enough coverings to list: each is read as its pieces' shapes cell by cell, in the turn of the
-  // board that reads first, and the distinct readings are the answers.
-  std::vector<Shape> kinds;
-  std::vector<char> kindOf;
-  for (const Shape& piece : puzzle.pieces) {
-    const Shape kind = CanonicalShape(piece, moves);
-    const auto at = std::find(kinds.begin(), kinds.end(), kind);
-    kindOf.push_back(char('A' + (at - kinds.begin())));
-    if (at == kinds.end()) kinds.push_back(kind);
-  }
-  const Box box = VisibleBox(grid);
-  std::set<std::string> answers;
-  bool stopped = false;
-  solver.Enumerate(coverings, [&](const std::vector<Placement>& placements) {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
-      stopped = true;
-      return false;
-    }
-    std::string best;
-    for (int t : turns) {
-      std::string reading(std::size_t(box.width * box.height), '.');
-      for (std::size_t p = 0; p < placements.size(); ++p) {
-        for (const Cell& cell : placements[p].cells) {
-          const Cell to = Turned(box, cell, t);
-          reading[std::size_t((to.row - box.row) * box.width + (to.col - box.col))] = kindOf[p];
-        }
-      }
-      if (best.empty() || reading < best) best = std::move(reading);
-    }
-    answers.insert(std::move(best));
-    return true;
-  });
-  if (stopped) {
+  const std::optional<std::set<std::string>> answers = ReadAnswers(grid, puzzle, moves, solver, turns, coverings, stop);
+  if (!answers) {
     result.stopped = true;
     result.exhaustive = false;
     return result;
   }
-  result.answers = answers.size();
+  result.answers = answers->size();
   return result;
 }
 

@@ -212,6 +212,12 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
     next += sideCount[list];
   }
   sideStart_.back() = next;
+  sideTypes_.assign(std::size_t(cells) * kSides, 0);
+  for (std::size_t list = 0; list < lists; ++list) {
+    if (sideCount[list] != 0) {
+      sideTypes_[list / typeCount] |= std::uint64_t{1} << (list % typeCount);
+    }
+  }
   lo_.resize(next);
   hi_.resize(next);
   options_.resize(next);
@@ -397,6 +403,7 @@ struct Solver::Search {
   const std::uint32_t* typeStart = solver.typeStart_.data();
   const std::uint64_t* typesAt = solver.typesAt_.data();
   const std::uint32_t* sideStart = solver.sideStart_.data();
+  const std::uint64_t* sideTypes = solver.sideTypes_.data();
   std::size_t typeCount = solver.types_.size();
   Word notLineStart = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineStart_));
   Word notLineEnd = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineEnd_));
@@ -513,9 +520,10 @@ struct Solver::Search {
         const unsigned sides =
             BitAt(after, cell) | BitAt(before, cell) << 1 | BitAt(above, cell) << 2 | BitAt(below, cell) << 3;
         const std::uint32_t* lists = sideStart + std::size_t(cell) * kSides * typeCount;
+        const std::uint64_t* types = sideTypes + std::size_t(cell) * kSides;
         std::size_t n = 0;
         for (unsigned covered = sides;; covered = (covered - 1) & sides) {
-          n += Gather(lists + covered * typeCount, free, available, other + n, count - n);
+          n += Gather(lists + covered * typeCount, free, available & types[covered], other + n, count - n);
           if (n >= count || covered == 0) {
             break;
           }
@@ -614,6 +622,7 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
       listed = search.listed;
       if (stopped) {
         total.solutions = listed;
+        total.stopped = search.result.stopped;
         return total;
       }
     }
@@ -640,9 +649,9 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
   return total;
 }
 
-CountResult Solver::Enumerate(std::uint64_t limit,
-                              const std::function<bool(const std::vector<Placement>&)>& onSolution) const {
-  return Solve(limit, onSolution ? &onSolution : nullptr, nullptr);
+CountResult Solver::Enumerate(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>& onSolution,
+                              const std::atomic<bool>* stop) const {
+  return Solve(limit, onSolution ? &onSolution : nullptr, stop);
 }
 
 CountResult Solver::Solve(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,

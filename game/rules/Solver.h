@@ -55,9 +55,9 @@ class Solver {
 
   // Calls `onSolution` with one placement per piece (in the order the pieces were given) for each
   // solution until it returns false or `limit` solutions were reported. The order of the solutions is
-  // the search's own: nothing should rely on which comes first.
-  CountResult Enumerate(std::uint64_t limit,
-                        const std::function<bool(const std::vector<Placement>&)>& onSolution) const;
+  // the search's own: nothing should rely on which comes first. `stop` as for Count.
+  CountResult Enumerate(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>& onSolution,
+                        const std::atomic<bool>* stop = nullptr) const;
 
   std::optional<std::vector<Placement>> FindOne() const;
 
@@ -110,6 +110,7 @@ class Solver {
   std::vector<std::uint32_t> typeStart_;   // per bit, neighbourhood pattern and type: start into options_
   std::vector<std::uint64_t> typesAt_;     // per bit and pattern: the types with options there
   std::vector<std::uint32_t> sideStart_;   // per bit, neighbours covered and type: start into options_
+  std::vector<std::uint64_t> sideTypes_;   // per bit and neighbours covered: the types with options there
   std::vector<std::uint32_t> everyStart_;  // per type: start into options_ of all its placements
   std::size_t maxChoices_ = 0;             // the longest list of one cell over all types
   Mask128 lineStart_;                      // cells first and last in their line of the fill order

@@ -94,10 +94,12 @@ class EditorDriver : public GameDriver {
     return Editor().uiColorBtn[std::size_t(value + 1)]->Object().GetComponent<engine::Image>()->color;
   }
   bool ButtonShown(int value) { return Editor().uiColorBtn[std::size_t(value + 1)]->Object().ActiveSelf(); }
-  // Frames until both counts are in (the counting thread is real), at most ten seconds of them.
+  // Frames until both counts and the difficulty are in (the counting thread is real), at most ten
+  // seconds of them.
   void WaitForCounts() {
     for (int i = 0;
-         i < 600 && (Editor().StatusText("Normal") == "counting…" || Editor().StatusText("Rotate") == "counting…");
+         i < 600 && (Editor().StatusText("Normal") == "counting…" || Editor().StatusText("Rotate") == "counting…" ||
+                     Editor().StatusText("Difficulty") == "counting…");
          ++i) {
       Editor().Counter().Wait();
       Frames(1);
@@ -271,6 +273,18 @@ TEST(Editor, PaintingDuringAHardCountShowsCountingAndDropsTheStaleCount) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(d.Editor().Counter().Abandoned(), 1u);
+}
+
+TEST(Editor, TheCountsShowWhileTheDifficultyIsStillBeingRated) {
+  EditorDriver d;
+  d.TypeLine(kHard);
+  d.TapButton("BtnDraw");
+  d.Editor().Counter().Wait(false);
+  d.Frames(1);
+  // Its rotate rating runs to two million tries, far longer than the counts took.
+  EXPECT_EQ(d.Editor().StatusText("Normal"), "1 solution");
+  EXPECT_EQ(d.Editor().StatusText("Rotate"), "4 solutions");
+  EXPECT_EQ(d.Editor().StatusText("Difficulty"), "counting…");
 }
 
 TEST(Editor, ManyTilingsShowTheCapAndARingDoesNotFitTheTray) {

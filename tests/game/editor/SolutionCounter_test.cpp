@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "game/rules/LevelText.h"
@@ -46,6 +47,35 @@ TEST(SolutionCounter, ANewGridStopsTheRunningCountAndOnlyItsCountsAreHandedOut) 
   EXPECT_EQ(counter.Abandoned(), 1u);
   // And a count still running when the counter goes ends with it.
   counter.Start(DecodeLevelLine(kHard));
+}
+
+// Thirty dominoes standing in a 6 x 10 block: sliding, one tiling; turning, a thousand are found at
+// once, while rating that difficulty walks two million tries.
+std::string DominoBlock() {
+  std::string line;
+  for (int c = 0; c < 6; ++c) {
+    for (int r = 0; r < 10; ++r) line += (r == 0 ? (c == 0 ? "" : ",") : ";") + std::to_string(c * 5 + r / 2 + 1);
+  }
+  return line;
+}
+
+TEST(SolutionCounter, HandsOutTheCountsBeforeTheDifficultyIsRated) {
+  SolutionCounter counter(1000);
+  const std::uint64_t block = counter.Start(DecodeLevelLine(DominoBlock()));
+  const SolutionCounter::Counts counts = counter.Wait(false);
+  EXPECT_EQ(counts.generation, block);
+  EXPECT_EQ(counts.normal, 1u);
+  EXPECT_EQ(counts.rotate, 1000u);
+  EXPECT_TRUE(counts.rotateCapped);
+  EXPECT_FALSE(counts.rated);
+  EXPECT_EQ(counts.rotateDifficulty.tries, 0u);
+  // A new grid drops the rating under way: only the new grid's figures come out.
+  const std::uint64_t small = counter.Start(DecodeLevelLine(kDominoAndCell));
+  const SolutionCounter::Counts rated = counter.Wait();
+  EXPECT_EQ(rated.generation, small);
+  EXPECT_TRUE(rated.rated);
+  EXPECT_GT(rated.rotateDifficulty.tries, 0u);
+  EXPECT_EQ(counter.Abandoned(), 1u);
 }
 
 }  // namespace
