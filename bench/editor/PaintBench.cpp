@@ -28,6 +28,34 @@
 
 namespace {
 
+// The whole headless game on the editor scene, with a data folder of its own that goes with it.
+struct EditorGame {
+  EditorGame() {
+    std::filesystem::create_directories(dir);
+    tessera::GameOptions options;
+    options.runtime.headless = true;
+    options.dataDir = dir;
+    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
+    options.scene = "Editor";
+    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
+    tessera::StartGame(*world, std::move(options));
+    for (int i = 0; i < 3; ++i) world->Step(1.0 / 60);
+    auto editors = world->FindObjectsOfType<tessera::UIBlockEditor>();
+    if (!editors.empty()) editor = editors.front();
+  }
+  ~EditorGame() {
+    world.reset();  // closes the store before its folder goes
+    std::filesystem::remove_all(dir);
+  }
+  EditorGame(const EditorGame&) = delete;
+  EditorGame& operator=(const EditorGame&) = delete;
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tessera-editor-bench-" + std::to_string(::getpid()));
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(3);
+  tessera::UIBlockEditor* editor = nullptr;
+};
+
 // Twelve pieces filling the board; their rotate tilings take seconds to count.
 const char* kHard =
     "2;2;2;2;2;7;7;9;9;9,2;2;2;2;2;7;7;9;9;9,4;2;2;2;6;6;6;9;9;9,4;1;1;6;6;6;6;9;9;11,10;1;1;1;1;5;6;9;9;11,"
@@ -36,24 +64,14 @@ const char* kHard =
 
 void PaintDuringCount(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
-  const auto dir = std::filesystem::temp_directory_path() / ("tessera-editor-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   {
-    engine::World world(3);
-    tessera::GameOptions options;
-    options.runtime.headless = true;
-    options.dataDir = dir;
-    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
-    options.scene = "Editor";
-    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
-    tessera::StartGame(world, std::move(options));
-    for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
-    auto editors = world.FindObjectsOfType<tessera::UIBlockEditor>();
-    if (editors.empty()) {
+    EditorGame game;
+    if (!game.editor) {
       state.SkipWithError("no editor in the Editor scene");
       return;
     }
-    tessera::UIBlockEditor& editor = *editors.front();
+    engine::World& world = *game.world;
+    tessera::UIBlockEditor& editor = *game.editor;
     editor.uiTextInput->SetText(kHard);
     editor.DrawBoard();
     editor.ChooseColor(3);  // piece 2, whose cell (1, 1) the tap paints again
@@ -74,7 +92,6 @@ void PaintDuringCount(benchmark::State& state) {
     state.counters["counting"] = double(counting) / double(std::max<std::int64_t>(paints, 1));
     state.counters["abandoned"] = double(editor.Counter().Abandoned());
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(PaintDuringCount)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -104,24 +121,14 @@ std::vector<std::string> ShippedLines() {
 void PaintToCountShown(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
   const std::vector<std::string> lines = ShippedLines();
-  const auto dir = std::filesystem::temp_directory_path() / ("tessera-editor-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   {
-    engine::World world(3);
-    tessera::GameOptions options;
-    options.runtime.headless = true;
-    options.dataDir = dir;
-    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
-    options.scene = "Editor";
-    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
-    tessera::StartGame(world, std::move(options));
-    for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
-    auto editors = world.FindObjectsOfType<tessera::UIBlockEditor>();
-    if (editors.empty()) {
+    EditorGame game;
+    if (!game.editor) {
       state.SkipWithError("no editor in the Editor scene");
       return;
     }
-    tessera::UIBlockEditor& editor = *editors.front();
+    engine::World& world = *game.world;
+    tessera::UIBlockEditor& editor = *game.editor;
     engine::Input& input = *world.Service<engine::Input>();
     const auto frame = std::chrono::microseconds(16667);
     std::vector<int> counted, rated;
@@ -180,7 +187,6 @@ void PaintToCountShown(benchmark::State& state) {
     state.counters["rated_frames_worst"] = rated.empty() ? 0.0 : double(*std::max_element(rated.begin(), rated.end()));
     state.counters["rated_late_levels"] = late(rated);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(PaintToCountShown)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -51,6 +51,21 @@ class HeadlessRender : public ::testing::Test {
   }
 
   HeadlessRenderer& Frame() { return static_cast<HeadlessRenderer&>(*renderer_); }
+  // How many pixels of the frame just drawn differ from SDL drawing the same draws again from a clear frame,
+  // every one in order. The replay is left on the frame.
+  int DifferingFromReplay(const std::vector<RecordedDraw>& draws) {
+    SDL_Surface* drawn = SDL_DuplicateSurface(Frame().Frame());
+    renderer_->Replay(draws);
+    SDL_Surface* replayed = Frame().Frame();
+    int differing = 0;
+    for (int y = 0; y < replayed->h; ++y) {
+      const auto* p = static_cast<const std::uint32_t*>(drawn->pixels) + y * drawn->pitch / 4;
+      const auto* f = static_cast<const std::uint32_t*>(replayed->pixels) + y * replayed->pitch / 4;
+      for (int x = 0; x < replayed->w; ++x) differing += (p[x] & 0xffffff) != (f[x] & 0xffffff) ? 1 : 0;
+    }
+    SDL_FreeSurface(drawn);
+    return differing;
+  }
   Color At(Vec2 canvas) { return Frame().PixelAt(static_cast<int>(360 + canvas.x), static_cast<int>(640 - canvas.y)); }
 
   World world_{1};
@@ -286,17 +301,7 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
   renderer_->Context()->Record(nullptr);
   EXPECT_TRUE(renderer_->LastFrameStats().partial);
   // Drawn in full again with the same copies: a new frame would prescale this one, which rounds a little apart.
-  SDL_Surface* partial = SDL_DuplicateSurface(Frame().Frame());
-  renderer_->Replay(draws);
-  SDL_Surface* full = Frame().Frame();
-  int differing = 0;
-  for (int y = 0; y < full->h; ++y) {
-    const auto* p = static_cast<const std::uint32_t*>(partial->pixels) + y * partial->pitch / 4;
-    const auto* f = static_cast<const std::uint32_t*>(full->pixels) + y * full->pitch / 4;
-    for (int x = 0; x < full->w; ++x) differing += (p[x] & 0xffffff) != (f[x] & 0xffffff) ? 1 : 0;
-  }
-  SDL_FreeSurface(partial);
-  EXPECT_EQ(differing, 0) << "a box moved across the edge of a copy SDL scales";
+  EXPECT_EQ(DifferingFromReplay(draws), 0) << "a box moved across the edge of a copy SDL scales";
 }
 
 // A translucent one-colour layer first over the clear colour (home fading in) is filled with the colour it makes
@@ -305,20 +310,6 @@ TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
   renderer_->clearColor = Color{0.1f, 0.6f, 0.3f, 1};
   SceneObject* back = Box("Back", {0, 0.5f}, {720, 1279}, kWhite);
   SceneObject* top = Box("Top", {-100, 50}, {120, 90}, Color{1, 0.5f, 0.2f, 0.6f});
-  // How many pixels of the frame just drawn differ from SDL blending the same draws from the start.
-  auto differingFromReplay = [&](const std::vector<RecordedDraw>& draws) {
-    SDL_Surface* drawn = SDL_DuplicateSurface(Frame().Frame());
-    renderer_->Replay(draws);
-    SDL_Surface* replayed = Frame().Frame();
-    int differing = 0;
-    for (int y = 0; y < replayed->h; ++y) {
-      const auto* p = static_cast<const std::uint32_t*>(drawn->pixels) + y * drawn->pitch / 4;
-      const auto* f = static_cast<const std::uint32_t*>(replayed->pixels) + y * replayed->pitch / 4;
-      for (int x = 0; x < replayed->w; ++x) differing += (p[x] & 0xffffff) != (f[x] & 0xffffff) ? 1 : 0;
-    }
-    SDL_FreeSurface(drawn);
-    return differing;
-  };
   const Color layers[] = {{0.2f, 0.3f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.5f}, {1, 1, 1, 0.99f}, {0, 0, 0, 0.004f}};
   for (const Color& layer : layers) {
     SCOPED_TRACE(fmt::format("layer {} {} {} {}", layer.r, layer.g, layer.b, layer.a));
@@ -330,7 +321,7 @@ TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
     ASSERT_TRUE(renderer_->RenderFrame(world_));
     renderer_->Context()->Record(nullptr);
     EXPECT_FALSE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(differingFromReplay(draws), 0) << "a frame drawn in full";
+    EXPECT_EQ(DifferingFromReplay(draws), 0) << "a frame drawn in full";
     // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
     top->SetAnchoredPosition({40, -30});
     draws.clear();
@@ -338,7 +329,7 @@ TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
     ASSERT_TRUE(renderer_->RenderFrame(world_));
     renderer_->Context()->Record(nullptr);
     EXPECT_TRUE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(differingFromReplay(draws), 0) << "a frame drawn in part";
+    EXPECT_EQ(DifferingFromReplay(draws), 0) << "a frame drawn in part";
   }
 }
 
