@@ -44,14 +44,6 @@ std::size_t SkipBlanks(std::string_view text, std::size_t at) {
   return at;
 }
 
-// The page builds every node at once, as before: there, screens built when first opened did not show
-// to a touch (its plays of a level and of a share failed), for a reason not found yet.
-#ifdef __EMSCRIPTEN__
-constexpr bool kDefers = false;
-#else
-constexpr bool kDefers = true;
-#endif
-
 struct ScannedLayout {
   std::string text;  // with the deferred nodes replaced by stubs
   int depth = 0;     // the deepest nesting of objects and arrays, counted up to one past the limit
@@ -85,7 +77,7 @@ ScannedLayout ScanLayout(std::string_view text, int limit, std::vector<std::stri
         const std::string_view key = text.substr(i + 1, end >= i + 2 ? end - i - 2 : 0);
         std::size_t value = SkipBlanks(text, end);
         if (value < text.size() && text[value] == ':') value = SkipBlanks(text, value + 1);
-        if (kDefers && key == "deferred" && text.substr(value, 4) == "true" && !node.deferred) {
+        if (key == "deferred" && text.substr(value, 4) == "true" && !node.deferred) {
           node.deferred = true;
           ++deferredOpen;
         }

@@ -28,11 +28,12 @@ async function player(context) {
   return new Player(await context.newPage());
 }
 
-// The day's login gift shows on the first visit of a day: it is taken, and home is left alone.
-async function home(p, query) {
+// A day's first visit shows the login gift a moment after home has come in, and home takes no tap until
+// then: the gift is waited for and taken. A later visit that day shows none.
+async function home(p, query, { firstToday = true } = {}) {
   await p.open(served.url + query);
   await p.waitFor('UIHome');
-  if (await p.find('UITipDailyLogin')) {
+  if (firstToday) {
     await p.tap('BtnClose', 'UITipDailyLogin');
     await p.gone('UITipDailyLogin');
   }
@@ -91,7 +92,7 @@ test('a fresh player wins Beginner level 1 by touch, and a reload keeps the star
   await saved(p, before);
 
   await p.page.reload();
-  await home(p, day);
+  await home(p, day, { firstToday: false });
   await p.tap('BtnPlay', 'UIHome');
   await p.waitFor('UIMenuItem', 'UIMenu');
   assert.equal((await p.find('StarNum', 'UIMenu'))?.text, '1', 'the star is counted after the reload');

@@ -36,6 +36,22 @@ test('the wasm and the data file are asked for before index.js, and each only on
   await context.close();
 });
 
+// The game's log at start: the atlas is read in the form the data file carries, and nothing else on the
+// way to home is missing or refused.
+test('home comes up without a warning or an error in the game log', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  const p = new Player(page);
+  await home(p);
+  await p.waitFor('BtnPlay', 'UIHome');
+  const bad = lines.filter((l) => /^\S+ \S+ (warning|error|critical) /.test(l));
+  assert.deepEqual(bad, [], `the start logged:\n${bad.join('\n')}`);
+  assert.deepEqual(p.errors, []);
+  await context.close();
+});
+
 // Every audio context the page makes, and whether its output ever carried a sound.
 function listenToAudio() {
   window.audioContexts = [];
