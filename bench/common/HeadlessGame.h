@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,13 @@ struct HeadlessGame {
   // `base`: where the save store's folder goes (a real disk for storage benchmarks).
   HeadlessGame(const std::string& mode, int chapter, int level,
                const std::filesystem::path& base = std::filesystem::temp_directory_path())
+      : HeadlessGame(base, [&](GameOptions& options) {
+          options.level = LevelChoice{mode, chapter, level};
+        }) {}
+  // The game opened on a scene of its own instead ("Editor").
+  explicit HeadlessGame(const std::string& scene)
+      : HeadlessGame(std::filesystem::temp_directory_path(), [&](GameOptions& options) { options.scene = scene; }) {}
+  HeadlessGame(const std::filesystem::path& base, const std::function<void(GameOptions&)>& choose)
       : dir(base / ("tessera-bench-" + std::to_string(::getpid()))) {
     spdlog::set_level(spdlog::level::warn);
     std::filesystem::create_directories(dir);
@@ -31,7 +39,7 @@ struct HeadlessGame {
     options.dataDir = dir;
     options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
     options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
-    options.level = LevelChoice{mode, chapter, level};
+    choose(options);
     StartGame(*world, std::move(options));
   }
   ~HeadlessGame() {

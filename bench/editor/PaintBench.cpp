@@ -4,57 +4,31 @@
 // shipped level, what the designer waits for after a paint: the frames, at 60 a second, until the
 // status panel shows the solutions, and until it shows the difficulty.
 #include <benchmark/benchmark.h>
-#include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/common/HeadlessGame.h"
+#include "bench/common/ShippedLevels.h"
 #include "engine/input/Input.h"
-#include "engine/platform/FixedLocalClock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/InputField.h"
-#include "game/app/GameHost.h"
 #include "game/editor/UIBlockEditor.h"
 #include "game/rules/LevelText.h"
 
 namespace {
 
-// The whole headless game on the editor scene, with a data folder of its own that goes with it.
-struct EditorGame {
-  EditorGame() {
-    std::filesystem::create_directories(dir);
-    tessera::GameOptions options;
-    options.runtime.headless = true;
-    options.dataDir = dir;
-    options.assets = std::filesystem::path(TESSERA_BINARY_DIR) / "assets";
-    options.scene = "Editor";
-    options.clock = std::make_unique<engine::FixedLocalClock>(engine::LocalDateTime{2026, 12, 23, 12, 0, 0});
-    tessera::StartGame(*world, std::move(options));
-    for (int i = 0; i < 3; ++i) world->Step(1.0 / 60);
-    auto editors = world->FindObjectsOfType<tessera::UIBlockEditor>();
-    if (!editors.empty()) editor = editors.front();
-  }
-  ~EditorGame() {
-    world.reset();  // closes the store before its folder goes
-    std::filesystem::remove_all(dir);
-  }
-  EditorGame(const EditorGame&) = delete;
-  EditorGame& operator=(const EditorGame&) = delete;
-
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tessera-editor-bench-" + std::to_string(::getpid()));
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(3);
-  tessera::UIBlockEditor* editor = nullptr;
-};
+// The editor of the game, or null with the benchmark skipped saying why.
+tessera::UIBlockEditor* EditorOf(tessera::bench::HeadlessGame& game, benchmark::State& state) {
+  game.Frames(3);
+  auto editors = game.world->FindObjectsOfType<tessera::UIBlockEditor>();
+  if (editors.empty()) state.SkipWithError("no editor in the Editor scene");
+  return editors.empty() ? nullptr : editors.front();
+}
 
 // Twelve pieces filling the board; their rotate tilings take seconds to count.
 const char* kHard =
@@ -63,130 +37,100 @@ const char* kHard =
     "10;10;8;8;8;8;8;12;12;12";
 
 void PaintDuringCount(benchmark::State& state) {
-  spdlog::set_level(spdlog::level::warn);
-  {
-    EditorGame game;
-    if (!game.editor) {
-      state.SkipWithError("no editor in the Editor scene");
-      return;
-    }
-    engine::World& world = *game.world;
-    tessera::UIBlockEditor& editor = *game.editor;
-    editor.uiTextInput->SetText(kHard);
-    editor.DrawBoard();
-    editor.ChooseColor(3);  // piece 2, whose cell (1, 1) the tap paints again
-    const engine::SceneObject& cell = *editor.boardblocks[0][0];
-    const engine::Vec2 at = world.Service<engine::Camera>()->WorldToScreen(cell.WorldPosition());
-    engine::Input& input = *world.Service<engine::Input>();
-    std::int64_t counting = 0, paints = 0;
-    for (auto _ : state) {
-      input.Press(at.x, at.y);
-      world.Step(1.0 / 60);
-      counting += editor.Counter().Counting() != 0;
-      input.Release(at.x, at.y);
-      const auto start = std::chrono::steady_clock::now();
-      world.Step(1.0 / 60);
-      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      ++paints;
-    }
-    state.counters["counting"] = double(counting) / double(std::max<std::int64_t>(paints, 1));
-    state.counters["abandoned"] = double(editor.Counter().Abandoned());
+  tessera::bench::HeadlessGame game("Editor");
+  tessera::UIBlockEditor* found = EditorOf(game, state);
+  if (!found) return;
+  engine::World& world = *game.world;
+  tessera::UIBlockEditor& editor = *found;
+  editor.uiTextInput->SetText(kHard);
+  editor.DrawBoard();
+  editor.ChooseColor(3);  // piece 2, whose cell (1, 1) the tap paints again
+  const engine::SceneObject& cell = *editor.boardblocks[0][0];
+  const engine::Vec2 at = world.Service<engine::Camera>()->WorldToScreen(cell.WorldPosition());
+  engine::Input& input = *world.Service<engine::Input>();
+  std::int64_t counting = 0, paints = 0;
+  for (auto _ : state) {
+    input.Press(at.x, at.y);
+    world.Step(1.0 / 60);
+    counting += editor.Counter().Counting() != 0;
+    input.Release(at.x, at.y);
+    const auto start = std::chrono::steady_clock::now();
+    world.Step(1.0 / 60);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    ++paints;
   }
+  state.counters["counting"] = double(counting) / double(std::max<std::int64_t>(paints, 1));
+  state.counters["abandoned"] = double(editor.Counter().Abandoned());
 }
 BENCHMARK(PaintDuringCount)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-std::vector<std::string> ShippedLines() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TESSERA_SOURCE_DIR) + "/assets/Level")) {
-    files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> lines;
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    for (std::string_view line : tessera::SplitLevelText(all)) {
-      if (!tessera::DecodeLevelLine(line).empty()) lines.emplace_back(line);
-    }
-  }
-  return lines;
-}
 
 // Each shipped level drawn, then one of its cells painted again with its own piece: the frames are
 // paced at 60 a second, as the designer sees them. counted_frames is how many frames after the next
 // one the panel still said "counting…" for a mode's solutions (0: shown in the frame after the
 // paint's); rated_frames the same for the difficulty. The level's earlier count has finished first.
 void PaintToCountShown(benchmark::State& state) {
-  spdlog::set_level(spdlog::level::warn);
-  const std::vector<std::string> lines = ShippedLines();
-  {
-    EditorGame game;
-    if (!game.editor) {
-      state.SkipWithError("no editor in the Editor scene");
-      return;
-    }
-    engine::World& world = *game.world;
-    tessera::UIBlockEditor& editor = *game.editor;
-    engine::Input& input = *world.Service<engine::Input>();
-    const auto frame = std::chrono::microseconds(16667);
-    std::vector<int> counted, rated;
-    std::vector<double> countedMs;
-    for (auto _ : state) {
-      for (const std::string& line : lines) {
-        editor.uiTextInput->SetText(line);
-        editor.DrawBoard();
-        editor.Counter().Wait();
-        world.Step(1.0 / 60);
-        // The first piece cell from the top left, painted with its own piece.
-        const tessera::LevelGrid grid = tessera::DecodeLevelLine(line);
-        int column = 0, row = 0;
-        for (int c = 0; c < int(grid.size()) && column == 0; ++c) {
-          for (int r = 0; r < int(grid[std::size_t(c)].size()) && column == 0; ++r) {
-            if (grid[std::size_t(c)][std::size_t(r)] > 0) {
-              editor.ChooseColor(grid[std::size_t(c)][std::size_t(r)] + 1);
-              column = c + 1;
-              row = r + 1;
-            }
+  const std::vector<std::string> lines = tessera::bench::ShippedLevelLines();
+  tessera::bench::HeadlessGame game("Editor");
+  tessera::UIBlockEditor* found = EditorOf(game, state);
+  if (!found) return;
+  engine::World& world = *game.world;
+  tessera::UIBlockEditor& editor = *found;
+  engine::Input& input = *world.Service<engine::Input>();
+  const auto frame = std::chrono::microseconds(16667);
+  std::vector<int> counted, rated;
+  std::vector<double> countedMs;
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      editor.uiTextInput->SetText(line);
+      editor.DrawBoard();
+      editor.Counter().Wait();
+      world.Step(1.0 / 60);
+      // The first piece cell from the top left, painted with its own piece.
+      const tessera::LevelGrid grid = tessera::DecodeLevelLine(line);
+      int column = 0, row = 0;
+      for (int c = 0; c < int(grid.size()) && column == 0; ++c) {
+        for (int r = 0; r < int(grid[std::size_t(c)].size()) && column == 0; ++r) {
+          if (grid[std::size_t(c)][std::size_t(r)] > 0) {
+            editor.ChooseColor(grid[std::size_t(c)][std::size_t(r)] + 1);
+            column = c + 1;
+            row = r + 1;
           }
         }
-        const engine::Vec2 at = world.Service<engine::Camera>()->WorldToScreen(
-            editor.boardblocks[std::size_t(column - 1)][std::size_t(row - 1)]->WorldPosition());
-        input.Press(at.x, at.y);
-        world.Step(1.0 / 60);
-        input.Release(at.x, at.y);
-        const auto paint = std::chrono::steady_clock::now();
-        world.Step(1.0 / 60);
-        int countedAt = 0;
-        int ratedAt = 0;
-        for (int k = 1; k <= 600 && ratedAt == 0; ++k) {
-          std::this_thread::sleep_until(paint + frame * k);
-          world.Step(1.0 / 60);
-          if (countedAt == 0 && editor.StatusText("Normal") != "counting…" &&
-              editor.StatusText("Rotate") != "counting…") {
-            countedAt = k;
-            countedMs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paint).count());
-          }
-          if (editor.StatusText("Difficulty") != "counting…") ratedAt = k;
-        }
-        counted.push_back(countedAt - 1);
-        rated.push_back(ratedAt - 1);
       }
+      const engine::Vec2 at = world.Service<engine::Camera>()->WorldToScreen(
+          editor.boardblocks[std::size_t(column - 1)][std::size_t(row - 1)]->WorldPosition());
+      input.Press(at.x, at.y);
+      world.Step(1.0 / 60);
+      input.Release(at.x, at.y);
+      const auto paint = std::chrono::steady_clock::now();
+      world.Step(1.0 / 60);
+      int countedAt = 0;
+      int ratedAt = 0;
+      for (int k = 1; k <= 600 && ratedAt == 0; ++k) {
+        std::this_thread::sleep_until(paint + frame * k);
+        world.Step(1.0 / 60);
+        if (countedAt == 0 && editor.StatusText("Normal") != "counting…" &&
+            editor.StatusText("Rotate") != "counting…") {
+          countedAt = k;
+          countedMs.push_back(
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paint).count());
+        }
+        if (editor.StatusText("Difficulty") != "counting…") ratedAt = k;
+      }
+      counted.push_back(countedAt - 1);
+      rated.push_back(ratedAt - 1);
     }
-    auto late = [](const std::vector<int>& v) {
-      return double(std::count_if(v.begin(), v.end(), [](int f) { return f > 0; }));
-    };
-    state.counters["levels"] = double(lines.size());
-    state.counters["counted_frames_worst"] =
-        counted.empty() ? 0.0 : double(*std::max_element(counted.begin(), counted.end()));
-    state.counters["counted_late_levels"] = late(counted);
-    state.counters["counted_worst_ms"] =
-        countedMs.empty() ? 0.0 : *std::max_element(countedMs.begin(), countedMs.end());
-    state.counters["rated_frames_worst"] = rated.empty() ? 0.0 : double(*std::max_element(rated.begin(), rated.end()));
-    state.counters["rated_late_levels"] = late(rated);
   }
+  auto late = [](const std::vector<int>& v) {
+    return double(std::count_if(v.begin(), v.end(), [](int f) { return f > 0; }));
+  };
+  state.counters["levels"] = double(lines.size());
+  state.counters["counted_frames_worst"] =
+      counted.empty() ? 0.0 : double(*std::max_element(counted.begin(), counted.end()));
+  state.counters["counted_late_levels"] = late(counted);
+  state.counters["counted_worst_ms"] = countedMs.empty() ? 0.0 : *std::max_element(countedMs.begin(), countedMs.end());
+  state.counters["rated_frames_worst"] = rated.empty() ? 0.0 : double(*std::max_element(rated.begin(), rated.end()));
+  state.counters["rated_late_levels"] = late(rated);
 }
 BENCHMARK(PaintToCountShown)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -8,12 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/common/ShippedLevels.h"
 #include "game/editor/SolutionCounter.h"
 #include "game/rules/LevelText.h"
 
@@ -24,21 +22,7 @@ constexpr double kFrameMs = 1000.0 / 60;
 
 std::vector<tessera::LevelGrid> ShippedGrids() {
   std::vector<tessera::LevelGrid> grids;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TESSERA_SOURCE_DIR) + "/assets/Level")) {
-    files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    for (std::string_view line : tessera::SplitLevelText(all)) {
-      tessera::LevelGrid grid = tessera::DecodeLevelLine(line);
-      if (!grid.empty()) grids.push_back(std::move(grid));
-    }
-  }
+  for (const std::string& line : tessera::bench::ShippedLevelLines()) grids.push_back(tessera::DecodeLevelLine(line));
   return grids;
 }
 
