@@ -51,6 +51,14 @@ class HeadlessRender : public ::testing::Test {
   }
 
   HeadlessRenderer& Frame() { return static_cast<HeadlessRenderer&>(*renderer_); }
+  // Draws a frame that must be drawn, keeping the draws it handed to SDL.
+  std::vector<RecordedDraw> RecordedFrame() {
+    std::vector<RecordedDraw> draws;
+    renderer_->Context()->Record(&draws);
+    EXPECT_TRUE(renderer_->RenderFrame(world_));
+    renderer_->Context()->Record(nullptr);
+    return draws;
+  }
   // How many pixels of the frame just drawn differ from SDL drawing the same draws again from a clear frame,
   // every one in order. The replay is left on the frame.
   int DifferingFromReplay(const std::vector<RecordedDraw>& draws) {
@@ -295,10 +303,7 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
   ASSERT_TRUE(renderer_->RenderFrame(world_));
   ASSERT_FALSE(renderer_->RenderFrame(world_));
   a->SetAnchoredPosition({340, 330});
-  std::vector<RecordedDraw> draws;
-  renderer_->Context()->Record(&draws);
-  ASSERT_TRUE(renderer_->RenderFrame(world_));
-  renderer_->Context()->Record(nullptr);
+  const std::vector<RecordedDraw> draws = RecordedFrame();
   EXPECT_TRUE(renderer_->LastFrameStats().partial);
   // Drawn in full again with the same copies: a new frame would prescale this one, which rounds a little apart.
   EXPECT_EQ(DifferingFromReplay(draws), 0) << "a box moved across the edge of a copy SDL scales";
@@ -316,20 +321,14 @@ TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
     back->GetComponent<Image>()->color = layer;
     top->SetAnchoredPosition({-100, 50});
     renderer_->Invalidate();
-    std::vector<RecordedDraw> draws;
-    renderer_->Context()->Record(&draws);
-    ASSERT_TRUE(renderer_->RenderFrame(world_));
-    renderer_->Context()->Record(nullptr);
+    const std::vector<RecordedDraw> full = RecordedFrame();
     EXPECT_FALSE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(DifferingFromReplay(draws), 0) << "a frame drawn in full";
+    EXPECT_EQ(DifferingFromReplay(full), 0) << "a frame drawn in full";
     // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
     top->SetAnchoredPosition({40, -30});
-    draws.clear();
-    renderer_->Context()->Record(&draws);
-    ASSERT_TRUE(renderer_->RenderFrame(world_));
-    renderer_->Context()->Record(nullptr);
+    const std::vector<RecordedDraw> part = RecordedFrame();
     EXPECT_TRUE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(DifferingFromReplay(draws), 0) << "a frame drawn in part";
+    EXPECT_EQ(DifferingFromReplay(part), 0) << "a frame drawn in part";
   }
 }
 
@@ -374,10 +373,7 @@ TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
   window->AddComponent<RectMask>();
   turned("Masked", {30, 20}, 220, 47, Color{1, 1, 1, 0.8f}, window);
 
-  std::vector<RecordedDraw> draws;
-  renderer_->Context()->Record(&draws);
-  ASSERT_TRUE(renderer_->RenderFrame(world_));
-  renderer_->Context()->Record(nullptr);
+  const std::vector<RecordedDraw> draws = RecordedFrame();
   SDL_Surface* ours = SDL_DuplicateSurface(Frame().Frame());
   SDL_Renderer* sdl = renderer_->Native();
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
