@@ -132,6 +132,7 @@ class KeyValueStore {
   Reason _reason = Reason::CannotCreate;
   int _recoveredRows = 0;
   int _lockFd = -1;
+  bool _fileUnsynced = false;  // the writer's: a new file made without a sync, not yet on disk
 };
 
 }  // namespace engine
