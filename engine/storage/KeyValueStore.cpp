@@ -92,15 +92,12 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
     r.error = "quick_check: " + text;
     ok = false;
   }
-  // A new file holds nothing a player owns: its header and table go straight into it, with no rollback
-  // journal and no sync. A power cut now may leave it empty or unusable, which costs nothing; the writer
-  // syncs it before the first commit, so no record ever sits in a WAL beside a file that is not on disk.
-  if (fresh) {
-    ok = Exec(r.db, "PRAGMA synchronous=OFF", r.code, r.error) &&
-         QueryText(r.db, "PRAGMA journal_mode=OFF", text, r.code, r.error);
-  }
+  // A new file holds nothing a player owns: it is made a WAL database with its table without a sync. A
+  // power cut now may leave it empty or unusable, which costs nothing (a killed process leaves it whole);
+  // the writer syncs it before the first commit, so no record ever sits in a WAL beside a database file
+  // that is not on disk (SQLite would throw that WAL away).
+  ok = ok && (!fresh || Exec(r.db, "PRAGMA synchronous=OFF", r.code, r.error));
   const char* const createTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)";
-  ok = ok && (!fresh || Exec(r.db, createTable, r.code, r.error));
   if (ok && !inMemory) {
     ok = QueryText(r.db, "PRAGMA journal_mode=WAL", text, r.code, r.error);
     if (ok && text != "wal") {
@@ -109,6 +106,7 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
       ok = false;
     }
   }
+  ok = ok && (!fresh || Exec(r.db, createTable, r.code, r.error));
   ok = ok && Exec(r.db, "PRAGMA synchronous=FULL", r.code, r.error);
   ok = ok && (fresh || Exec(r.db, createTable, r.code, r.error));
   if (!ok) {
