@@ -164,7 +164,9 @@ TEST(KeyValueStoreCrash, APowerCutKeepsEveryFlushedChange) {
     test::PowerCutVfs vfs;
     test::TempDirectory dir;
     test::TempDirectory after;
-    if (c.returning) ASSERT_TRUE(KeyValueStore::Open(dir / "save.db")->Set("earned", "a win"));
+    if (c.returning) {
+      ASSERT_TRUE(KeyValueStore::Open(dir / "save.db")->Set("earned", "a win"));
+    }
     {
       auto store = KeyValueStore::Open(dir / "save.db");
       if (c.change) {
@@ -181,7 +183,9 @@ TEST(KeyValueStoreCrash, APowerCutKeepsEveryFlushedChange) {
     for (const std::string& key : keys) {
       EXPECT_EQ(store->Get(key), c.change ? std::optional("first " + key) : std::nullopt) << key;
     }
-    if (c.returning) EXPECT_EQ(store->Get("earned"), "a win");
+    if (c.returning) {
+      EXPECT_EQ(store->Get("earned"), "a win");
+    }
     EXPECT_TRUE(store->Set("next", "saved") && store->Flush());
   }
 }

@@ -35,7 +35,7 @@ class PowerCutVfs {
   static void Cut(const std::filesystem::path& dir, const std::filesystem::path& to, const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(to, ec);
-    for (const std::string file : {name, name + "-wal"}) {
+    for (const std::string& file : {name, name + "-wal"}) {
       const std::filesystem::path from = dir / file;
       if (!std::filesystem::exists(from, ec)) continue;
       const std::filesystem::path synced = Shadow(from.string());
