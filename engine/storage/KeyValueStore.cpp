@@ -25,6 +25,7 @@ struct OpenResult {
   sqlite3* db = nullptr;
   int code = SQLITE_OK;
   std::string error;
+  bool unsynced = false;  // made with no sync: the file must reach the disk before the first commit
 };
 
 void CloseQuietly(sqlite3* db) {
@@ -91,6 +92,12 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
     r.error = "quick_check: " + text;
     ok = false;
   }
+  // A new file holds nothing a player owns: it is made a WAL database with its table without a sync. A
+  // power cut now may leave it empty or unusable, which costs nothing (a killed process leaves it whole);
+  // the writer syncs it before the first commit, so no record ever sits in a WAL beside a database file
+  // that is not on disk (SQLite would throw that WAL away).
+  ok = ok && (!fresh || Exec(r.db, "PRAGMA synchronous=OFF", r.code, r.error));
+  const char* const createTable = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)";
   if (ok && !inMemory) {
     ok = QueryText(r.db, "PRAGMA journal_mode=WAL", text, r.code, r.error);
     if (ok && text != "wal") {
@@ -99,14 +106,16 @@ OpenResult OpenDatabase(const std::string& name, bool inMemory, std::chrono::mil
       ok = false;
     }
   }
+  ok = ok && (!fresh || Exec(r.db, createTable, r.code, r.error));
   ok = ok && Exec(r.db, "PRAGMA synchronous=FULL", r.code, r.error);
-  ok = ok && Exec(r.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", r.code, r.error);
+  ok = ok && (fresh || Exec(r.db, createTable, r.code, r.error));
   if (!ok) {
     CloseQuietly(r.db);
     r.db = nullptr;
     return r;
   }
   sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  r.unsynced = fresh;
   return r;
 }
 
@@ -369,6 +378,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   store->_file = file;
   store->_movedAside = movedAside;
   store->_lockFd = lockFd;
+  store->_fileUnsynced = r.unsynced;
   if (!store->Prepare()) {
     spdlog::error("Cannot prepare the save store '{}'; progress is kept in memory for this run only", file.string());
     return OpenInMemory();
@@ -621,6 +631,14 @@ bool KeyValueStore::Commit(const Changes& changes) {
     spdlog::error("{} '{}' in the save store failed: {}", what, key, sqlite3_errmsg(_db));
     return false;
   };
+  if (_fileUnsynced) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+      return fail("Syncing the new file before writing", changes.begin()->first);
+    }
+    _fileUnsynced = false;
+  }
   const bool transaction = changes.size() > 1;
   if (transaction && sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return fail("Starting a transaction for", changes.begin()->first);

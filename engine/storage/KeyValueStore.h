@@ -28,7 +28,8 @@ namespace engine {
 class KeyValueStore {
  public:
   // Opens or creates the store at `file`, holding `file`.lock for as long as the store lives, so that one
-  // process at a time writes it. Never returns null; what came of the file is in Mode():
+  // process at a time writes it. A new file is made without waiting for the disk; it is synced before the
+  // first commit. Never returns null; what came of the file is in Mode():
   //  - a file that SQLite cannot use (garbage, truncated, a directory in its place) is renamed aside with
   //    its -wal and -shm files, never deleted; the rows that still read are copied into the fresh store;
   //  - a file held by another process, or one that can be read but not written, is read into memory:
@@ -132,6 +133,7 @@ class KeyValueStore {
   Reason _reason = Reason::CannotCreate;
   int _recoveredRows = 0;
   int _lockFd = -1;
+  bool _fileUnsynced = false;  // the writer's: a new file made without a sync, not yet on disk
 };
 
 }  // namespace engine

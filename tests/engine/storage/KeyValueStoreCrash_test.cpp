@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/storage/KillLoop.h"
+#include "tests/engine/storage/PowerCutVfs.h"
 #include "tests/engine/storage/TempDirectory.h"
 
 namespace engine {
@@ -107,6 +110,84 @@ TEST(KeyValueStoreCrash, AnUnflushedChangeReachesTheDiskOnItsOwn) {
   EXPECT_EQ(run.acked, 7);
   EXPECT_TRUE(seen) << "the change was still not on disk after 20 s without a flush";
   EXPECT_EQ(KeyValueStore::Open(file)->Get("record"), RecordText(7));
+}
+
+// A first install killed at any moment, from making the file to flushing its first records, leaves a file
+// that the next start opens as it is: the records all there or none, and there once a Flush confirmed them.
+TEST(KeyValueStoreCrash, AFirstInstallKilledAnywhereStartsAgainCleanly) {
+  const std::vector<std::string> keys = {"user", "settings", "progress"};
+  std::mt19937 random(777);
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    test::TempDirectory dir;
+    const auto file = dir / "save.db";
+    const test::KillResult run = test::KillMidSave(
+        [&](int ackFd) {
+          auto store = KeyValueStore::Open(file);
+          store->BeginBatch();
+          for (const std::string& key : keys) store->Set(key, "first " + key);
+          store->EndBatch();
+          if (!store->Flush()) _exit(3);
+          const std::int64_t flushed = 1;
+          if (write(ackFd, &flushed, sizeof flushed) != static_cast<ssize_t>(sizeof flushed)) _exit(4);
+          for (;;) pause();
+        },
+        0, std::chrono::microseconds(random() % 6000));
+    ASSERT_TRUE(run.killed);
+    auto store = KeyValueStore::Open(file);
+    EXPECT_TRUE(store->MovedAside().empty()) << "a kill must never make the file unusable";
+    EXPECT_EQ(store->GetMode(), KeyValueStore::Mode::Saving);
+    const bool written = store->Has(keys.front()) || run.acked == 1;
+    for (const std::string& key : keys) {
+      EXPECT_EQ(store->Get(key), written ? std::optional("first " + key) : std::nullopt) << key;
+    }
+    EXPECT_TRUE(store->Set("next", "saved") && store->Flush());
+  }
+}
+
+// What a power cut leaves: every change a Flush confirmed, in a file that opens as it is. A new file is made
+// without syncing it, so this is what shows whether it reached the disk before the first records did.
+TEST(KeyValueStoreCrash, APowerCutKeepsEveryFlushedChange) {
+  struct Case {
+    const char* name;
+    bool returning;  // the file was made and closed by an earlier run
+    bool change;     // a batch is flushed before the cut
+  };
+  const Case cases[] = {
+      {"first install, cut after its first records were flushed", false, true},
+      {"first install, cut before anything was written", false, false},
+      {"returning player, cut after a flushed change", true, true},
+  };
+  const std::vector<std::string> keys = {"user", "settings", "progress"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PowerCutVfs vfs;
+    test::TempDirectory dir;
+    test::TempDirectory after;
+    if (c.returning) {
+      ASSERT_TRUE(KeyValueStore::Open(dir / "save.db")->Set("earned", "a win"));
+    }
+    {
+      auto store = KeyValueStore::Open(dir / "save.db");
+      if (c.change) {
+        store->BeginBatch();
+        for (const std::string& key : keys) store->Set(key, "first " + key);
+        store->EndBatch();
+        ASSERT_TRUE(store->Flush());
+      }
+      test::PowerCutVfs::Cut(dir.Path(), after.Path(), "save.db");
+    }
+    auto store = KeyValueStore::Open(after / "save.db");
+    EXPECT_TRUE(store->MovedAside().empty());
+    EXPECT_EQ(store->GetMode(), KeyValueStore::Mode::Saving);
+    for (const std::string& key : keys) {
+      EXPECT_EQ(store->Get(key), c.change ? std::optional("first " + key) : std::nullopt) << key;
+    }
+    if (c.returning) {
+      EXPECT_EQ(store->Get("earned"), "a win");
+    }
+    EXPECT_TRUE(store->Set("next", "saved") && store->Flush());
+  }
 }
 
 }  // namespace
