@@ -172,6 +172,9 @@ __m128i Blend2(__m128i s, __m128i p) {
 template <bool kTint, bool kFade>
 __m128i Blend4(__m128i t, __m128i p, SDL_Color c) {
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  // None shows, whatever the tint and fade: the pixels as they were.
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, alpha), _mm_setzero_si128())) == 0xffff)
+    return _mm_and_si128(p, _mm_set1_epi32(0xffffff));
   if constexpr (!kTint && !kFade) {
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, alpha), alpha)) == 0xffff) {
       // All opaque: the texels themselves, red and blue swapped.
