@@ -95,7 +95,10 @@ RenderContext::RenderContext(SDL_Renderer* renderer, Camera& camera) : renderer_
 RenderContext::~RenderContext() {
   for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
-  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : texts_) {
+    SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.pixels);
+  }
   for (auto& [key, font] : fonts_) {
     if (font) TTF_CloseFont(font);
   }
@@ -140,6 +143,7 @@ void RenderContext::PurgeCaches() {
   std::erase_if(texts_, [this](auto& entry) {
     if (entry.second.lastUsed >= frame_ - kTextKeepFrames) return false;
     DropTexture(entry.second.texture);
+    SDL_FreeSurface(entry.second.pixels);
     return true;
   });
 }
@@ -172,6 +176,9 @@ const SDL_Surface* RenderContext::PixelsOf(SDL_Texture* texture) const {
     if (entry.texture != texture) continue;
     const std::shared_ptr<Picture> picture = entry.picture.lock();
     return picture ? picture->Surface() : nullptr;
+  }
+  for (const auto& [key, entry] : texts_) {
+    if (entry.texture == texture) return entry.pixels;
   }
   return nullptr;
 }
@@ -580,6 +587,7 @@ const RenderContext::CachedText* RenderContext::TextTexture(std::string_view tex
       entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       entry.w = surface->w;
       entry.h = surface->h;
+      if (entry.texture && software_) entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(surface);
       if (entry.texture) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -121,7 +121,8 @@ class RenderContext {
   // running (a size or a tint that keeps changing, as in a tween, is not worth a texture). No texture when
   // there is none; then draw `d` as it is. Between frames only.
   PrescaledCopy Prescaled(const RecordedDraw& d);
-  // The pixels (RGBA32) of the picture `texture` was made from; null for a text's or a copy's texture.
+  // The pixels (RGBA32) of the picture or, on a software renderer, the text `texture` was made from; null for a
+  // copy's texture.
   const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
   // The memory the prescaled copies take, in bytes.
   std::size_t PrescaledBytes() const { return scaledBytes_; }
@@ -137,6 +138,7 @@ class RenderContext {
   };
   struct CachedText {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // RGBA32, for a software renderer to blend turned texts itself
     int w = 0, h = 0;
     std::int64_t lastUsed = 0;
   };

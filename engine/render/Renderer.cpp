@@ -41,10 +41,6 @@ bool SameDraw(const RecordedDraw& a, const RecordedDraw& b) {
          std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), SameVertex);
 }
 
-bool SameDraws(const std::vector<RecordedDraw>& a, const std::vector<RecordedDraw>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameDraw);
-}
-
 // The pixels a draw can touch: its rectangle (or its triangles' bounds) rounded out by a pixel, cut to its
 // clip. Empty when nothing of it can show.
 SDL_Rect Bounds(const RecordedDraw& d) {
@@ -133,7 +129,14 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
   for (std::size_t i = begin; i < end; ++i) {
     const RecordedDraw& d = draws[i];
     if (region) {
-      const SDL_Rect bounds = Bounds(d);
+      SDL_Rect bounds{0, 0, -1, -1};
+      if (&draws == drawBounds_.of && i < drawBounds_.rects.size()) {
+        SDL_Rect& known = drawBounds_.rects[i];
+        if (known.w < 0) known = Bounds(d);
+        bounds = known;
+      } else {
+        bounds = Bounds(d);
+      }
       if (!SDL_HasIntersection(&bounds, region)) continue;
     }
     SDL_Rect want{};
@@ -415,7 +418,14 @@ bool Renderer::RenderFrame(World& world) {
   std::vector<RecordedDraw>& draws = context_->Draws();
   stats_ = context_->Stats();
   const bool dropped = context_->TakeTexturesDropped();
-  if (!stale_ && !dropped && look == lastLook_ && SameDraws(draws, lastDraws_)) {
+  // How many of the first draws are the last frame's: all of them is a frame not drawn again, fewer the layers that
+  // stood still.
+  std::size_t same = 0;
+  if (!stale_ && !dropped && look == lastLook_) {
+    const std::size_t n = std::min(draws.size(), lastDraws_.size());
+    while (same < n && SameDraw(draws[same], lastDraws_[same])) ++same;
+  }
+  if (!stale_ && !dropped && look == lastLook_ && same == draws.size() && same == lastDraws_.size()) {
     stats_.skipped = true;
     if (kept_.texture && ++kept_.idle > kKeptIdleFrames) DropKeptLayers();
     return false;
@@ -423,6 +433,9 @@ bool Renderer::RenderFrame(World& world) {
   // Scaled copies are made before the frame is begun: they draw into textures of their own.
   prescaled_.assign(draws.size(), PrescaledCopy{});
   for (std::size_t i = 0; i < draws.size(); ++i) prescaled_[i] = context_->Prescaled(draws[i]);
+  // Each area drawn again asks the draws whether they reach there: each works its bounds out once.
+  drawBounds_.of = &draws;
+  drawBounds_.rects.assign(draws.size(), SDL_Rect{0, 0, -1, -1});
   const SDL_Rect viewRect{static_cast<int>(std::floor(look.view.x)), static_cast<int>(std::floor(look.view.y)),
                           static_cast<int>(std::ceil(look.view.w)), static_cast<int>(std::ceil(look.view.h))};
   // A frame that keeps its pixels needs only the parts that changed drawn again, unless that is most of it.
@@ -441,8 +454,7 @@ bool Renderer::RenderFrame(World& world) {
   // Where this frame first differs from the last, counted from the start: the layers below it stood still.
   std::size_t still = 0;
   if (continues) {
-    const std::size_t n = std::min(draws.size(), lastDraws_.size());
-    while (still < n && SameDraw(draws[still], lastDraws_[still]) &&
+    while (still < same &&
            (still < lastPrescaled_.size() && lastPrescaled_[still]) == (prescaled_[still].texture != nullptr))
       ++still;
   }
@@ -485,6 +497,7 @@ bool Renderer::RenderFrame(World& world) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
+  drawBounds_.of = nullptr;
   std::swap(lastDraws_, draws);
   lastPrescaled_.assign(prescaled_.size(), false);
   for (std::size_t i = 0; i < prescaled_.size(); ++i) lastPrescaled_[i] = prescaled_[i].texture != nullptr;

@@ -130,6 +130,11 @@ class Renderer {
   KeptLayers kept_;
   // The output's pixels where triangles may be blended onto it directly (null: only through SDL).
   SDL_Surface* directTarget_ = nullptr;
+  // The pixels each draw of the frame being drawn can touch, worked out when first asked (w < 0 until then).
+  struct DrawBounds {
+    const std::vector<RecordedDraw>* of = nullptr;
+    std::vector<SDL_Rect> rects;
+  } drawBounds_;
   std::size_t stillLayers_[2] = {0, 0};  // of the last two frames: the draws before the first that changed
   bool stale_ = true;
   bool software_ = false;  // the SDL renderer draws in software

@@ -343,7 +343,7 @@ TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
   EXPECT_TRUE(Near(At({-90, 0}), kBlack));
 }
 
-// Rotated pictures, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
+// Rotated pictures and texts, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
 // triangles give them: translucent, tinted and faded, over one another, cut by a mask and off the frame's edge.
 TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
   SDL_Surface* shades = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -372,6 +372,16 @@ TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
   SceneObject* window = Box("Window", {100, -300}, {200, 150}, Color{0.2f, 0.2f, 0.3f, 1});
   window->AddComponent<RectMask>();
   turned("Masked", {30, 20}, 220, 47, Color{1, 1, 1, 0.8f}, window);
+  // A turned text and its shadow, as on a shaking button: a text's own picture, tinted and faded.
+  SceneObject* label = world_.CreateObject("Label", canvas_);
+  label->SetAnchoredPosition({-180, -420});
+  label->SetSizeDelta({260, 90});
+  label->SetLocalRotation(-11);
+  auto* text = label->AddComponent<Text>("Hint 5");
+  text->fontSize = 56;
+  text->color = Color{1, 0.9f, 0.6f, 1};
+  text->shadowColor = Color{0.1f, 0, 0.2f, 0.4f};
+  text->shadowOffset = {2, -4};
 
   const std::vector<RecordedDraw> draws = RecordedFrame();
   SDL_Surface* ours = SDL_DuplicateSurface(Frame().Frame());
