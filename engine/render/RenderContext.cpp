@@ -148,10 +148,7 @@ SDL_Texture* RenderContext::TextureFor(const std::shared_ptr<Picture>& shared) {
   const Picture& picture = *shared;
   auto it = textures_.find(picture.Id());
   if (it != textures_.end()) return it->second.texture;
-  // Converted once here, so that drawing never converts pixels on the way.
-  SDL_Surface* native = SDL_ConvertSurfaceFormat(picture.Surface(), nativeFormat_, 0);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, native ? native : picture.Surface());
-  SDL_FreeSurface(native);
+  SDL_Texture* texture = MakeTexture(picture.Surface());
   if (!texture) {
     spdlog::error("texture for a {}x{} picture could not be made: {}", picture.Width(), picture.Height(),
                   SDL_GetError());
@@ -164,6 +161,28 @@ SDL_Texture* RenderContext::TextureFor(const std::shared_ptr<Picture>& shared) {
   entry.picture = shared;
   entry.texture = texture;
   textures_.emplace(picture.Id(), entry);
+  return texture;
+}
+
+SDL_Texture* RenderContext::MakeTexture(SDL_Surface* surface) {
+  if (software_ && surface && SDL_BYTESPERPIXEL(nativeFormat_) == 4 && surface->format->BytesPerPixel == 4) {
+    // The software renderer's own kind of texture, converted straight into: no converted copy in between.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      const bool ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                        surface->pitch, nativeFormat_, pixels, pitch) == 0;
+      SDL_UnlockTexture(texture);
+      if (ok) return texture;
+    }
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  // Converted once here, so that drawing never converts pixels on the way.
+  SDL_Surface* native = surface ? SDL_ConvertSurfaceFormat(surface, nativeFormat_, 0) : nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, native ? native : surface);
+  SDL_FreeSurface(native);
   return texture;
 }
 
@@ -577,7 +596,7 @@ const RenderContext::CachedText* RenderContext::TextTexture(std::string_view tex
     if (!surface) {
       spdlog::warn("text \"{}\" could not be rendered: {}", s, TTF_GetError());
     } else {
-      entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      entry.texture = software_ ? MakeTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
       entry.w = surface->w;
       entry.h = surface->h;
       SDL_FreeSurface(surface);

@@ -16,6 +16,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RectMask.h"
+#include "engine/render/SoftwareCopies.h"
 #include "engine/render/SoftwareTriangles.h"
 #include "engine/scene/World.h"
 
@@ -162,9 +163,10 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
         SDL_RenderCopy(renderer, prescaled[i].texture, nullptr, &prescaled[i].at);
         continue;
       }
+      const SDL_Rect dst = CopyRect(d);
+      if (directTarget_ && CopyDirectly(d, dst, wantClip ? &want : nullptr)) continue;
       SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
       SDL_SetTextureAlphaMod(d.texture, d.color.a);
-      const SDL_Rect dst = CopyRect(d);
       SDL_RenderCopy(renderer, d.texture, &d.src, &dst);
       continue;
     }
@@ -214,6 +216,25 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
   }
   return calls;
+}
+
+bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip) {
+  Texels texels;
+  int access = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  if (SDL_QueryTexture(d.texture, &texels.format, &access, &texels.w, &texels.h) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(d.texture, &blend) != 0 ||
+      blend != SDL_BLENDMODE_BLEND)
+    return false;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(renderer_);
+  void* pixels = nullptr;
+  if (SDL_LockTexture(d.texture, nullptr, &pixels, &texels.pitch) != 0) return false;
+  texels.pixels = pixels;
+  const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
+  const bool drawn = BlendSoftwareCopy(directTarget_, clip ? *clip : all, texels, d.src, dst, d.color, copyScratch_);
+  SDL_UnlockTexture(d.texture);
+  return drawn;
 }
 
 namespace {

@@ -83,6 +83,10 @@ class Renderer {
   int ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::vector<PrescaledCopy>& prescaled,
                    const SDL_Rect* region, std::size_t begin, std::size_t end);
 
+  // Blends the copy `d` (to `dst`, cut to `clip`) onto the frame's pixels itself, where that gives what SDL's
+  // software renderer would; false, with nothing drawn, elsewhere.
+  bool CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip);
+
   // Everything of a frame besides its draws.
   struct FrameLook {
     int width = 0, height = 0;
@@ -126,6 +130,7 @@ class Renderer {
   std::vector<bool> lastPrescaled_;  // which of the last frame's draws had a prescaled copy
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
+  std::vector<std::uint32_t> copyScratch_;  // a stretched copy's pixels on their way to the frame
   FrameLook lastLook_;
   KeptLayers kept_;
   // The output's pixels where triangles may be blended onto it directly (null: only through SDL).

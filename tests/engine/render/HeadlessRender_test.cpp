@@ -343,9 +343,8 @@ TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
   EXPECT_TRUE(Near(At({-90, 0}), kBlack));
 }
 
-// Rotated pictures, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
-// triangles give them: translucent, tinted and faded, over one another, cut by a mask and off the frame's edge.
-TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
+// A 64 x 64 picture of many colours: clear on the left, opaque on the right, translucent between.
+std::shared_ptr<Picture> ShadedPicture() {
   SDL_Surface* shades = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -356,7 +355,34 @@ TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
       p[3] = static_cast<std::uint8_t>(x < 8 ? 0 : x > 56 ? 255 : (x + y) * 2);
     }
   }
-  const auto shaded = std::make_shared<Picture>(shades);
+  return std::make_shared<Picture>(shades);
+}
+
+// How many pixels of the frame just drawn differ from SDL's own drawing of `draws` from a clear frame; the first
+// of them in `first`.
+int DifferingFromSdl(HeadlessRenderer& frame, const std::vector<RecordedDraw>& draws, SDL_Point& first) {
+  SDL_Surface* ours = SDL_DuplicateSurface(frame.Frame());
+  SDL_Renderer* sdl = frame.Native();
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  ReplayDraws(sdl, draws);
+  SDL_Surface* theirs = frame.Frame();
+  int differing = 0;
+  for (int y = 0; y < ours->h; ++y) {
+    for (int x = 0; x < ours->w; ++x) {
+      const auto a = static_cast<const std::uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] & 0xffffff;
+      const auto b = static_cast<const std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] & 0xffffff;
+      if (a != b && differing++ == 0) first = {x, y};
+    }
+  }
+  SDL_FreeSurface(ours);
+  return differing;
+}
+
+// Rotated pictures, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
+// triangles give them: translucent, tinted and faded, over one another, cut by a mask and off the frame's edge.
+TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
+  const auto shaded = ShadedPicture();
   auto turned = [&](const char* name, Vec2 at, float size, float angle, Color tint, SceneObject* parent = nullptr) {
     SceneObject* o = Box(name, at, {size, size}, tint, parent);
     o->GetComponent<Image>()->SetSprite(Sprite::Whole(shaded, name));
@@ -374,26 +400,45 @@ TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
   turned("Masked", {30, 20}, 220, 47, Color{1, 1, 1, 0.8f}, window);
 
   const std::vector<RecordedDraw> draws = RecordedFrame();
-  SDL_Surface* ours = SDL_DuplicateSurface(Frame().Frame());
-  SDL_Renderer* sdl = renderer_->Native();
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-  ReplayDraws(sdl, draws);  // SDL's own triangles throughout
-  SDL_Surface* theirs = Frame().Frame();
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < ours->h; ++y) {
-    for (int x = 0; x < ours->w; ++x) {
-      const auto a = static_cast<const std::uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] & 0xffffff;
-      const auto b = static_cast<const std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] & 0xffffff;
-      if (a == b) continue;
-      if (differing++ == 0) {
-        firstX = x;
-        firstY = y;
-      }
-    }
+  SDL_Point first{-1, -1};
+  EXPECT_EQ(DifferingFromSdl(Frame(), draws, first), 0) << "first at (" << first.x << ", " << first.y << ")";
+}
+
+// Upright copies faded by a group (home fading in) or tinted, which the renderer blends onto the frame itself,
+// have exactly the pixels SDL's copies give them: at their size and stretched, pictures and texts, over one
+// another, cut by a mask and by the frame's edge.
+TEST_F(HeadlessRender, FadedAndTintedCopiesLookAsSdlDrawsThem) {
+  const auto shaded = ShadedPicture();
+  SceneObject* group = world_.CreateObject("Group", canvas_);
+  auto* fade = group->AddComponent<CanvasGroup>();
+  auto image = [&](const char* name, Vec2 at, Vec2 size, Color tint, SceneObject* parent) {
+    SceneObject* o = Box(name, at, size, tint, parent);
+    o->GetComponent<Image>()->SetSprite(Sprite::Whole(shaded, name));
+    return o;
+  };
+  image("AtItsSize", {0, 0}, {64, 64}, kWhite, group);
+  image("Over", {20, 10}, {64, 64}, Color{0.2f, 0.6f, 1, 1}, group);
+  image("Stretched", {-150, 200}, {300, 90}, kWhite, group);
+  image("Shrunk", {150, 200}, {40, 30}, Color{1, 0.3f, 0.3f, 0.8f}, group);
+  image("OffTheEdge", {-340, -100}, {64, 64}, kWhite, group);
+  SceneObject* window = Box("Window", {100, -300}, {100, 50}, Color{0.2f, 0.2f, 0.3f, 1}, group);
+  window->AddComponent<RectMask>();
+  image("MaskedAtItsSize", {30, 10}, {64, 64}, kWhite, window);
+  image("MaskedStretched", {-40, -10}, {90, 90}, kWhite, window);
+  SceneObject* label = world_.CreateObject("Label", group);
+  label->SetAnchoredPosition({0, 450});
+  label->SetSizeDelta({400, 100});
+  label->AddComponent<Text>("Play")->fontSize = 60;
+
+  // Each alpha once: a copy drawn the same way in two frames running would be prescaled instead.
+  for (float alpha : {0.1f, 0.45f, 0.93f, 1.0f}) {
+    SCOPED_TRACE(fmt::format("group alpha {}", alpha));
+    fade->alpha = alpha;
+    renderer_->Invalidate();
+    const std::vector<RecordedDraw> draws = RecordedFrame();
+    SDL_Point first{-1, -1};
+    EXPECT_EQ(DifferingFromSdl(Frame(), draws, first), 0) << "first at (" << first.x << ", " << first.y << ")";
   }
-  SDL_FreeSurface(ours);
-  EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
 }
 
 // Where the bright pixels of a text are, in canvas units.
