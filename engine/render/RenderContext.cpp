@@ -80,6 +80,24 @@ Vec2 AnchorFraction(TextAnchor a) {
   return {(i % 3) * 0.5f, 1.0f - (i / 3) * 0.5f};
 }
 
+// A picture's RGBA32 pixels as ARGB8888 ones, red and blue trading places: what SDL's general converter makes of
+// them (several times slower, and the atlas is a million pixels). False for any other pair of formats.
+bool SwapRedAndBlue(const SDL_Surface& from, std::uint32_t format, void* to, int pitch) {
+  if (from.format->format != SDL_PIXELFORMAT_RGBA32 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_PIXELFORMAT_RGBA32 != SDL_PIXELFORMAT_ABGR8888)  // a big-endian machine orders the bytes otherwise
+    return false;
+  for (int y = 0; y < from.h; ++y) {
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from.pixels) + y * from.pitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to) + y * pitch);
+    for (int x = 0; x < from.w; ++x) {
+      const std::uint32_t p = in[x];
+      out[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, Camera& camera) : renderer_(renderer), camera_(&camera) {
@@ -172,7 +190,8 @@ SDL_Texture* RenderContext::MakeTexture(SDL_Surface* surface) {
     void* pixels = nullptr;
     int pitch = 0;
     if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-      const bool ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+      const bool ok = SwapRedAndBlue(*surface, nativeFormat_, pixels, pitch) ||
+                      SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                                         surface->pitch, nativeFormat_, pixels, pitch) == 0;
       SDL_UnlockTexture(texture);
       if (ok) return texture;

@@ -499,8 +499,11 @@ bool Renderer::RenderFrame(World& world) {
       stats_.redrawnPixels += Area(a);
     }
   } else {
-    ClearFrame(look, w, h);
-    const std::size_t from = look.Bars(w, h) ? 0 : FillFirstOverClear(draws, 0, draws.size(), viewRect, look.clear);
+    std::size_t from = 1;
+    if (!ClearToFirstLayer(draws, look, w, h)) {
+      ClearFrame(look, w, h);
+      from = look.Bars(w, h) ? 0 : FillFirstOverClear(draws, 0, draws.size(), viewRect, look.clear);
+    }
     stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr, from, draws.size());
     stats_.redrawnPixels = std::int64_t(w) * h;
   }
@@ -544,6 +547,30 @@ std::size_t Renderer::FillFirstOverClear(const std::vector<RecordedDraw>& draws,
   SDL_RenderFillRect(renderer_, &r);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return from + 1;
+}
+
+bool Renderer::ClearToFirstLayer(const std::vector<RecordedDraw>& draws, const FrameLook& look, int w, int h) {
+  if (draws.empty() || look.Bars(w, h)) return false;
+  const auto fill = OneColourRect(draws.front());
+  if (!fill || fill->second.a == 0) return false;
+  const SDL_Rect all{0, 0, w, h};
+  SDL_Rect r{};
+  if (!SDL_IntersectRect(&fill->first, &all, &r) || Area(r) * 2 < Area(all)) return false;
+  const std::optional<SDL_Color> c = fill->second.a == 255 ? fill->second : BlendedOver(look.clear, fill->second);
+  if (!c) return false;
+  FrameLook cleared = look;
+  cleared.clear = *c;
+  ClearFrame(cleared, w, h);
+  // What the layer leaves uncovered keeps the clear colour.
+  const SDL_Rect strips[4] = {
+      {0, 0, w, r.y}, {0, r.y + r.h, w, h - r.y - r.h}, {0, r.y, r.x, r.h}, {r.x + r.w, r.y, w - r.x - r.w, r.h}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+  for (const SDL_Rect& strip : strips) {
+    if (!SDL_RectEmpty(&strip)) SDL_RenderFillRect(renderer_, &strip);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 std::optional<SDL_Color> Renderer::BlendedOver(SDL_Color under, SDL_Color over) {

@@ -114,6 +114,10 @@ class Renderer {
   // one). Returns the first of draws [from, end) still to be drawn in `area`.
   std::size_t FillFirstOverClear(const std::vector<RecordedDraw>& draws, std::size_t from, std::size_t end,
                                  const SDL_Rect& area, SDL_Color clear);
+  // A frame whose first draw is one colour over most of it (home fading in) is cleared to the colour that draw
+  // leaves there, and what it leaves uncovered to the clear colour: a clear and then a fill of nearly all of it
+  // cost a pass more. False, with nothing drawn, for any other frame.
+  bool ClearToFirstLayer(const std::vector<RecordedDraw>& draws, const FrameLook& look, int w, int h);
   // The colour `over` blended onto opaque `under` leaves, as the software renderer blends it; nothing on others.
   std::optional<SDL_Color> BlendedOver(SDL_Color under, SDL_Color over);
   // Brings the kept picture up to date with `draws`, makes one, or lets it go.

@@ -30,13 +30,13 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint) {
 
 // One row: SDL's tint, fade, premultiplication and blend. A white tint or a full alpha changes nothing in this
 // arithmetic, and a texel of alpha 0 leaves the pixel as it was, so one branch-free loop serves every copy.
-void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t tr, std::uint32_t tg,
-              std::uint32_t tb, std::uint32_t ta) {
+void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb,
+              std::uint32_t ta) {
   int x = 0;
 #ifdef __SSE2__
-  const __m128i tint = _mm_setr_epi16(static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr),
-                                      static_cast<short>(ta), static_cast<short>(tb), static_cast<short>(tg),
-                                      static_cast<short>(tr), static_cast<short>(ta));
+  const __m128i tint =
+      _mm_setr_epi16(static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr), static_cast<short>(ta),
+                     static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr), static_cast<short>(ta));
   const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
   for (; x + 4 <= n; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));

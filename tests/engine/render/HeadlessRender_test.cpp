@@ -310,25 +310,32 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
 }
 
 // A translucent one-colour layer first over the clear colour (home fading in) is filled with the colour it makes
-// there, unblended: the frame must be the one blending it gives, at every alpha and over every area drawn again.
+// there, unblended, or the frame cleared to it when it covers all of it: the frame must be the one blending it
+// gives, at every alpha and over every area drawn again.
 TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
   renderer_->clearColor = Color{0.1f, 0.6f, 0.3f, 1};
   SceneObject* back = Box("Back", {0, 0.5f}, {720, 1279}, kWhite);
   SceneObject* top = Box("Top", {-100, 50}, {120, 90}, Color{1, 0.5f, 0.2f, 0.6f});
-  const Color layers[] = {{0.2f, 0.3f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.5f}, {1, 1, 1, 0.99f}, {0, 0, 0, 0.004f}};
-  for (const Color& layer : layers) {
-    SCOPED_TRACE(fmt::format("layer {} {} {} {}", layer.r, layer.g, layer.b, layer.a));
-    back->GetComponent<Image>()->color = layer;
-    top->SetAnchoredPosition({-100, 50});
-    renderer_->Invalidate();
-    const std::vector<RecordedDraw> full = RecordedFrame();
-    EXPECT_FALSE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(DifferingFromReplay(full), 0) << "a frame drawn in full";
-    // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
-    top->SetAnchoredPosition({40, -30});
-    const std::vector<RecordedDraw> part = RecordedFrame();
-    EXPECT_TRUE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(DifferingFromReplay(part), 0) << "a frame drawn in part";
+  const Color layers[] = {
+      {0.2f, 0.3f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.5f}, {1, 1, 1, 0.99f}, {0, 0, 0, 0.004f}, {0.3f, 0.4f, 0.5f, 1}};
+  for (const bool all : {false, true}) {
+    for (const Color& layer : layers) {
+      SCOPED_TRACE(fmt::format("layer {} {} {} {} over {} of the frame", layer.r, layer.g, layer.b, layer.a,
+                               all ? "all" : "most"));
+      back->SetAnchoredPosition({0, all ? 0.0f : 0.5f});
+      back->SetSizeDelta({720, all ? 1280.0f : 1279.0f});
+      back->GetComponent<Image>()->color = layer;
+      top->SetAnchoredPosition({-100, 50});
+      renderer_->Invalidate();
+      const std::vector<RecordedDraw> full = RecordedFrame();
+      EXPECT_FALSE(renderer_->LastFrameStats().partial);
+      EXPECT_EQ(DifferingFromReplay(full), 0) << "a frame drawn in full";
+      // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
+      top->SetAnchoredPosition({40, -30});
+      const std::vector<RecordedDraw> part = RecordedFrame();
+      EXPECT_TRUE(renderer_->LastFrameStats().partial);
+      EXPECT_EQ(DifferingFromReplay(part), 0) << "a frame drawn in part";
+    }
   }
 }
 

@@ -45,7 +45,8 @@ class SoftwareCopies : public ::testing::Test {
   void PaintBackground() {
     for (int y = 0; y < kH; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame_->pixels) + y * frame_->pitch);
-      for (int x = 0; x < kW; ++x) row[x] = std::uint32_t((x * 5) % 256) << 16 | ((y * 6) % 256) << 8 | ((x + y) * 3 % 256);
+      for (int x = 0; x < kW; ++x)
+        row[x] = std::uint32_t((x * 5) % 256) << 16 | ((y * 6) % 256) << 8 | ((x + y) * 3 % 256);
     }
   }
   std::vector<std::uint32_t> Pixels() const {
