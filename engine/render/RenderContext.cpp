@@ -86,11 +86,12 @@ bool SwapRedAndBlue(const SDL_Surface& from, std::uint32_t format, void* to, int
   if (from.format->format != SDL_PIXELFORMAT_RGBA32 || format != SDL_PIXELFORMAT_ARGB8888 ||
       SDL_PIXELFORMAT_RGBA32 != SDL_PIXELFORMAT_ABGR8888)  // a big-endian machine orders the bytes otherwise
     return false;
-  for (int y = 0; y < from.h; ++y) {
+  const int w = from.w, h = from.h;  // in locals, so that the loop below is seen to run w times and vectorised
+  for (int y = 0; y < h; ++y) {
     const auto* in =
         reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from.pixels) + y * from.pitch);
     auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to) + y * pitch);
-    for (int x = 0; x < from.w; ++x) {
+    for (int x = 0; x < w; ++x) {
       const std::uint32_t p = in[x];
       out[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
     }
