@@ -232,9 +232,51 @@ bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SD
   if (SDL_LockTexture(d.texture, nullptr, &pixels, &texels.pitch) != 0) return false;
   texels.pixels = pixels;
   const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
-  const bool drawn = BlendSoftwareCopy(directTarget_, clip ? *clip : all, texels, d.src, dst, d.color, copyScratch_);
+  const Stretched stretched = [this, &d](const Texels& t, const SDL_Rect& src, int w, int h) {
+    return StretchedCopy(d.texture, t, src, w, h);
+  };
+  const bool drawn = BlendSoftwareCopy(directTarget_, clip ? *clip : all, texels, d.src, dst, d.color, stretched);
   SDL_UnlockTexture(d.texture);
   return drawn;
+}
+
+std::size_t Renderer::StretchKeyHash::operator()(const StretchKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.texture);
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+const std::uint32_t* Renderer::StretchedCopy(SDL_Texture* texture, const Texels& texels, const SDL_Rect& src, int w,
+                                             int h) {
+  const StretchKey key{texture, src.x, src.y, src.w, src.h, w, h};
+  auto it = stretches_.find(key);
+  if (it == stretches_.end()) {
+    // Stretched for this draw alone the first time; kept once it is drawn again, as a fade draws it frame after frame.
+    stretches_.emplace(key, Stretch{{}, framesDrawn_});
+    return StretchLikeSdl(texels, src, w, h, stretchScratch_) ? stretchScratch_.data() : nullptr;
+  }
+  it->second.lastUsed = framesDrawn_;
+  if (!it->second.pixels.empty()) return it->second.pixels.data();
+  constexpr std::size_t kMaxStretchBytes = 8u << 20;
+  if (stretchBytes_ + std::size_t(w) * std::size_t(h) * 4 > kMaxStretchBytes) {
+    AgeStretches(true);
+    it = stretches_.emplace(key, Stretch{{}, framesDrawn_}).first;
+  }
+  std::vector<std::uint32_t>& pixels = it->second.pixels;
+  if (!StretchLikeSdl(texels, src, w, h, pixels)) {
+    pixels.clear();
+    return nullptr;
+  }
+  stretchBytes_ += pixels.size() * 4;
+  return pixels.data();
+}
+
+void Renderer::AgeStretches(bool texturesDropped) {
+  std::erase_if(stretches_, [this, texturesDropped](const auto& entry) {
+    if (!texturesDropped && entry.second.lastUsed >= framesDrawn_ - 1) return false;
+    stretchBytes_ -= entry.second.pixels.size() * 4;
+    return true;
+  });
 }
 
 namespace {
@@ -380,6 +422,8 @@ void Renderer::Adopt(SDL_Renderer* renderer) {
 
 void Renderer::Release() {
   DropKeptLayers();
+  stretches_.clear();
+  stretchBytes_ = 0;
   context_.reset();  // its textures belong to the SDL renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -441,6 +485,8 @@ bool Renderer::RenderFrame(World& world) {
     if (kept_.texture && ++kept_.idle > kKeptIdleFrames) DropKeptLayers();
     return false;
   }
+  ++framesDrawn_;
+  AgeStretches(dropped);
   // Scaled copies are made before the frame is begun: they draw into textures of their own.
   prescaled_.assign(draws.size(), PrescaledCopy{});
   for (std::size_t i = 0; i < draws.size(); ++i) prescaled_[i] = context_->Prescaled(draws[i]);

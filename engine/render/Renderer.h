@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/SoftwareCopies.h"
 
 namespace engine {
 
@@ -134,7 +136,26 @@ class Renderer {
   std::vector<bool> lastPrescaled_;  // which of the last frame's draws had a prescaled copy
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
-  std::vector<std::uint32_t> copyScratch_;  // a stretched copy's pixels on their way to the frame
+  // Stretched pictures of the copies blended directly, kept while they are drawn frame after frame (a fade changes
+  // only their tint). Let go with any texture, as another may take its address.
+  struct StretchKey {
+    SDL_Texture* texture;
+    int x, y, w, h, dw, dh;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchKeyHash {
+    std::size_t operator()(const StretchKey& k) const;
+  };
+  struct Stretch {
+    std::vector<std::uint32_t> pixels;
+    std::int64_t lastUsed = 0;
+  };
+  const std::uint32_t* StretchedCopy(SDL_Texture* texture, const Texels& texels, const SDL_Rect& src, int w, int h);
+  void AgeStretches(bool texturesDropped);
+  std::unordered_map<StretchKey, Stretch, StretchKeyHash> stretches_;
+  std::size_t stretchBytes_ = 0;
+  std::vector<std::uint32_t> stretchScratch_;  // a stretch not kept, on its way to the frame
+  std::int64_t framesDrawn_ = 0;
   FrameLook lastLook_;
   KeptLayers kept_;
   // The output's pixels where triangles may be blended onto it directly (null: only through SDL).

@@ -65,8 +65,21 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
 
 }  // namespace
 
+bool StretchLikeSdl(const Texels& texels, const SDL_Rect& src, int w, int h, std::vector<std::uint32_t>& into) {
+  if (w <= 0 || h <= 0) return false;
+  into.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(texels.pixels), texels.w, texels.h, 32,
+                                                         texels.pitch, texels.format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(into.data(), w, h, 32, w * 4, texels.format);
+  SDL_Rect whole{0, 0, w, h};
+  const bool ok = from && to && SDL_SoftStretchLinear(from, &src, to, &whole) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return ok;
+}
+
 bool BlendSoftwareCopy(SDL_Surface* out, const SDL_Rect& clip, const Texels& texels, const SDL_Rect& src,
-                       const SDL_Rect& dst, SDL_Color tint, std::vector<std::uint32_t>& scratch) {
+                       const SDL_Rect& dst, SDL_Color tint, const Stretched& stretched) {
   if (!out || !texels.pixels || out->format->format != SDL_PIXELFORMAT_RGB888 ||
       texels.format != SDL_PIXELFORMAT_ARGB8888)
     return false;
@@ -79,25 +92,18 @@ bool BlendSoftwareCopy(SDL_Surface* out, const SDL_Rect& clip, const Texels& tex
   SDL_Rect area{0, 0, out->w, out->h};
   if (!SDL_IntersectRect(&area, &clip, &area)) return true;
   SDL_Rect shown{};
-  const bool stretched = dst.w != src.w || dst.h != src.h;
+  const bool stretch = dst.w != src.w || dst.h != src.h;
   if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
   // SDL works out the source of a stretched copy cut by the clip in floating point: left to SDL.
-  if (stretched && !SDL_RectEquals(&shown, &dst)) return false;
+  if (stretch && !SDL_RectEquals(&shown, &dst)) return false;
 
   const std::uint8_t* rows = static_cast<const std::uint8_t*>(texels.pixels);
   int pitch = texels.pitch;
   int fromX = src.x + (shown.x - dst.x), fromY = src.y + (shown.y - dst.y);
-  if (stretched) {
-    scratch.resize(static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h));
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(texels.pixels), texels.w, texels.h, 32,
-                                                           texels.pitch, texels.format);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), dst.w, dst.h, 32, dst.w * 4, texels.format);
-    SDL_Rect whole{0, 0, dst.w, dst.h};
-    const bool ok = from && to && SDL_SoftStretchLinear(from, &src, to, &whole) == 0;
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    if (!ok) return false;
-    rows = reinterpret_cast<const std::uint8_t*>(scratch.data());
+  if (stretch) {
+    const std::uint32_t* pixels = stretched ? stretched(texels, src, dst.w, dst.h) : nullptr;
+    if (!pixels) return false;
+    rows = reinterpret_cast<const std::uint8_t*>(pixels);
     pitch = dst.w * 4;
     fromX = 0;
     fromY = 0;

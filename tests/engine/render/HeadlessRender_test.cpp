@@ -448,6 +448,41 @@ TEST_F(HeadlessRender, FadedAndTintedCopiesLookAsSdlDrawsThem) {
   }
 }
 
+// A stretched copy faded frame after frame is stretched once and kept: the kept stretch is that of the picture and
+// the size drawn now, not of one drawn before.
+TEST_F(HeadlessRender, KeptStretchesFollowTheirPicturesAndSizes) {
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      auto* p = static_cast<std::uint8_t*>(other->pixels) + y * other->pitch + x * 4;
+      p[0] = static_cast<std::uint8_t>(255 - x * 4);
+      p[1] = static_cast<std::uint8_t>(y * 4);
+      p[2] = 200;
+      p[3] = static_cast<std::uint8_t>(y < 32 ? 255 : 100);
+    }
+  }
+  const auto first = ShadedPicture(), second = std::make_shared<Picture>(other);
+  SceneObject* group = world_.CreateObject("Group", canvas_);
+  auto* fade = group->AddComponent<CanvasGroup>();
+  SceneObject* o = Box("Stretched", {0, 100}, {300, 90}, kWhite, group);
+  auto* image = o->GetComponent<Image>();
+  auto frames = [&](const char* what, std::initializer_list<float> alphas) {
+    for (float alpha : alphas) {
+      SCOPED_TRACE(fmt::format("{}, alpha {}", what, alpha));
+      fade->alpha = alpha;
+      const std::vector<RecordedDraw> draws = RecordedFrame();
+      SDL_Point at{-1, -1};
+      EXPECT_EQ(DifferingFromSdl(Frame(), draws, at), 0) << "first at (" << at.x << ", " << at.y << ")";
+    }
+  };
+  image->SetSprite(Sprite::Whole(first, "first"));
+  frames("the first picture", {0.1f, 0.2f, 0.3f});
+  image->SetSprite(Sprite::Whole(second, "second"));
+  frames("another picture of its size", {0.4f, 0.5f});
+  o->SetSizeDelta({310, 90});
+  frames("drawn wider", {0.6f, 0.7f});
+}
+
 // Where the bright pixels of a text are, in canvas units.
 struct InkBox {
   int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);

@@ -93,11 +93,14 @@ TEST_F(SoftwareCopies, TakesOnlyCopiesItDrawsAsSdlDoes) {
       {"source outside the picture", {5, 0, 13, 9}, {3, 4, 13, 9}, all, {255, 255, 255, 27}, false},
   };
   std::vector<std::uint32_t> scratch;
+  const Stretched stretched = [&scratch](const Texels& texels, const SDL_Rect& src, int w, int h) {
+    return StretchLikeSdl(texels, src, w, h, scratch) ? scratch.data() : nullptr;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PaintBackground();
     const std::vector<std::uint32_t> before = Pixels();
-    const bool taken = BlendSoftwareCopy(frame_, c.clip, texels_, c.src, c.dst, c.tint, scratch);
+    const bool taken = BlendSoftwareCopy(frame_, c.clip, texels_, c.src, c.dst, c.tint, stretched);
     ASSERT_EQ(taken, c.taken);
     const std::vector<std::uint32_t> ours = Pixels();
     if (!taken) {
