@@ -4,14 +4,23 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/render/Picture.h"
 
 namespace engine {
 
 HeadlessRenderer::HeadlessRenderer(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGB888);
+  // Pixels of our own, zero pages from the system: SDL would clear its own first, a pass over them all before the
+  // first frame clears them again.
+  const int w = std::max(width, 1), h = std::max(height, 1);
+  if (std::int64_t(w) * 4 <= std::numeric_limits<int>::max())
+    pixels_ = std::calloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 4);
+  if (pixels_) surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
   if (!surface_) {
     spdlog::error("offscreen frame {}x{} could not be made: {}", width, height, SDL_GetError());
     return;
@@ -24,6 +33,7 @@ HeadlessRenderer::HeadlessRenderer(int width, int height) {
 HeadlessRenderer::~HeadlessRenderer() {
   Release();
   SDL_FreeSurface(surface_);
+  std::free(pixels_);
 }
 
 bool HeadlessRenderer::SaveFrame(const std::filesystem::path& file) {

@@ -30,6 +30,7 @@ class HeadlessRenderer : public Renderer {
 
  private:
   SDL_Surface* surface_ = nullptr;
+  void* pixels_ = nullptr;  // the surface's, ours to free
 };
 
 }  // namespace engine

@@ -80,6 +80,25 @@ Vec2 AnchorFraction(TextAnchor a) {
   return {(i % 3) * 0.5f, 1.0f - (i / 3) * 0.5f};
 }
 
+// A picture's RGBA32 pixels as ARGB8888 ones, red and blue trading places: what SDL's general converter makes of
+// them (several times slower, and the atlas is a million pixels). False for any other pair of formats.
+bool SwapRedAndBlue(const SDL_Surface& from, std::uint32_t format, void* to, int pitch) {
+  if (from.format->format != SDL_PIXELFORMAT_RGBA32 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_PIXELFORMAT_RGBA32 != SDL_PIXELFORMAT_ABGR8888)  // a big-endian machine orders the bytes otherwise
+    return false;
+  const int w = from.w, h = from.h;  // in locals, so that the loop below is seen to run w times and vectorised
+  for (int y = 0; y < h; ++y) {
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from.pixels) + y * from.pitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(to) + y * pitch);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = in[x];
+      out[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, Camera& camera) : renderer_(renderer), camera_(&camera) {
@@ -152,10 +171,7 @@ SDL_Texture* RenderContext::TextureFor(const std::shared_ptr<Picture>& shared) {
   const Picture& picture = *shared;
   auto it = textures_.find(picture.Id());
   if (it != textures_.end()) return it->second.texture;
-  // Converted once here, so that drawing never converts pixels on the way.
-  SDL_Surface* native = SDL_ConvertSurfaceFormat(picture.Surface(), nativeFormat_, 0);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, native ? native : picture.Surface());
-  SDL_FreeSurface(native);
+  SDL_Texture* texture = MakeTexture(picture.Surface());
   if (!texture) {
     spdlog::error("texture for a {}x{} picture could not be made: {}", picture.Width(), picture.Height(),
                   SDL_GetError());
@@ -168,6 +184,29 @@ SDL_Texture* RenderContext::TextureFor(const std::shared_ptr<Picture>& shared) {
   entry.picture = shared;
   entry.texture = texture;
   textures_.emplace(picture.Id(), entry);
+  return texture;
+}
+
+SDL_Texture* RenderContext::MakeTexture(SDL_Surface* surface) {
+  if (software_ && surface && SDL_BYTESPERPIXEL(nativeFormat_) == 4 && surface->format->BytesPerPixel == 4) {
+    // The software renderer's own kind of texture, converted straight into: no converted copy in between.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      const bool ok = SwapRedAndBlue(*surface, nativeFormat_, pixels, pitch) ||
+                      SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                        surface->pitch, nativeFormat_, pixels, pitch) == 0;
+      SDL_UnlockTexture(texture);
+      if (ok) return texture;
+    }
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  // Converted once here, so that drawing never converts pixels on the way.
+  SDL_Surface* native = surface ? SDL_ConvertSurfaceFormat(surface, nativeFormat_, 0) : nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, native ? native : surface);
+  SDL_FreeSurface(native);
   return texture;
 }
 
@@ -584,7 +623,7 @@ const RenderContext::CachedText* RenderContext::TextTexture(std::string_view tex
     if (!surface) {
       spdlog::warn("text \"{}\" could not be rendered: {}", s, TTF_GetError());
     } else {
-      entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      entry.texture = software_ ? MakeTexture(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
       entry.w = surface->w;
       entry.h = surface->h;
       if (entry.texture && software_) entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

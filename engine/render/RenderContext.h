@@ -144,6 +144,9 @@ class RenderContext {
   };
 
   SDL_Texture* TextureFor(const std::shared_ptr<Picture>& picture);
+  // A texture of `surface`'s pixels in the renderer's own format; for the software renderer a streaming one,
+  // whose pixels the renderer reads to blend copies itself. Null, with SDL's error set, when none can be made.
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
   TTF_Font* FontFor(const std::filesystem::path& path, int pixelSize, int outlinePx);
   const CachedText* TextTexture(std::string_view text, const std::filesystem::path& font, int pixelSize, int outlinePx,
                                 int wrapPx, TextAnchor alignment);

@@ -16,6 +16,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RectMask.h"
+#include "engine/render/SoftwareCopies.h"
 #include "engine/render/SoftwareTriangles.h"
 #include "engine/scene/World.h"
 
@@ -165,9 +166,10 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
         SDL_RenderCopy(renderer, prescaled[i].texture, nullptr, &prescaled[i].at);
         continue;
       }
+      const SDL_Rect dst = CopyRect(d);
+      if (directTarget_ && CopyDirectly(d, dst, wantClip ? &want : nullptr)) continue;
       SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
       SDL_SetTextureAlphaMod(d.texture, d.color.a);
-      const SDL_Rect dst = CopyRect(d);
       SDL_RenderCopy(renderer, d.texture, &d.src, &dst);
       continue;
     }
@@ -217,6 +219,67 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
   }
   return calls;
+}
+
+bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip) {
+  Texels texels;
+  int access = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  if (SDL_QueryTexture(d.texture, &texels.format, &access, &texels.w, &texels.h) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(d.texture, &blend) != 0 ||
+      blend != SDL_BLENDMODE_BLEND)
+    return false;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(renderer_);
+  void* pixels = nullptr;
+  if (SDL_LockTexture(d.texture, nullptr, &pixels, &texels.pitch) != 0) return false;
+  texels.pixels = pixels;
+  const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
+  const Stretched stretched = [this, &d](const Texels& t, const SDL_Rect& src, int w, int h) {
+    return StretchedCopy(d.texture, t, src, w, h);
+  };
+  const bool drawn = BlendSoftwareCopy(directTarget_, clip ? *clip : all, texels, d.src, dst, d.color, stretched);
+  SDL_UnlockTexture(d.texture);
+  return drawn;
+}
+
+std::size_t Renderer::StretchKeyHash::operator()(const StretchKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.texture);
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+const std::uint32_t* Renderer::StretchedCopy(SDL_Texture* texture, const Texels& texels, const SDL_Rect& src, int w,
+                                             int h) {
+  const StretchKey key{texture, src.x, src.y, src.w, src.h, w, h};
+  auto it = stretches_.find(key);
+  if (it == stretches_.end()) {
+    // Stretched for this draw alone the first time; kept once it is drawn again, as a fade draws it frame after frame.
+    stretches_.emplace(key, Stretch{{}, framesDrawn_});
+    return StretchLikeSdl(texels, src, w, h, stretchScratch_) ? stretchScratch_.data() : nullptr;
+  }
+  it->second.lastUsed = framesDrawn_;
+  if (!it->second.pixels.empty()) return it->second.pixels.data();
+  constexpr std::size_t kMaxStretchBytes = 8u << 20;
+  if (stretchBytes_ + std::size_t(w) * std::size_t(h) * 4 > kMaxStretchBytes) {
+    AgeStretches(true);
+    it = stretches_.emplace(key, Stretch{{}, framesDrawn_}).first;
+  }
+  std::vector<std::uint32_t>& pixels = it->second.pixels;
+  if (!StretchLikeSdl(texels, src, w, h, pixels)) {
+    pixels.clear();
+    return nullptr;
+  }
+  stretchBytes_ += pixels.size() * 4;
+  return pixels.data();
+}
+
+void Renderer::AgeStretches(bool texturesDropped) {
+  std::erase_if(stretches_, [this, texturesDropped](const auto& entry) {
+    if (!texturesDropped && entry.second.lastUsed >= framesDrawn_ - 1) return false;
+    stretchBytes_ -= entry.second.pixels.size() * 4;
+    return true;
+  });
 }
 
 namespace {
@@ -362,6 +425,8 @@ void Renderer::Adopt(SDL_Renderer* renderer) {
 
 void Renderer::Release() {
   DropKeptLayers();
+  stretches_.clear();
+  stretchBytes_ = 0;
   context_.reset();  // its textures belong to the SDL renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -430,6 +495,8 @@ bool Renderer::RenderFrame(World& world) {
     if (kept_.texture && ++kept_.idle > kKeptIdleFrames) DropKeptLayers();
     return false;
   }
+  ++framesDrawn_;
+  AgeStretches(dropped);
   // Scaled copies are made before the frame is begun: they draw into textures of their own.
   prescaled_.assign(draws.size(), PrescaledCopy{});
   for (std::size_t i = 0; i < draws.size(); ++i) prescaled_[i] = context_->Prescaled(draws[i]);
@@ -490,8 +557,11 @@ bool Renderer::RenderFrame(World& world) {
       stats_.redrawnPixels += Area(a);
     }
   } else {
-    ClearFrame(look, w, h);
-    const std::size_t from = look.Bars(w, h) ? 0 : FillFirstOverClear(draws, 0, draws.size(), viewRect, look.clear);
+    std::size_t from = 1;
+    if (!ClearToFirstLayer(draws, look, w, h)) {
+      ClearFrame(look, w, h);
+      from = look.Bars(w, h) ? 0 : FillFirstOverClear(draws, 0, draws.size(), viewRect, look.clear);
+    }
     stats_.geometry = ExecuteDraws(draws, prescaled_, nullptr, from, draws.size());
     stats_.redrawnPixels = std::int64_t(w) * h;
   }
@@ -536,6 +606,30 @@ std::size_t Renderer::FillFirstOverClear(const std::vector<RecordedDraw>& draws,
   SDL_RenderFillRect(renderer_, &r);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return from + 1;
+}
+
+bool Renderer::ClearToFirstLayer(const std::vector<RecordedDraw>& draws, const FrameLook& look, int w, int h) {
+  if (draws.empty() || look.Bars(w, h)) return false;
+  const auto fill = OneColourRect(draws.front());
+  if (!fill || fill->second.a == 0) return false;
+  const SDL_Rect all{0, 0, w, h};
+  SDL_Rect r{};
+  if (!SDL_IntersectRect(&fill->first, &all, &r) || Area(r) * 2 < Area(all)) return false;
+  const std::optional<SDL_Color> c = fill->second.a == 255 ? fill->second : BlendedOver(look.clear, fill->second);
+  if (!c) return false;
+  FrameLook cleared = look;
+  cleared.clear = *c;
+  ClearFrame(cleared, w, h);
+  // What the layer leaves uncovered keeps the clear colour.
+  const SDL_Rect strips[4] = {
+      {0, 0, w, r.y}, {0, r.y + r.h, w, h - r.y - r.h}, {0, r.y, r.x, r.h}, {r.x + r.w, r.y, w - r.x - r.w, r.h}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, look.clear.r, look.clear.g, look.clear.b, 255);
+  for (const SDL_Rect& strip : strips) {
+    if (!SDL_RectEmpty(&strip)) SDL_RenderFillRect(renderer_, &strip);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 std::optional<SDL_Color> Renderer::BlendedOver(SDL_Color under, SDL_Color over) {

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/SoftwareCopies.h"
 
 namespace engine {
 
@@ -83,6 +85,10 @@ class Renderer {
   int ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::vector<PrescaledCopy>& prescaled,
                    const SDL_Rect* region, std::size_t begin, std::size_t end);
 
+  // Blends the copy `d` (to `dst`, cut to `clip`) onto the frame's pixels itself, where that gives what SDL's
+  // software renderer would; false, with nothing drawn, elsewhere.
+  bool CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip);
+
   // Everything of a frame besides its draws.
   struct FrameLook {
     int width = 0, height = 0;
@@ -110,6 +116,10 @@ class Renderer {
   // one). Returns the first of draws [from, end) still to be drawn in `area`.
   std::size_t FillFirstOverClear(const std::vector<RecordedDraw>& draws, std::size_t from, std::size_t end,
                                  const SDL_Rect& area, SDL_Color clear);
+  // A frame whose first draw is one colour over most of it (home fading in) is cleared to the colour that draw
+  // leaves there, and what it leaves uncovered to the clear colour: a clear and then a fill of nearly all of it
+  // cost a pass more. False, with nothing drawn, for any other frame.
+  bool ClearToFirstLayer(const std::vector<RecordedDraw>& draws, const FrameLook& look, int w, int h);
   // The colour `over` blended onto opaque `under` leaves, as the software renderer blends it; nothing on others.
   std::optional<SDL_Color> BlendedOver(SDL_Color under, SDL_Color over);
   // Brings the kept picture up to date with `draws`, makes one, or lets it go.
@@ -126,6 +136,26 @@ class Renderer {
   std::vector<bool> lastPrescaled_;  // which of the last frame's draws had a prescaled copy
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
+  // Stretched pictures of the copies blended directly, kept while they are drawn frame after frame (a fade changes
+  // only their tint). Let go with any texture, as another may take its address.
+  struct StretchKey {
+    SDL_Texture* texture;
+    int x, y, w, h, dw, dh;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchKeyHash {
+    std::size_t operator()(const StretchKey& k) const;
+  };
+  struct Stretch {
+    std::vector<std::uint32_t> pixels;
+    std::int64_t lastUsed = 0;
+  };
+  const std::uint32_t* StretchedCopy(SDL_Texture* texture, const Texels& texels, const SDL_Rect& src, int w, int h);
+  void AgeStretches(bool texturesDropped);
+  std::unordered_map<StretchKey, Stretch, StretchKeyHash> stretches_;
+  std::size_t stretchBytes_ = 0;
+  std::vector<std::uint32_t> stretchScratch_;  // a stretch not kept, on its way to the frame
+  std::int64_t framesDrawn_ = 0;
   FrameLook lastLook_;
   KeptLayers kept_;
   // The output's pixels where triangles may be blended onto it directly (null: only through SDL).

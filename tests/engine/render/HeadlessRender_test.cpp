@@ -310,25 +310,32 @@ TEST_F(HeadlessRender, ChangedPartsAloneAreDrawnAgainAsAFullDrawWould) {
 }
 
 // A translucent one-colour layer first over the clear colour (home fading in) is filled with the colour it makes
-// there, unblended: the frame must be the one blending it gives, at every alpha and over every area drawn again.
+// there, unblended, or the frame cleared to it when it covers all of it: the frame must be the one blending it
+// gives, at every alpha and over every area drawn again.
 TEST_F(HeadlessRender, ATranslucentFirstLayerLooksAsBlendingItWould) {
   renderer_->clearColor = Color{0.1f, 0.6f, 0.3f, 1};
   SceneObject* back = Box("Back", {0, 0.5f}, {720, 1279}, kWhite);
   SceneObject* top = Box("Top", {-100, 50}, {120, 90}, Color{1, 0.5f, 0.2f, 0.6f});
-  const Color layers[] = {{0.2f, 0.3f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.5f}, {1, 1, 1, 0.99f}, {0, 0, 0, 0.004f}};
-  for (const Color& layer : layers) {
-    SCOPED_TRACE(fmt::format("layer {} {} {} {}", layer.r, layer.g, layer.b, layer.a));
-    back->GetComponent<Image>()->color = layer;
-    top->SetAnchoredPosition({-100, 50});
-    renderer_->Invalidate();
-    const std::vector<RecordedDraw> full = RecordedFrame();
-    EXPECT_FALSE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(DifferingFromReplay(full), 0) << "a frame drawn in full";
-    // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
-    top->SetAnchoredPosition({40, -30});
-    const std::vector<RecordedDraw> part = RecordedFrame();
-    EXPECT_TRUE(renderer_->LastFrameStats().partial);
-    EXPECT_EQ(DifferingFromReplay(part), 0) << "a frame drawn in part";
+  const Color layers[] = {
+      {0.2f, 0.3f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.5f, 0.5f}, {1, 1, 1, 0.99f}, {0, 0, 0, 0.004f}, {0.3f, 0.4f, 0.5f, 1}};
+  for (const bool all : {false, true}) {
+    for (const Color& layer : layers) {
+      SCOPED_TRACE(fmt::format("layer {} {} {} {} over {} of the frame", layer.r, layer.g, layer.b, layer.a,
+                               all ? "all" : "most"));
+      back->SetAnchoredPosition({0, all ? 0.0f : 0.5f});
+      back->SetSizeDelta({720, all ? 1280.0f : 1279.0f});
+      back->GetComponent<Image>()->color = layer;
+      top->SetAnchoredPosition({-100, 50});
+      renderer_->Invalidate();
+      const std::vector<RecordedDraw> full = RecordedFrame();
+      EXPECT_FALSE(renderer_->LastFrameStats().partial);
+      EXPECT_EQ(DifferingFromReplay(full), 0) << "a frame drawn in full";
+      // The replay leaves the frame as the full draw did, so the next one may draw in part over it.
+      top->SetAnchoredPosition({40, -30});
+      const std::vector<RecordedDraw> part = RecordedFrame();
+      EXPECT_TRUE(renderer_->LastFrameStats().partial);
+      EXPECT_EQ(DifferingFromReplay(part), 0) << "a frame drawn in part";
+    }
   }
 }
 
@@ -343,9 +350,8 @@ TEST_F(HeadlessRender, TrianglesOfOnePictureAreBatched) {
   EXPECT_TRUE(Near(At({-90, 0}), kBlack));
 }
 
-// Rotated pictures and texts, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
-// triangles give them: translucent, tinted and faded, over one another, cut by a mask and off the frame's edge.
-TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
+// A 64 x 64 picture of many colours: clear on the left, opaque on the right, translucent between.
+std::shared_ptr<Picture> ShadedPicture() {
   SDL_Surface* shades = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -356,7 +362,34 @@ TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
       p[3] = static_cast<std::uint8_t>(x < 8 ? 0 : x > 56 ? 255 : (x + y) * 2);
     }
   }
-  const auto shaded = std::make_shared<Picture>(shades);
+  return std::make_shared<Picture>(shades);
+}
+
+// How many pixels of the frame just drawn differ from SDL's own drawing of `draws` from a clear frame; the first
+// of them in `first`.
+int DifferingFromSdl(HeadlessRenderer& frame, const std::vector<RecordedDraw>& draws, SDL_Point& first) {
+  SDL_Surface* ours = SDL_DuplicateSurface(frame.Frame());
+  SDL_Renderer* sdl = frame.Native();
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  ReplayDraws(sdl, draws);
+  SDL_Surface* theirs = frame.Frame();
+  int differing = 0;
+  for (int y = 0; y < ours->h; ++y) {
+    for (int x = 0; x < ours->w; ++x) {
+      const auto a = static_cast<const std::uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] & 0xffffff;
+      const auto b = static_cast<const std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] & 0xffffff;
+      if (a != b && differing++ == 0) first = {x, y};
+    }
+  }
+  SDL_FreeSurface(ours);
+  return differing;
+}
+
+// Rotated pictures and texts, which the renderer blends onto the frame itself, have exactly the pixels SDL's own
+// triangles give them: translucent, tinted and faded, over one another, cut by a mask and off the frame's edge.
+TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
+  const auto shaded = ShadedPicture();
   auto turned = [&](const char* name, Vec2 at, float size, float angle, Color tint, SceneObject* parent = nullptr) {
     SceneObject* o = Box(name, at, {size, size}, tint, parent);
     o->GetComponent<Image>()->SetSprite(Sprite::Whole(shaded, name));
@@ -384,26 +417,80 @@ TEST_F(HeadlessRender, RotatedPicturesLookAsSdlDrawsThem) {
   text->shadowOffset = {2, -4};
 
   const std::vector<RecordedDraw> draws = RecordedFrame();
-  SDL_Surface* ours = SDL_DuplicateSurface(Frame().Frame());
-  SDL_Renderer* sdl = renderer_->Native();
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-  ReplayDraws(sdl, draws);  // SDL's own triangles throughout
-  SDL_Surface* theirs = Frame().Frame();
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < ours->h; ++y) {
-    for (int x = 0; x < ours->w; ++x) {
-      const auto a = static_cast<const std::uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x] & 0xffffff;
-      const auto b = static_cast<const std::uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x] & 0xffffff;
-      if (a == b) continue;
-      if (differing++ == 0) {
-        firstX = x;
-        firstY = y;
-      }
+  SDL_Point first{-1, -1};
+  EXPECT_EQ(DifferingFromSdl(Frame(), draws, first), 0) << "first at (" << first.x << ", " << first.y << ")";
+}
+
+// Upright copies faded by a group (home fading in) or tinted, which the renderer blends onto the frame itself,
+// have exactly the pixels SDL's copies give them: at their size and stretched, pictures and texts, over one
+// another, cut by a mask and by the frame's edge.
+TEST_F(HeadlessRender, FadedAndTintedCopiesLookAsSdlDrawsThem) {
+  const auto shaded = ShadedPicture();
+  SceneObject* group = world_.CreateObject("Group", canvas_);
+  auto* fade = group->AddComponent<CanvasGroup>();
+  auto image = [&](const char* name, Vec2 at, Vec2 size, Color tint, SceneObject* parent) {
+    SceneObject* o = Box(name, at, size, tint, parent);
+    o->GetComponent<Image>()->SetSprite(Sprite::Whole(shaded, name));
+    return o;
+  };
+  image("AtItsSize", {0, 0}, {64, 64}, kWhite, group);
+  image("Over", {20, 10}, {64, 64}, Color{0.2f, 0.6f, 1, 1}, group);
+  image("Stretched", {-150, 200}, {300, 90}, kWhite, group);
+  image("Shrunk", {150, 200}, {40, 30}, Color{1, 0.3f, 0.3f, 0.8f}, group);
+  image("OffTheEdge", {-340, -100}, {64, 64}, kWhite, group);
+  SceneObject* window = Box("Window", {100, -300}, {100, 50}, Color{0.2f, 0.2f, 0.3f, 1}, group);
+  window->AddComponent<RectMask>();
+  image("MaskedAtItsSize", {30, 10}, {64, 64}, kWhite, window);
+  image("MaskedStretched", {-40, -10}, {90, 90}, kWhite, window);
+  SceneObject* label = world_.CreateObject("Label", group);
+  label->SetAnchoredPosition({0, 450});
+  label->SetSizeDelta({400, 100});
+  label->AddComponent<Text>("Play")->fontSize = 60;
+
+  // Each alpha once: a copy drawn the same way in two frames running would be prescaled instead.
+  for (float alpha : {0.1f, 0.45f, 0.93f, 1.0f}) {
+    SCOPED_TRACE(fmt::format("group alpha {}", alpha));
+    fade->alpha = alpha;
+    renderer_->Invalidate();
+    const std::vector<RecordedDraw> draws = RecordedFrame();
+    SDL_Point first{-1, -1};
+    EXPECT_EQ(DifferingFromSdl(Frame(), draws, first), 0) << "first at (" << first.x << ", " << first.y << ")";
+  }
+}
+
+// A stretched copy faded frame after frame is stretched once and kept: the kept stretch is that of the picture and
+// the size drawn now, not of one drawn before.
+TEST_F(HeadlessRender, KeptStretchesFollowTheirPicturesAndSizes) {
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      auto* p = static_cast<std::uint8_t*>(other->pixels) + y * other->pitch + x * 4;
+      p[0] = static_cast<std::uint8_t>(255 - x * 4);
+      p[1] = static_cast<std::uint8_t>(y * 4);
+      p[2] = 200;
+      p[3] = static_cast<std::uint8_t>(y < 32 ? 255 : 100);
     }
   }
-  SDL_FreeSurface(ours);
-  EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+  const auto first = ShadedPicture(), second = std::make_shared<Picture>(other);
+  SceneObject* group = world_.CreateObject("Group", canvas_);
+  auto* fade = group->AddComponent<CanvasGroup>();
+  SceneObject* o = Box("Stretched", {0, 100}, {300, 90}, kWhite, group);
+  auto* image = o->GetComponent<Image>();
+  auto frames = [&](const char* what, std::initializer_list<float> alphas) {
+    for (float alpha : alphas) {
+      SCOPED_TRACE(fmt::format("{}, alpha {}", what, alpha));
+      fade->alpha = alpha;
+      const std::vector<RecordedDraw> draws = RecordedFrame();
+      SDL_Point at{-1, -1};
+      EXPECT_EQ(DifferingFromSdl(Frame(), draws, at), 0) << "first at (" << at.x << ", " << at.y << ")";
+    }
+  };
+  image->SetSprite(Sprite::Whole(first, "first"));
+  frames("the first picture", {0.1f, 0.2f, 0.3f});
+  image->SetSprite(Sprite::Whole(second, "second"));
+  frames("another picture of its size", {0.4f, 0.5f});
+  o->SetSizeDelta({310, 90});
+  frames("drawn wider", {0.6f, 0.7f});
 }
 
 // Where the bright pixels of a text are, in canvas units.

@@ -1,0 +1,122 @@
+#include "engine/render/SoftwareCopies.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// x / 255 rounded down, for 0 <= x <= 255 * 255.
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+#ifdef __SSE2__
+// (x + 1 + (x >> 8)) >> 8 in each 16-bit lane: x / 255 for x <= 255 * 255.
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels, four 16-bit channels each (b, g, r, a): the arithmetic of the loop below.
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint) {
+  const __m128i t = Div255(_mm_mullo_epi16(s, tint));  // tinted and faded; lane 3 of each pixel is its alpha
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+  const __m128i p = Div255(_mm_mullo_epi16(t, a));
+  return _mm_add_epi16(p, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+#endif
+
+// One row: SDL's tint, fade, premultiplication and blend. A white tint or a full alpha changes nothing in this
+// arithmetic, and a texel of alpha 0 leaves the pixel as it was, so one branch-free loop serves every copy.
+void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb,
+              std::uint32_t ta) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i tint =
+      _mm_setr_epi16(static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr), static_cast<short>(ta),
+                     static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr), static_cast<short>(ta));
+  const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    __m128i r = d;
+    // Four clear texels leave the pixels as they were (SDL still writes them, without the unused byte).
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) != 0xffff) {
+      const __m128i lo = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
+      const __m128i hi = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
+      r = _mm_packus_epi16(lo, hi);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(r, rgb));
+  }
+#endif
+  for (; x < n; ++x) {
+    const std::uint32_t s = in[x], d = out[x];
+    const std::uint32_t a = Div255((s >> 24) * ta);
+    const std::uint32_t r = Div255(Div255(((s >> 16) & 255) * tr) * a);
+    const std::uint32_t g = Div255(Div255(((s >> 8) & 255) * tg) * a);
+    const std::uint32_t b = Div255(Div255((s & 255) * tb) * a);
+    const std::uint32_t k = 255 - a;
+    out[x] = (r + Div255(k * ((d >> 16) & 255))) << 16 | (g + Div255(k * ((d >> 8) & 255))) << 8 |
+             (b + Div255(k * (d & 255)));
+  }
+}
+
+}  // namespace
+
+bool StretchLikeSdl(const Texels& texels, const SDL_Rect& src, int w, int h, std::vector<std::uint32_t>& into) {
+  if (w <= 0 || h <= 0) return false;
+  into.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(texels.pixels), texels.w, texels.h, 32,
+                                                         texels.pitch, texels.format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(into.data(), w, h, 32, w * 4, texels.format);
+  SDL_Rect whole{0, 0, w, h};
+  const bool ok = from && to && SDL_SoftStretchLinear(from, &src, to, &whole) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return ok;
+}
+
+bool BlendSoftwareCopy(SDL_Surface* out, const SDL_Rect& clip, const Texels& texels, const SDL_Rect& src,
+                       const SDL_Rect& dst, SDL_Color tint, const Stretched& stretched) {
+  if (!out || !texels.pixels || out->format->format != SDL_PIXELFORMAT_RGB888 ||
+      texels.format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  // Untinted copies take SDL's own alpha blitter, whose rounding differs.
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return false;
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > texels.w || src.y + src.h > texels.h) return false;
+  // SDL draws a copy that starts left of or above the output, or is larger than it, through a picture of its own.
+  if (dst.x < 0 || dst.y < 0 || dst.w > out->w || dst.h > out->h) return false;
+  SDL_Rect area{0, 0, out->w, out->h};
+  if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+  SDL_Rect shown{};
+  const bool stretch = dst.w != src.w || dst.h != src.h;
+  if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
+  // SDL works out the source of a stretched copy cut by the clip in floating point: left to SDL.
+  if (stretch && !SDL_RectEquals(&shown, &dst)) return false;
+
+  const std::uint8_t* rows = static_cast<const std::uint8_t*>(texels.pixels);
+  int pitch = texels.pitch;
+  int fromX = src.x + (shown.x - dst.x), fromY = src.y + (shown.y - dst.y);
+  if (stretch) {
+    const std::uint32_t* pixels = stretched ? stretched(texels, src, dst.w, dst.h) : nullptr;
+    if (!pixels) return false;
+    rows = reinterpret_cast<const std::uint8_t*>(pixels);
+    pitch = dst.w * 4;
+    fromX = 0;
+    fromY = 0;
+  }
+  if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+  for (int y = 0; y < shown.h; ++y) {
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + (shown.y + y) * out->pitch) +
+               shown.x;
+    const auto* in = reinterpret_cast<const std::uint32_t*>(rows + (fromY + y) * pitch) + fromX;
+    BlendRow(to, in, shown.w, tint.r, tint.g, tint.b, tint.a);
+  }
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  return true;
+}
+
+}  // namespace engine
