@@ -463,7 +463,7 @@ struct Solver::Search {
 
   // In one word the search sees the window of the board from bit `base` up; its placements there.
   template <class Word>
-  Word Load(std::uint32_t i) const {
+  Word Load(std::size_t i) const {
     if constexpr (std::is_same_v<Word, std::uint64_t>) {
       return window[i];
     } else {
@@ -484,9 +484,10 @@ struct Solver::Search {
     std::size_t n = 0;
     for (; types != 0; types &= types - 1) {
       const int t = std::countr_zero(types);
-      // Written always, kept when it fits: the outcome is too random for the branch predictor.
-      for (std::uint32_t i = lists[t], end = lists[t + 1]; i != end; ++i) {
-        out[n] = i;
+      // Written always, kept when it fits: the outcome is too random for the branch predictor. A
+      // full-width index saves widening it at every load.
+      for (std::size_t i = lists[t], end = lists[t + 1]; i != end; ++i) {
+        out[n] = std::uint32_t(i);
         n += Fits(Load<Word>(i), free) ? 1 : 0;
       }
       if (n >= cap) {
