@@ -69,13 +69,12 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   const int cells = boxWidth_ * boxHeight_;
   // Filling along the shorter side keeps the frontier short, which prunes far earlier.
   columnMajor_ = boxHeight_ <= boxWidth_;
-  auto bitOf = [&](Cell c) { return BitOf(c); };
   cellOf_.resize(std::size_t(cells));
   for (int r = origin_.row; r <= last.row; ++r) {
     for (int c = origin_.col; c <= last.col; ++c) {
-      cellOf_[std::size_t(bitOf({c, r}))] = {c, r};
+      cellOf_[std::size_t(BitOf({c, r}))] = {c, r};
       if (board.IsOpen({c, r})) {
-        open_.Set(bitOf({c, r}));
+        open_.Set(BitOf({c, r}));
       }
     }
   }
@@ -150,7 +149,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
             fits = false;
             break;
           }
-          mask.Set(bitOf(placed));
+          mask.Set(BitOf(placed));
         }
         if (fits) {
           unsigned covers = 0;
@@ -219,7 +218,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
       unsigned covered = 0;
       for (int k = 0; k < 4; ++k) {
         const Cell n = around[std::size_t(k)];
-        covered |= unsigned(board.IsOpen(n) && a.mask.Test(bitOf(n))) << k;
+        covered |= unsigned(board.IsOpen(n) && a.mask.Test(BitOf(n))) << k;
       }
       const std::size_t list = (std::size_t(bit) * kSides + covered) * typeCount + a.option.type;
       sides.emplace_back(std::uint32_t(list), std::uint32_t(i));
@@ -270,9 +269,10 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
 
   if (open_.hi != 0) {
     // The search fills the board from bit 0 up, so once bit `windowBase_` is reached what is left fits
-    // one word. The top bit of the window is past the last open cell: placements below the window
-    // take it, so they never fit there.
-    windowBase_ = 64 + (63 - std::countl_zero(open_.hi)) - 62;
+    // one word. The window's top bit is past the last open cell: a placement that reaches below the
+    // window takes that bit instead, so it never fits there.
+    const int lastOpen = 127 - std::countl_zero(open_.hi);
+    windowBase_ = lastOpen - 62;
     window_.reserve(lo_.size());
     for (std::size_t i = 0; i < lo_.size(); ++i) {
       const Mask128 mask{lo_[i], hi_[i]};
