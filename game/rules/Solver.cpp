@@ -24,12 +24,19 @@ constexpr std::size_t kCorridorsWorthIt = 8;
 constexpr int kFullDepth = 1;
 const std::vector<int> kIdentityOnly = {0};
 
+// Bit `k` and up of `m`, moved down to bit 0; 0 <= k < 128.
+constexpr Mask128 From(const Mask128& m, int k) {
+  if (k == 0) {
+    return m;
+  }
+  return k < 64 ? m.Down(k) : Mask128{m.hi >> (k - 64), 0};
+}
+
 }  // namespace
 
 Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves)
     : width_(board.Width()), height_(board.Height()), moves_(moves), pieceCount_(int(pieces.size())) {
-  const int cells = width_ * height_;
-  if (cells > Board::kMaxCells) {
+  if (width_ * height_ > Board::kMaxCells) {
     error_ = "board of " + std::to_string(width_) + " x " + std::to_string(height_) + " has more than " +
              std::to_string(Board::kMaxCells) + " cells";
     return;
@@ -45,15 +52,29 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
     }
   }
 
-  // Filling along the shorter side keeps the frontier short, which prunes far earlier.
-  columnMajor_ = height_ <= width_;
-  auto bitOf = [&](Cell c) { return columnMajor_ ? c.col * height_ + c.row : c.row * width_ + c.col; };
-  cellOf_.resize(std::size_t(cells));
+  // Only the rows and columns with open cells take bits: the fewer bits, the sooner the rest of the
+  // board fits one word.
+  Cell last{-1, -1};
+  origin_ = {width_, height_};
   for (int r = 0; r < height_; ++r) {
     for (int c = 0; c < width_; ++c) {
-      cellOf_[std::size_t(bitOf({c, r}))] = {c, r};
       if (board.IsOpen({c, r})) {
-        open_.Set(bitOf({c, r}));
+        origin_ = {std::min(origin_.col, c), std::min(origin_.row, r)};
+        last = {std::max(last.col, c), std::max(last.row, r)};
+      }
+    }
+  }
+  boxWidth_ = std::max(0, last.col - origin_.col + 1);
+  boxHeight_ = std::max(0, last.row - origin_.row + 1);
+  const int cells = boxWidth_ * boxHeight_;
+  // Filling along the shorter side keeps the frontier short, which prunes far earlier.
+  columnMajor_ = boxHeight_ <= boxWidth_;
+  cellOf_.resize(std::size_t(cells));
+  for (int r = origin_.row; r <= last.row; ++r) {
+    for (int c = origin_.col; c <= last.col; ++c) {
+      cellOf_[std::size_t(BitOf({c, r}))] = {c, r};
+      if (board.IsOpen({c, r})) {
+        open_.Set(BitOf({c, r}));
       }
     }
   }
@@ -75,7 +96,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   }
 
   const std::size_t typeCount = types_.size();
-  inner_ = std::max(1, columnMajor_ ? height_ : width_);
+  inner_ = std::max(1, columnMajor_ ? boxHeight_ : boxWidth_);
   smallestPiece_ = cells + 1;
   for (const Shape& shape : shapes_) {
     smallestPiece_ = std::min(smallestPiece_, int(shape.size()));
@@ -128,7 +149,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
             fits = false;
             break;
           }
-          mask.Set(bitOf(placed));
+          mask.Set(BitOf(placed));
         }
         if (fits) {
           unsigned covers = 0;
@@ -197,7 +218,7 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
       unsigned covered = 0;
       for (int k = 0; k < 4; ++k) {
         const Cell n = around[std::size_t(k)];
-        covered |= unsigned(board.IsOpen(n) && a.mask.Test(bitOf(n))) << k;
+        covered |= unsigned(board.IsOpen(n) && a.mask.Test(BitOf(n))) << k;
       }
       const std::size_t list = (std::size_t(bit) * kSides + covered) * typeCount + a.option.type;
       sides.emplace_back(std::uint32_t(list), std::uint32_t(i));
@@ -244,6 +265,19 @@ Solver::Solver(const Board& board, const std::vector<Shape>& pieces, Moves moves
   for (std::size_t cell = 0; typeCount > 0 && cell < std::size_t(cells); ++cell) {
     const std::size_t first = cell * kSides * typeCount;
     maxChoices_ = std::max<std::size_t>(maxChoices_, sideStart_[first + kSides * typeCount] - sideStart_[first]);
+  }
+
+  if (open_.hi != 0) {
+    // The search fills the board from bit 0 up, so once bit `windowBase_` is reached what is left fits
+    // one word. The window's top bit is past the last open cell: a placement that reaches below the
+    // window takes that bit instead, so it never fits there.
+    const int lastOpen = 127 - std::countl_zero(open_.hi);
+    windowBase_ = lastOpen - 62;
+    window_.reserve(lo_.size());
+    for (std::size_t i = 0; i < lo_.size(); ++i) {
+      const Mask128 mask{lo_[i], hi_[i]};
+      window_.push_back(From(mask, windowBase_).lo | std::uint64_t{mask.Lowest() < windowBase_} << 63);
+    }
   }
 
   std::vector<std::vector<Mask128>> placementsOf(typeCount);
@@ -293,7 +327,7 @@ void Solver::FindOrbits(const Board& board, const std::vector<std::vector<Mask12
       std::vector<int> bits(cellOf_.size());
       for (std::size_t bit = 0; bit < cellOf_.size(); ++bit) {
         const Cell to = map(cellOf_[bit]);
-        bits[bit] = columnMajor_ ? to.col * height_ + to.row : to.row * width_ + to.col;
+        bits[bit] = BitOf(to);
       }
       symmetries.push_back(std::move(bits));
     }
@@ -392,7 +426,6 @@ Word Narrow(const Mask128& m) {
 
 }  // namespace
 
-template <class Word>
 struct Solver::Search {
   const Solver& solver;
   std::uint64_t limit;
@@ -400,13 +433,17 @@ struct Solver::Search {
   const std::atomic<bool>* stop;
   const std::uint64_t* lo = solver.lo_.data();
   const std::uint64_t* hi = solver.hi_.data();
+  const std::uint64_t* window = solver.window_.empty() ? lo : solver.window_.data();
+  int base = solver.windowBase_;
   const std::uint32_t* typeStart = solver.typeStart_.data();
   const std::uint64_t* typesAt = solver.typesAt_.data();
   const std::uint32_t* sideStart = solver.sideStart_.data();
   const std::uint64_t* sideTypes = solver.sideTypes_.data();
   std::size_t typeCount = solver.types_.size();
-  Word notLineStart = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineStart_));
-  Word notLineEnd = AndNot(Narrow<Word>(solver.open_), Narrow<Word>(solver.lineEnd_));
+  Mask128 notLineStart = solver.open_.AndNot(solver.lineStart_);
+  Mask128 notLineEnd = solver.open_.AndNot(solver.lineEnd_);
+  std::uint64_t windowNotLineStart = From(notLineStart, base).lo;
+  std::uint64_t windowNotLineEnd = From(notLineEnd, base).lo;
   int inner = solver.inner_;
   // Only pieces of two cells or more leave a lone cell that nothing can fill; of three, a lone pair.
   // A piece in several parts may cover a lone cell with one of them.
@@ -414,7 +451,7 @@ struct Solver::Search {
   bool pruneDominoes = solver.connected_ && solver.smallestPiece_ >= 3;
   // On a whole rectangle the first open cell of the fill order is nearly always the tightest already
   // (measured: looking further costs more than it saves); closed cells make the pockets it reaches late.
-  bool lookNarrow = solver.open_.Count() != int(solver.cellOf_.size());
+  bool lookNarrow = solver.open_.Count() != solver.width_ * solver.height_;
   std::array<int, kMaxTypes> remaining{};
   std::uint64_t available = 0;  // types with pieces left
   std::array<std::uint32_t, kMaxTypes> chosen{};
@@ -424,9 +461,11 @@ struct Solver::Search {
   std::uint64_t listed = 0;  // solutions handed to onSolution, over every orbit
   CountResult result{};
 
-  Word Load(std::uint32_t i) const {
+  // In one word the search sees the window of the board from bit `base` up; its placements there.
+  template <class Word>
+  Word Load(std::size_t i) const {
     if constexpr (std::is_same_v<Word, std::uint64_t>) {
-      return lo[i];
+      return window[i];
     } else {
       return Mask128{lo[i], hi[i]};
     }
@@ -439,15 +478,17 @@ struct Solver::Search {
 
   // The placements of `lists[t]` for the available types that fit `free`, into `out`; stops after the
   // type that brings them to `cap`. Returns how many. `out` holds every placement of one cell.
+  template <class Word>
   std::size_t Gather(const std::uint32_t* lists, const Word& free, std::uint64_t types, std::uint32_t* out,
                      std::size_t cap) const {
     std::size_t n = 0;
     for (; types != 0; types &= types - 1) {
       const int t = std::countr_zero(types);
-      // Written always, kept when it fits: the outcome is too random for the branch predictor.
-      for (std::uint32_t i = lists[t], end = lists[t + 1]; i != end; ++i) {
-        out[n] = i;
-        n += Fits(Load(i), free) ? 1 : 0;
+      // Written always, kept when it fits: the outcome is too random for the branch predictor. A
+      // full-width index saves widening it at every load.
+      for (std::size_t i = lists[t], end = lists[t + 1]; i != end; ++i) {
+        out[n] = std::uint32_t(i);
+        n += Fits(Load<Word>(i), free) ? 1 : 0;
       }
       if (n >= cap) {
         return n;
@@ -456,7 +497,8 @@ struct Solver::Search {
     return n;
   }
 
-  // True once the search must stop.
+  // True once the search must stop. In the window, bits are cells from `base` up.
+  template <class Word, bool kWindow = false>
   bool Run(const Word free, const int depth) {
     if (!Any(free)) {
       ++result.solutions;
@@ -471,9 +513,18 @@ struct Solver::Search {
       }
       return false;
     }
+    if constexpr (std::is_same_v<Word, Mask128>) {
+      if (Lowest(free) >= base) {
+        // Every free cell now lies in the window: one word from here on.
+        return Run<std::uint64_t, true>(From(free, base).lo, depth);
+      }
+    }
+    const int offset = kWindow ? base : 0;
+    const Word notStart = kWindow ? Word(windowNotLineStart) : Narrow<Word>(notLineStart);
+    const Word notEnd = kWindow ? Word(windowNotLineEnd) : Narrow<Word>(notLineEnd);
     // Which neighbours of each cell are free: along the line of the fill order both ways, across it.
-    const Word after = Down(free, 1) & notLineEnd;
-    const Word before = Up(free, 1) & notLineStart;
+    const Word after = Down(free, 1) & notEnd;
+    const Word before = Up(free, 1) & notStart;
     const Word below = Up(free, inner);
     const Word above = Down(free, inner);
     const Word any = after | before | below | above;
@@ -494,7 +545,7 @@ struct Solver::Search {
     std::uint32_t* other = best + width;
     const int anchor = Lowest(free);
     const unsigned pattern = Pattern(free, anchor, inner);
-    const std::size_t slot = std::size_t(anchor) * kPatterns + pattern;
+    const std::size_t slot = std::size_t(anchor + offset) * kPatterns + pattern;
     std::size_t count = Gather(typeStart + slot * typeCount, free, available & typesAt[slot], best, width);
     if (count == 0) {
       return false;
@@ -512,15 +563,16 @@ struct Solver::Search {
       return true;
     };
     // A cell with one or two free neighbours is often tighter than the first open cell; one that
-    // nothing covers ends the branch at once.
-    auto tighter = [&](Word cells, int looks) {
+    // nothing covers ends the branch at once. Inlined, the masks it reads stay in registers (measured:
+    // 4 to 5 % fewer instructions a count).
+    auto tighter = [&](Word cells, int looks) __attribute__((always_inline)) {
       for (; looks > 0 && Any(cells) && count > 1; --looks) {
         const int cell = Lowest(cells);
         cells = AndNot(cells, Bit<Word>(cell));
         const unsigned sides =
             BitAt(after, cell) | BitAt(before, cell) << 1 | BitAt(above, cell) << 2 | BitAt(below, cell) << 3;
-        const std::uint32_t* lists = sideStart + std::size_t(cell) * kSides * typeCount;
-        const std::uint64_t* types = sideTypes + std::size_t(cell) * kSides;
+        const std::uint32_t* lists = sideStart + std::size_t(cell + offset) * kSides * typeCount;
+        const std::uint64_t* types = sideTypes + std::size_t(cell + offset) * kSides;
         std::size_t n = 0;
         for (unsigned covered = sides;; covered = (covered - 1) & sides) {
           n += Gather(lists + covered * typeCount, free, available & types[covered], other + n, count - n);
@@ -575,7 +627,7 @@ struct Solver::Search {
         available &= ~bit;
       }
       chosen[std::size_t(depth)] = i;
-      const bool done = Run(free ^ Load(i), depth + 1);
+      const bool done = Run<Word, kWindow>(free ^ Load<Word>(i), depth + 1);
       if (remaining[std::size_t(t)]++ == 0) {
         available |= bit;
       }
@@ -591,7 +643,7 @@ template <class Word>
 CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,
                         const std::atomic<bool>* stop) const {
   auto start = [&](std::uint64_t searchLimit) {
-    Search<Word> search{*this, searchLimit, onSolution, stop};
+    Search search{*this, searchLimit, onSolution, stop};
     for (std::size_t t = 0; t < types_.size(); ++t) {
       search.remaining[t] = int(types_[t].pieces.size());
       search.available |= std::uint64_t{1} << t;
@@ -599,7 +651,7 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
     return search;
   };
   if (orbits_.empty()) {
-    Search<Word> search = start(limit);
+    Search search = start(limit);
     const bool stopped = search.Run(Narrow<Word>(open_), 0);
     search.result.exhaustive = !stopped;
     if (onSolution != nullptr) {
@@ -612,7 +664,7 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
     // Listing takes the same shortcut as counting and hands out the images of what it finds.
     std::uint64_t listed = 0;
     for (const Orbit& orbit : orbits_) {
-      Search<Word> search = start(limit);
+      Search search = start(limit);
       search.available &= ~(std::uint64_t{1} << pivot_);
       search.pivotOption = int(orbit.option);
       search.images = &orbit.images;
@@ -631,7 +683,7 @@ CountResult Solver::Run(std::uint64_t limit, const std::function<bool(const std:
     return total;
   }
   for (const Orbit& orbit : orbits_) {
-    Search<Word> search = start((limit - total.solutions + orbit.weight - 1) / orbit.weight);
+    Search search = start((limit - total.solutions + orbit.weight - 1) / orbit.weight);
     search.available &= ~(std::uint64_t{1} << pivot_);
     search.Run(Narrow<Word>(open_ ^ orbit.mask), 0);
     total.nodes += search.result.nodes + 1;
@@ -666,7 +718,7 @@ CountResult Solver::Solve(std::uint64_t limit, const std::function<bool(const st
   if (area != std::size_t(open_.Count())) {
     return {0, true, 0};  // the pieces cannot cover the board exactly
   }
-  return cellOf_.size() <= 64 ? Run<std::uint64_t>(limit, onSolution, stop) : Run<Mask128>(limit, onSolution, stop);
+  return open_.hi == 0 ? Run<std::uint64_t>(limit, onSolution, stop) : Run<Mask128>(limit, onSolution, stop);
 }
 
 CountResult Solver::Count(std::uint64_t limit, const std::atomic<bool>* stop) const {
@@ -680,6 +732,11 @@ std::optional<std::vector<Placement>> Solver::FindOne() const {
     return false;
   });
   return found;
+}
+
+int Solver::BitOf(Cell c) const {
+  const Cell at{c.col - origin_.col, c.row - origin_.row};
+  return columnMajor_ ? at.col * boxHeight_ + at.row : at.row * boxWidth_ + at.col;
 }
 
 std::vector<Placement> Solver::ToPlacements(const std::uint32_t* chosen, int depth, int symmetry,

@@ -33,7 +33,9 @@ struct CountResult {
 // differ only by swapping such pieces are one solution. That is what a player sees — the colours of
 // identical pieces do not matter for the win — and it keeps the search from repeating itself k! times.
 //
-// Boards of up to 128 cells of any proportions (a 10 x 10 level, the 3 x 20 pentomino rectangle).
+// Boards of up to 128 cells of any proportions (a 10 x 10 level, the 3 x 20 pentomino rectangle);
+// only the rectangle around the open cells takes bits, and a search on more than 64 of them goes on in
+// one word once the cells left fit one.
 // Each node branches on the open cell (or, near the root, the last piece of a kind) with the fewest
 // placements that still fit, found among the first open cell of a fixed fill order and, on boards
 // with closed cells, the cells with one or two free neighbours; a cell that nothing can cover ends
@@ -72,7 +74,6 @@ class Solver {
     std::uint16_t type = 0;
     std::uint16_t orientation = 0;
   };
-  template <class Word>
   struct Search;
   template <class Word>
   CountResult Run(std::uint64_t limit, const std::function<bool(const std::vector<Placement>&)>* onSolution,
@@ -90,6 +91,8 @@ class Solver {
   };
   void FindOrbits(const Board& board, const std::vector<std::vector<Mask128>>& placementsOf);
 
+  // The bit of an open cell.
+  int BitOf(Cell c) const;
   // The solution of the chosen options (after the pivot's, when given), moved by a symmetry.
   std::vector<Placement> ToPlacements(const std::uint32_t* chosen, int depth, int symmetry, int pivotOption) const;
 
@@ -98,6 +101,10 @@ class Solver {
   int height_ = 0;
   Moves moves_ = Moves::translate;
   bool columnMajor_ = false;
+  // The smallest rectangle around the open cells: the cells that have bits.
+  Cell origin_;
+  int boxWidth_ = 0;
+  int boxHeight_ = 0;
   std::vector<Shape> shapes_;  // the given pieces, normalized
   std::vector<std::vector<Orientation>> orientationsOf_;
   std::vector<Cell> cellOf_;  // bit index -> board cell
@@ -106,6 +113,9 @@ class Solver {
   // Per option; the two halves of the masks apart, so that boards of one word never load the other.
   std::vector<std::uint64_t> lo_;
   std::vector<std::uint64_t> hi_;
+  // Per option on boards of more than 64 cells: its bits from windowBase_ up, in one word.
+  std::vector<std::uint64_t> window_;
+  int windowBase_ = 0;
   std::vector<Option> options_;
   std::vector<std::uint32_t> typeStart_;   // per bit, neighbourhood pattern and type: start into options_
   std::vector<std::uint64_t> typesAt_;     // per bit and pattern: the types with options there

@@ -127,6 +127,10 @@ TEST(Solver, CountsAgreeWithListingEverySolution) {
       // The square at either end is one placement and its mirror image; in the middle it is its own.
       {"square between bars", Board(4, 2), {bar, square, bar}, Moves::translate, 3},
       {"square in a long strip", Board(33, 2), strip, Moves::translate, 32},
+      // Closed rows and columns around it; more cells than one word holds until the first few are filled.
+      {"framed strip",
+       BoardFromArt({std::string(35, '#'), "#" + std::string(33, '.') + "#", "#" + std::string(33, '.') + "#"}), strip,
+       Moves::translate, 32},
       // Only the monomino reaches the lone top cell; the closed cell below it rules out the mirrors.
       {"closed corner breaks the mirror",
        BoardFromArt({".....", "....#"}),
