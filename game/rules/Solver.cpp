@@ -476,23 +476,23 @@ struct Solver::Search {
   std::vector<std::uint32_t> buffer =
       std::vector<std::uint32_t>(std::size_t(solver.pieceCount_ + 1) * 2 * solver.maxChoices_);
 
-  // The placements of `lists[t]` for the available types that fit `free`, into `out`; stops after the
-  // type that brings them to `cap`. Returns how many. `out` holds every placement of one cell.
+  // The placements of `lists[t]` for the types in `types` that fit `free`, into `out`; returns how many.
+  // `out` holds every placement of one cell. The lists of a cell's types lie end to end, so one loop
+  // runs over them all and drops the other types' placements with the misfits: a loop per type
+  // mispredicts its exit at nearly every type (measured: 10 to 17 % faster on the worst rotate levels,
+  // though it runs more instructions).
   template <class Word>
-  std::size_t Gather(const std::uint32_t* lists, const Word& free, std::uint64_t types, std::uint32_t* out,
-                     std::size_t cap) const {
+  std::size_t Gather(const std::uint32_t* lists, const Word& free, std::uint64_t types, std::uint32_t* out) const {
+    if (types == 0) {
+      return 0;
+    }
     std::size_t n = 0;
-    for (; types != 0; types &= types - 1) {
-      const int t = std::countr_zero(types);
+    const Option* options = solver.options_.data();
+    for (std::size_t i = lists[std::countr_zero(types)], end = lists[64 - std::countl_zero(types)]; i != end; ++i) {
       // Written always, kept when it fits: the outcome is too random for the branch predictor. A
       // full-width index saves widening it at every load.
-      for (std::size_t i = lists[t], end = lists[t + 1]; i != end; ++i) {
-        out[n] = std::uint32_t(i);
-        n += Fits(Load<Word>(i), free) ? 1 : 0;
-      }
-      if (n >= cap) {
-        return n;
-      }
+      out[n] = std::uint32_t(i);
+      n += (Fits(Load<Word>(i), free) & bool((types >> options[i].type) & 1)) ? 1 : 0;
     }
     return n;
   }
@@ -546,7 +546,7 @@ struct Solver::Search {
     const int anchor = Lowest(free);
     const unsigned pattern = Pattern(free, anchor, inner);
     const std::size_t slot = std::size_t(anchor + offset) * kPatterns + pattern;
-    std::size_t count = Gather(typeStart + slot * typeCount, free, available & typesAt[slot], best, width);
+    std::size_t count = Gather(typeStart + slot * typeCount, free, available & typesAt[slot], best);
     if (count == 0) {
       return false;
     }
@@ -575,7 +575,7 @@ struct Solver::Search {
         const std::uint64_t* types = sideTypes + std::size_t(cell + offset) * kSides;
         std::size_t n = 0;
         for (unsigned covered = sides;; covered = (covered - 1) & sides) {
-          n += Gather(lists + covered * typeCount, free, available & types[covered], other + n, count - n);
+          n += Gather(lists + covered * typeCount, free, available & types[covered], other + n);
           if (n >= count || covered == 0) {
             break;
           }
@@ -594,7 +594,7 @@ struct Solver::Search {
         if (remaining[std::size_t(t)] != 1) {
           continue;
         }
-        const std::size_t n = Gather(solver.everyStart_.data() + t, free, 1, other, count);
+        const std::size_t n = Gather(solver.everyStart_.data(), free, std::uint64_t{1} << t, other);
         if (!adopt(n)) {
           return false;
         }
