@@ -163,6 +163,8 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
     if (d.copy) {
       if (i < prescaled.size() && prescaled[i].texture) {
+        if (directTarget_ && BlitDirectly(prescaled[i].texture, nullptr, prescaled[i].at, wantClip ? &want : nullptr))
+          continue;
         SDL_RenderCopy(renderer, prescaled[i].texture, nullptr, &prescaled[i].at);
         continue;
       }
@@ -221,7 +223,36 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
   return calls;
 }
 
+bool Renderer::BlitDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, const SDL_Rect* clip) {
+  Texels texels;
+  int access = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_QueryTexture(texture, &texels.format, &access, &texels.w, &texels.h) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+      blend != SDL_BLENDMODE_BLEND || SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 ||
+      SDL_GetTextureAlphaMod(texture, &a) != 0 || (r & g & b & a) != 255)
+    return false;
+  const SDL_Rect whole{0, 0, texels.w, texels.h};
+  const SDL_Rect from = src ? *src : whole;
+  if (from.w != dst.w || from.h != dst.h) return false;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(renderer_);
+  void* pixels = nullptr;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &texels.pitch) != 0) return false;
+  texels.pixels = pixels;
+  const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
+  const bool drawn = BlitSoftwareCopy(directTarget_, clip ? *clip : all, texels, from, dst.x, dst.y);
+  SDL_UnlockTexture(texture);
+  return drawn;
+}
+
 bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip) {
+  if (d.color.r == 255 && d.color.g == 255 && d.color.b == 255 && d.color.a == 255) {
+    SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(d.texture, 255);
+    return BlitDirectly(d.texture, &d.src, dst, clip);
+  }
   Texels texels;
   int access = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;

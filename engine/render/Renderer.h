@@ -88,6 +88,8 @@ class Renderer {
   // Blends the copy `d` (to `dst`, cut to `clip`) onto the frame's pixels itself, where that gives what SDL's
   // software renderer would; false, with nothing drawn, elsewhere.
   bool CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip);
+  // The same for an untinted copy of `src` (null: all) of `texture` at its own size, to `dst`.
+  bool BlitDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, const SDL_Rect* clip);
 
   // Everything of a frame besides its draws.
   struct FrameLook {

@@ -63,7 +63,86 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
   }
 }
 
+// One row of an untinted blit: SDL's MMX blitter's arithmetic, which its own alpha byte goes through too.
+void BlitRow(std::uint32_t* out, const std::uint32_t* in, int n) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255), all = _mm_set1_epi16(255);
+  auto blendTwo = [&](__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLane)), 8);
+    return _mm_add_epi16(p, _mm_srli_epi16(_mm_mullo_epi16(d, _mm_xor_si128(a, all)), 8));
+  };
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i alpha = _mm_and_si128(s, full);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, full);
+    const int clearMask = _mm_movemask_epi8(clear);
+    if (clearMask == 0xffff) continue;
+    if (_mm_movemask_epi8(opaque) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    const __m128i blended = _mm_packus_epi16(blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                             blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i r = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r)));
+  }
+#endif
+  for (; x < n; ++x) {
+    const std::uint32_t s = in[x], d = out[x], a = s >> 24;
+    if (a == 0) continue;
+    if (a == 255) {
+      out[x] = s;
+      continue;
+    }
+    std::uint32_t p = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t by = shift == 24 ? 255 : a;
+      p |= ((((s >> shift) & 255) * by >> 8) + (((d >> shift) & 255) * (255 - a) >> 8)) << shift;
+    }
+    out[x] = p;
+  }
+}
+
+// SDL takes its MMX alpha blitter wherever the processor has MMX; elsewhere (ARM, WebAssembly) another, whose
+// rounding differs.
+bool SdlBlitsWithMmx() {
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+  static const bool mmx = SDL_HasMMX() == SDL_TRUE;
+  return mmx;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
+
+bool BlitSoftwareCopy(SDL_Surface* out, const SDL_Rect& clip, const Texels& texels, const SDL_Rect& src, int x, int y) {
+  if (!out || !texels.pixels || out->format->format != SDL_PIXELFORMAT_RGB888 ||
+      texels.format != SDL_PIXELFORMAT_ARGB8888 || !SdlBlitsWithMmx())
+    return false;
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > texels.w || src.y + src.h > texels.h)
+    return false;
+  SDL_Rect area{0, 0, out->w, out->h};
+  SDL_Rect shown{};
+  const SDL_Rect dst{x, y, src.w, src.h};
+  if (!SDL_IntersectRect(&area, &clip, &area) || !SDL_IntersectRect(&dst, &area, &shown)) return true;
+  const auto* rows = static_cast<const std::uint8_t*>(texels.pixels);
+  const int fromX = src.x + (shown.x - x), fromY = src.y + (shown.y - y);
+  if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+  for (int row = 0; row < shown.h; ++row) {
+    auto* to =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + (shown.y + row) * out->pitch) +
+        shown.x;
+    BlitRow(to, reinterpret_cast<const std::uint32_t*>(rows + (fromY + row) * texels.pitch) + fromX, shown.w);
+  }
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  return true;
+}
 
 bool StretchLikeSdl(const Texels& texels, const SDL_Rect& src, int w, int h, std::vector<std::uint32_t>& into) {
   if (w <= 0 || h <= 0) return false;
