@@ -559,7 +559,7 @@ bool Renderer::RenderFrame(World& world) {
   stillLayers_[0] = stillLayers_[1];
   stillLayers_[1] = still;
   if (stats_.partial) {
-    UpdateKeptLayers(draws, viewRect);
+    UpdateKeptLayers(draws, viewRect, areas);
   } else {
     DropKeptLayers();
   }
@@ -697,7 +697,8 @@ void Renderer::DropKeptLayers() {
   kept_ = {};
 }
 
-void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect) {
+void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect,
+                                std::vector<SDL_Rect>& frameAreas) {
   directTarget_ = nullptr;  // it draws into the picture
   const std::span<const RecordedDraw> all(draws);
   if (kept_.texture) {
@@ -728,7 +729,15 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
     if (draws.size() < n || area * 4 > Area(viewRect)) {
       DropKeptLayers();
     } else {
-      SDL_SetRenderTarget(renderer_, kept_.texture);
+      // Drawn on the frame, where copies and triangles blend directly, then copied into the picture: the frame's
+      // areas are drawn again over it afterwards. The picture has the frame's format, so the pixels are the same.
+      SDL_Surface* frame = FrameSurface();
+      std::uint32_t format = 0;
+      if (frame && frame->format->BytesPerPixel == 4 &&
+          SDL_QueryTexture(kept_.texture, &format, nullptr, nullptr, nullptr) == 0 && format == frame->format->format &&
+          SDL_SetRenderTarget(renderer_, nullptr) == 0)
+        directTarget_ = frame;
+      if (!directTarget_) SDL_SetRenderTarget(renderer_, kept_.texture);
       for (const SDL_Rect& a : areas) {
         if (SDL_RectEmpty(&a)) continue;
         std::size_t from = CoveringFill(draws, 0, n, a);
@@ -745,6 +754,26 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
         stats_.keptPixels += Area(a);
       }
       SDL_RenderSetClipRect(renderer_, nullptr);
+      if (directTarget_) {
+        SDL_RenderFlush(renderer_);
+        for (const SDL_Rect& a : areas) {
+          if (SDL_RectEmpty(&a)) continue;
+          const auto* at = static_cast<const std::uint8_t*>(frame->pixels) + a.y * frame->pitch + a.x * 4;
+          if (SDL_UpdateTexture(kept_.texture, &a, at, frame->pitch) != 0) {
+            spdlog::debug("kept picture not updated: {}", SDL_GetError());
+            DropKeptLayers();
+            break;
+          }
+          // Drawn over again this frame, even should the frame's own changes not reach there.
+          const bool inside = std::any_of(frameAreas.begin(), frameAreas.end(), [&a](const SDL_Rect& f) {
+            SDL_Rect both{};
+            return SDL_IntersectRect(&f, &a, &both) && SameRect(both, a);
+          });
+          if (!inside) AddArea(frameAreas, a);
+        }
+        directTarget_ = nullptr;
+        if (!kept_.texture) return;
+      }
       SDL_SetRenderTarget(renderer_, nullptr);
       kept_.draws.assign(draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(n));
       for (std::size_t i = 0; i < n; ++i) kept_.prescaled[i] = prescaled_[i].texture != nullptr;

@@ -124,8 +124,10 @@ class Renderer {
   bool ClearToFirstLayer(const std::vector<RecordedDraw>& draws, const FrameLook& look, int w, int h);
   // The colour `over` blended onto opaque `under` leaves, as the software renderer blends it; nothing on others.
   std::optional<SDL_Color> BlendedOver(SDL_Color under, SDL_Color over);
-  // Brings the kept picture up to date with `draws`, makes one, or lets it go.
-  void UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect);
+  // Brings the kept picture up to date with `draws`, makes one, or lets it go. Where it draws on the frame to do so,
+  // that part is added to `frameAreas`, the frame's areas still to be drawn.
+  void UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect,
+                        std::vector<SDL_Rect>& frameAreas);
   void DropKeptLayers();
 
   SDL_Renderer* renderer_ = nullptr;
