@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -63,9 +66,53 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
   }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TESSERA_AVX2_BLIT 1
+// BlitRow's arithmetic eight pixels at a time, for processors that have AVX2; returns the pixels it did.
+// Two pixels' worth of BlitRow's arithmetic in each half: channels in 16-bit lanes, alpha last.
+__attribute__((target("avx2"))) inline __m256i BlitTwoAvx2(__m256i s, __m256i d) {
+  const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m256i p = _mm256_srli_epi16(_mm256_mullo_epi16(s, _mm256_or_si256(a, alphaLane)), 8);
+  return _mm256_add_epi16(p, _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_xor_si256(a, _mm256_set1_epi16(255))), 8));
+}
+
+// BlitRow's arithmetic eight pixels at a time, for processors that have AVX2; returns the pixels it did.
+__attribute__((target("avx2"))) int BlitRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i alpha = _mm256_and_si256(s, full);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), opaque = _mm256_cmpeq_epi32(alpha, full);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+    // Unpacking works within each half, and packing puts the halves back where they were.
+    const __m256i blended =
+        _mm256_packus_epi16(BlitTwoAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                            BlitTwoAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+    const __m256i r = _mm256_blendv_epi8(blended, s, opaque);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(r, d, clear));
+  }
+  return x;
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#endif
+
 // One row of an untinted blit: SDL's MMX blitter's arithmetic, which its own alpha byte goes through too.
 void BlitRow(std::uint32_t* out, const std::uint32_t* in, int n) {
   int x = 0;
+#ifdef TESSERA_AVX2_BLIT
+  if (n >= 8 && HasAvx2()) x = BlitRowAvx2(out, in, n);
+#endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255), all = _mm_set1_epi16(255);
