@@ -328,6 +328,20 @@ PrescaledCopy RenderContext::Prescaled(const RecordedDraw& d) {
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(from, 255, 255, 255);
   SDL_SetTextureAlphaMod(from, 255);
+  // Kept in a streaming texture, whose pixels the renderer may blend onto the frame itself.
+  if (SDL_Texture* streaming = SDL_CreateTexture(renderer_, nativeFormat_, SDL_TEXTUREACCESS_STREAMING, at.w, at.h)) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool read = SDL_LockTexture(streaming, nullptr, &pixels, &pitch) == 0 &&
+                      SDL_RenderReadPixels(renderer_, nullptr, nativeFormat_, pixels, pitch) == 0;
+    if (pixels) SDL_UnlockTexture(streaming);
+    if (read) {
+      SDL_DestroyTexture(texture);
+      texture = streaming;
+    } else {
+      SDL_DestroyTexture(streaming);
+    }
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   if (scaled) SDL_DestroyTexture(scaled);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -163,6 +163,8 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     }
     if (d.copy) {
       if (i < prescaled.size() && prescaled[i].texture) {
+        if (directTarget_ && BlitDirectly(prescaled[i].texture, nullptr, prescaled[i].at, wantClip ? &want : nullptr))
+          continue;
         SDL_RenderCopy(renderer, prescaled[i].texture, nullptr, &prescaled[i].at);
         continue;
       }
@@ -221,7 +223,36 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
   return calls;
 }
 
+bool Renderer::BlitDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, const SDL_Rect* clip) {
+  Texels texels;
+  int access = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_QueryTexture(texture, &texels.format, &access, &texels.w, &texels.h) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+      blend != SDL_BLENDMODE_BLEND || SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 ||
+      SDL_GetTextureAlphaMod(texture, &a) != 0 || (r & g & b & a) != 255)
+    return false;
+  const SDL_Rect whole{0, 0, texels.w, texels.h};
+  const SDL_Rect from = src ? *src : whole;
+  if (from.w != dst.w || from.h != dst.h) return false;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(renderer_);
+  void* pixels = nullptr;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &texels.pitch) != 0) return false;
+  texels.pixels = pixels;
+  const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
+  const bool drawn = BlitSoftwareCopy(directTarget_, clip ? *clip : all, texels, from, dst.x, dst.y);
+  SDL_UnlockTexture(texture);
+  return drawn;
+}
+
 bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip) {
+  if (d.color.r == 255 && d.color.g == 255 && d.color.b == 255 && d.color.a == 255) {
+    SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(d.texture, 255);
+    return BlitDirectly(d.texture, &d.src, dst, clip);
+  }
   Texels texels;
   int access = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -528,7 +559,7 @@ bool Renderer::RenderFrame(World& world) {
   stillLayers_[0] = stillLayers_[1];
   stillLayers_[1] = still;
   if (stats_.partial) {
-    UpdateKeptLayers(draws, viewRect);
+    UpdateKeptLayers(draws, viewRect, areas);
   } else {
     DropKeptLayers();
   }
@@ -666,7 +697,8 @@ void Renderer::DropKeptLayers() {
   kept_ = {};
 }
 
-void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect) {
+void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect,
+                                std::vector<SDL_Rect>& frameAreas) {
   directTarget_ = nullptr;  // it draws into the picture
   const std::span<const RecordedDraw> all(draws);
   if (kept_.texture) {
@@ -697,7 +729,15 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
     if (draws.size() < n || area * 4 > Area(viewRect)) {
       DropKeptLayers();
     } else {
-      SDL_SetRenderTarget(renderer_, kept_.texture);
+      // Drawn on the frame, where copies and triangles blend directly, then copied into the picture: the frame's
+      // areas are drawn again over it afterwards. The picture has the frame's format, so the pixels are the same.
+      SDL_Surface* frame = FrameSurface();
+      std::uint32_t format = 0;
+      if (frame && frame->format->BytesPerPixel == 4 &&
+          SDL_QueryTexture(kept_.texture, &format, nullptr, nullptr, nullptr) == 0 && format == frame->format->format &&
+          SDL_SetRenderTarget(renderer_, nullptr) == 0)
+        directTarget_ = frame;
+      if (!directTarget_) SDL_SetRenderTarget(renderer_, kept_.texture);
       for (const SDL_Rect& a : areas) {
         if (SDL_RectEmpty(&a)) continue;
         std::size_t from = CoveringFill(draws, 0, n, a);
@@ -714,6 +754,26 @@ void Renderer::UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SD
         stats_.keptPixels += Area(a);
       }
       SDL_RenderSetClipRect(renderer_, nullptr);
+      if (directTarget_) {
+        SDL_RenderFlush(renderer_);
+        for (const SDL_Rect& a : areas) {
+          if (SDL_RectEmpty(&a)) continue;
+          const auto* at = static_cast<const std::uint8_t*>(frame->pixels) + a.y * frame->pitch + a.x * 4;
+          if (SDL_UpdateTexture(kept_.texture, &a, at, frame->pitch) != 0) {
+            spdlog::debug("kept picture not updated: {}", SDL_GetError());
+            DropKeptLayers();
+            break;
+          }
+          // Drawn over again this frame, even should the frame's own changes not reach there.
+          const bool inside = std::any_of(frameAreas.begin(), frameAreas.end(), [&a](const SDL_Rect& f) {
+            SDL_Rect both{};
+            return SDL_IntersectRect(&f, &a, &both) && SameRect(both, a);
+          });
+          if (!inside) AddArea(frameAreas, a);
+        }
+        directTarget_ = nullptr;
+        if (!kept_.texture) return;
+      }
       SDL_SetRenderTarget(renderer_, nullptr);
       kept_.draws.assign(draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(n));
       for (std::size_t i = 0; i < n; ++i) kept_.prescaled[i] = prescaled_[i].texture != nullptr;

@@ -88,6 +88,8 @@ class Renderer {
   // Blends the copy `d` (to `dst`, cut to `clip`) onto the frame's pixels itself, where that gives what SDL's
   // software renderer would; false, with nothing drawn, elsewhere.
   bool CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip);
+  // The same for an untinted copy of `src` (null: all) of `texture` at its own size, to `dst`.
+  bool BlitDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, const SDL_Rect* clip);
 
   // Everything of a frame besides its draws.
   struct FrameLook {
@@ -122,8 +124,10 @@ class Renderer {
   bool ClearToFirstLayer(const std::vector<RecordedDraw>& draws, const FrameLook& look, int w, int h);
   // The colour `over` blended onto opaque `under` leaves, as the software renderer blends it; nothing on others.
   std::optional<SDL_Color> BlendedOver(SDL_Color under, SDL_Color over);
-  // Brings the kept picture up to date with `draws`, makes one, or lets it go.
-  void UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect);
+  // Brings the kept picture up to date with `draws`, makes one, or lets it go. Where it draws on the frame to do so,
+  // that part is added to `frameAreas`, the frame's areas still to be drawn.
+  void UpdateKeptLayers(const std::vector<RecordedDraw>& draws, const SDL_Rect& viewRect,
+                        std::vector<SDL_Rect>& frameAreas);
   void DropKeptLayers();
 
   SDL_Renderer* renderer_ = nullptr;

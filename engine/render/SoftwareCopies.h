@@ -33,4 +33,11 @@ using Stretched = std::function<const std::uint32_t*(const Texels& texels, const
 bool BlendSoftwareCopy(SDL_Surface* out, const SDL_Rect& clip, const Texels& texels, const SDL_Rect& src,
                        const SDL_Rect& dst, SDL_Color tint, const Stretched& stretched);
 
+// An untinted copy of `src` in `texels` (ARGB8888) at its own size, with its top left corner at (x, y), blended
+// onto `out` (RGB888) with exactly the pixels SDL's alpha blitter gives it on this machine: each channel
+// (s * a >> 8) + (d * (255 - a) >> 8), opaque texels copied, clear ones skipped, four pixels at a time where SDL
+// takes one. Nothing outside `clip` changes. False, with nothing drawn, where SDL blits another way (another
+// processor, another format, a source outside the picture).
+bool BlitSoftwareCopy(SDL_Surface* out, const SDL_Rect& clip, const Texels& texels, const SDL_Rect& src, int x, int y);
+
 }  // namespace engine

@@ -124,5 +124,54 @@ TEST_F(SoftwareCopies, TakesOnlyCopiesItDrawsAsSdlDoes) {
   }
 }
 
+// An untinted copy at its own size, blended as SDL's alpha blitter blends it: every texel alpha the picture has over
+// a background of many colours, wherever the copy lands and however it is cut.
+TEST_F(SoftwareCopies, BlitsUntintedCopiesAsSdlDoes) {
+  struct Case {
+    const char* what;
+    SDL_Rect src;
+    int x, y;
+    SDL_Rect clip;
+    bool taken;
+  };
+  const SDL_Rect all{0, 0, kW, kH};
+  const Case cases[] = {
+      {"whole", {0, 0, 13, 9}, 3, 4, all, true},
+      {"a part, rows not a multiple of four", {1, 2, 10, 6}, 20, 11, all, true},
+      {"cut by the clip", {0, 0, 13, 9}, 3, 4, {7, 6, 30, 4}, true},
+      {"starting left of and above the frame", {0, 0, 13, 9}, -5, -3, all, true},
+      {"cut by the frame's far edges", {0, 0, 13, 9}, 40, 35, all, true},
+      {"outside the clip", {0, 0, 13, 9}, 3, 4, {30, 30, 5, 5}, true},
+      {"source outside the picture", {5, 0, 13, 9}, 3, 4, all, false},
+  };
+  SDL_SetTextureColorMod(texture_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture_, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintBackground();
+    const std::vector<std::uint32_t> before = Pixels();
+    const bool taken = BlitSoftwareCopy(frame_, c.clip, texels_, c.src, c.x, c.y);
+    ASSERT_EQ(taken, c.taken);
+    const std::vector<std::uint32_t> ours = Pixels();
+    if (!taken) {
+      EXPECT_EQ(ours, before) << "a copy left to SDL drew something";
+      continue;
+    }
+    PaintBackground();
+    SDL_RenderSetClipRect(renderer_, &c.clip);
+    const SDL_Rect dst{c.x, c.y, c.src.w, c.src.h};
+    SDL_RenderCopy(renderer_, texture_, &c.src, &dst);
+    SDL_RenderFlush(renderer_);
+    const std::vector<std::uint32_t> theirs = Pixels();
+    int differing = 0, first = -1;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      if (ours[i] == theirs[i]) continue;
+      if (differing++ == 0) first = static_cast<int>(i);
+    }
+    EXPECT_EQ(differing, 0) << fmt::format("first at ({}, {}): {:06x}, SDL {:06x}", first % kW, first / kW,
+                                           first < 0 ? 0 : ours[first], first < 0 ? 0 : theirs[first]);
+  }
+}
+
 }  // namespace
 }  // namespace engine
