@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -48,6 +49,24 @@ class SoftwareCopies : public ::testing::Test {
       for (int x = 0; x < kW; ++x)
         row[x] = std::uint32_t((x * 5) % 256) << 16 | ((y * 6) % 256) << 8 | ((x + y) * 3 % 256);
     }
+  }
+  // Where SDL's own copy of `src` to `dst`, cut to `clip`, with the texture's tint as it is set, differs from `ours`
+  // over the same background: empty when nowhere.
+  std::string DifferingFromSdl(const std::vector<std::uint32_t>& ours, const SDL_Rect& clip, const SDL_Rect& src,
+                               const SDL_Rect& dst) {
+    PaintBackground();
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    SDL_RenderFlush(renderer_);
+    const std::vector<std::uint32_t> theirs = Pixels();
+    int differing = 0, first = -1;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      if (ours[i] == theirs[i]) continue;
+      if (differing++ == 0) first = static_cast<int>(i);
+    }
+    if (differing == 0) return {};
+    return fmt::format("{} pixels differ, the first at ({}, {}): {:06x}, SDL {:06x}", differing, first % kW, first / kW,
+                       ours[first], theirs[first]);
   }
   std::vector<std::uint32_t> Pixels() const {
     std::vector<std::uint32_t> out;
@@ -107,20 +126,9 @@ TEST_F(SoftwareCopies, TakesOnlyCopiesItDrawsAsSdlDoes) {
       EXPECT_EQ(ours, before) << "a copy left to SDL drew something";
       continue;
     }
-    PaintBackground();
-    SDL_RenderSetClipRect(renderer_, &c.clip);
     SDL_SetTextureColorMod(texture_, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(texture_, c.tint.a);
-    SDL_RenderCopy(renderer_, texture_, &c.src, &c.dst);
-    SDL_RenderFlush(renderer_);
-    const std::vector<std::uint32_t> theirs = Pixels();
-    int differing = 0, first = -1;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-      if (ours[i] == theirs[i]) continue;
-      if (differing++ == 0) first = static_cast<int>(i);
-    }
-    EXPECT_EQ(differing, 0) << fmt::format("first at ({}, {}): {:06x}, SDL {:06x}", first % kW, first / kW,
-                                           first < 0 ? 0 : ours[first], first < 0 ? 0 : theirs[first]);
+    EXPECT_EQ(DifferingFromSdl(ours, c.clip, c.src, c.dst), "");
   }
 }
 
@@ -157,19 +165,7 @@ TEST_F(SoftwareCopies, BlitsUntintedCopiesAsSdlDoes) {
       EXPECT_EQ(ours, before) << "a copy left to SDL drew something";
       continue;
     }
-    PaintBackground();
-    SDL_RenderSetClipRect(renderer_, &c.clip);
-    const SDL_Rect dst{c.x, c.y, c.src.w, c.src.h};
-    SDL_RenderCopy(renderer_, texture_, &c.src, &dst);
-    SDL_RenderFlush(renderer_);
-    const std::vector<std::uint32_t> theirs = Pixels();
-    int differing = 0, first = -1;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-      if (ours[i] == theirs[i]) continue;
-      if (differing++ == 0) first = static_cast<int>(i);
-    }
-    EXPECT_EQ(differing, 0) << fmt::format("first at ({}, {}): {:06x}, SDL {:06x}", first % kW, first / kW,
-                                           first < 0 ? 0 : ours[first], first < 0 ? 0 : theirs[first]);
+    EXPECT_EQ(DifferingFromSdl(ours, c.clip, c.src, {c.x, c.y, c.src.w, c.src.h}), "");
   }
 }
 
