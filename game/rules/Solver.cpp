@@ -520,8 +520,8 @@ struct Solver::Search {
       }
     }
     const int offset = kWindow ? base : 0;
-    const Word notStart = kWindow ? Word(windowNotLineStart) : Narrow<Word>(notLineStart);
-    const Word notEnd = kWindow ? Word(windowNotLineEnd) : Narrow<Word>(notLineEnd);
+    const Word notStart = kWindow ? Word{windowNotLineStart} : Narrow<Word>(notLineStart);
+    const Word notEnd = kWindow ? Word{windowNotLineEnd} : Narrow<Word>(notLineEnd);
     // Which neighbours of each cell are free: along the line of the fill order both ways, across it.
     const Word after = Down(free, 1) & notEnd;
     const Word before = Up(free, 1) & notStart;
