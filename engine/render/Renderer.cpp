@@ -199,13 +199,12 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
     if (directTarget_ && d.texture) {
       // Draw by draw, in order: each blended onto the frame directly where it can be, by SDL where not.
       SDL_RenderFlush(renderer);
-      SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
       const SDL_Surface* texels = context_->PixelsOf(d.texture);
       for (std::size_t k = first; k <= i; ++k) {
         const RecordedDraw& e = draws[k];
         const int n = static_cast<int>(e.indices.size());
-        if (BlendSoftwareTriangles(directTarget_, wantClip ? want : all, texels, e.vertices.data(), e.indices.data(),
-                                   n))
+        if (BlendSoftwareTriangles(directTarget_, wantClip ? want : DirectArea(), texels, e.vertices.data(),
+                                   e.indices.data(), n))
           continue;
         if (SDL_RenderGeometry(renderer, e.texture, e.vertices.data(), static_cast<int>(e.vertices.size()),
                                e.indices.data(), n) != 0) {
@@ -223,28 +222,41 @@ int Renderer::ExecuteDraws(const std::vector<RecordedDraw>& draws, const std::ve
   return calls;
 }
 
-bool Renderer::BlitDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, const SDL_Rect* clip) {
+namespace {
+
+// Runs `draw` on the pixels of `texture`, locked, where the renderer may blend them onto the frame itself (a
+// streaming texture that blends), after what SDL has queued; false, with nothing drawn, where it may not or `draw`
+// declines.
+template <class Draw>
+bool DrawFromTexels(SDL_Renderer* renderer, SDL_Texture* texture, Draw&& draw) {
   Texels texels;
   int access = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  Uint8 r = 0, g = 0, b = 0, a = 0;
   if (SDL_QueryTexture(texture, &texels.format, &access, &texels.w, &texels.h) != 0 ||
       access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
-      blend != SDL_BLENDMODE_BLEND || SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 ||
-      SDL_GetTextureAlphaMod(texture, &a) != 0 || (r & g & b & a) != 255)
+      blend != SDL_BLENDMODE_BLEND)
     return false;
-  const SDL_Rect whole{0, 0, texels.w, texels.h};
-  const SDL_Rect from = src ? *src : whole;
-  if (from.w != dst.w || from.h != dst.h) return false;
-  // What SDL has queued lands first.
-  SDL_RenderFlush(renderer_);
+  SDL_RenderFlush(renderer);
   void* pixels = nullptr;
   if (SDL_LockTexture(texture, nullptr, &pixels, &texels.pitch) != 0) return false;
   texels.pixels = pixels;
-  const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
-  const bool drawn = BlitSoftwareCopy(directTarget_, clip ? *clip : all, texels, from, dst.x, dst.y);
+  const bool drawn = draw(texels);
   SDL_UnlockTexture(texture);
   return drawn;
+}
+
+}  // namespace
+
+bool Renderer::BlitDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, const SDL_Rect* clip) {
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 || SDL_GetTextureAlphaMod(texture, &a) != 0 ||
+      (r & g & b & a) != 255)
+    return false;
+  return DrawFromTexels(renderer_, texture, [&](const Texels& texels) {
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, texels.w, texels.h};
+    if (from.w != dst.w || from.h != dst.h) return false;
+    return BlitSoftwareCopy(directTarget_, clip ? *clip : DirectArea(), texels, from, dst.x, dst.y);
+  });
 }
 
 bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SDL_Rect* clip) {
@@ -253,25 +265,12 @@ bool Renderer::CopyDirectly(const RecordedDraw& d, const SDL_Rect& dst, const SD
     SDL_SetTextureAlphaMod(d.texture, 255);
     return BlitDirectly(d.texture, &d.src, dst, clip);
   }
-  Texels texels;
-  int access = 0;
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  if (SDL_QueryTexture(d.texture, &texels.format, &access, &texels.w, &texels.h) != 0 ||
-      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(d.texture, &blend) != 0 ||
-      blend != SDL_BLENDMODE_BLEND)
-    return false;
-  // What SDL has queued lands first.
-  SDL_RenderFlush(renderer_);
-  void* pixels = nullptr;
-  if (SDL_LockTexture(d.texture, nullptr, &pixels, &texels.pitch) != 0) return false;
-  texels.pixels = pixels;
-  const SDL_Rect all{0, 0, directTarget_->w, directTarget_->h};
-  const Stretched stretched = [this, &d](const Texels& t, const SDL_Rect& src, int w, int h) {
-    return StretchedCopy(d.texture, t, src, w, h);
-  };
-  const bool drawn = BlendSoftwareCopy(directTarget_, clip ? *clip : all, texels, d.src, dst, d.color, stretched);
-  SDL_UnlockTexture(d.texture);
-  return drawn;
+  return DrawFromTexels(renderer_, d.texture, [&](const Texels& texels) {
+    const Stretched stretched = [this, &d](const Texels& t, const SDL_Rect& src, int w, int h) {
+      return StretchedCopy(d.texture, t, src, w, h);
+    };
+    return BlendSoftwareCopy(directTarget_, clip ? *clip : DirectArea(), texels, d.src, dst, d.color, stretched);
+  });
 }
 
 std::size_t Renderer::StretchKeyHash::operator()(const StretchKey& k) const {

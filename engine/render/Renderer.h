@@ -162,8 +162,9 @@ class Renderer {
   std::int64_t framesDrawn_ = 0;
   FrameLook lastLook_;
   KeptLayers kept_;
-  // The output's pixels where triangles may be blended onto it directly (null: only through SDL).
+  // The output's pixels where draws may be blended onto it directly (null: only through SDL), and all of them.
   SDL_Surface* directTarget_ = nullptr;
+  SDL_Rect DirectArea() const { return {0, 0, directTarget_->w, directTarget_->h}; }
   // The pixels each draw of the frame being drawn can touch, worked out when first asked (w < 0 until then).
   struct DrawBounds {
     const std::vector<RecordedDraw>* of = nullptr;
