@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/SdlBlend.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -13,21 +15,13 @@ namespace engine {
 
 namespace {
 
-// x / 255 rounded down, for 0 <= x <= 255 * 255.
-inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+using sdlblend::Div255;
 
 #ifdef __SSE2__
-// (x + 1 + (x >> 8)) >> 8 in each 16-bit lane: x / 255 for x <= 255 * 255.
-inline __m128i Div255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-
-// Two pixels, four 16-bit channels each (b, g, r, a): the arithmetic of the loop below.
-inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint) {
-  const __m128i t = Div255(_mm_mullo_epi16(s, tint));  // tinted and faded; lane 3 of each pixel is its alpha
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-  const __m128i p = Div255(_mm_mullo_epi16(t, a));
-  return _mm_add_epi16(p, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+// Two pixels, four 16-bit channels each (b, g, r, a), tinted and faded, then blended: the arithmetic of the loop
+// below.
+inline __m128i TintAndBlendTwo(__m128i s, __m128i d, __m128i tint) {
+  return sdlblend::BlendTwo(Div255(_mm_mullo_epi16(s, tint)), d);
 }
 #endif
 
@@ -47,8 +41,8 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
     __m128i r = d;
     // Four clear texels leave the pixels as they were (SDL still writes them, without the unused byte).
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) != 0xffff) {
-      const __m128i lo = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
-      const __m128i hi = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
+      const __m128i lo = TintAndBlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
+      const __m128i hi = TintAndBlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
       r = _mm_packus_epi16(lo, hi);
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(r, rgb));
@@ -68,7 +62,6 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TESSERA_AVX2_BLIT 1
-// BlitRow's arithmetic eight pixels at a time, for processors that have AVX2; returns the pixels it did.
 // Two pixels' worth of BlitRow's arithmetic in each half: channels in 16-bit lanes, alpha last.
 __attribute__((target("avx2"))) inline __m256i BlitTwoAvx2(__m256i s, __m256i d) {
   const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);

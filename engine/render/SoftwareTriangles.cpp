@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/SdlBlend.h"
+
 namespace engine {
 
 namespace {
@@ -109,8 +111,7 @@ struct Texels {
   int pitch, w, h;
 };
 
-// v / 255 rounded down, for v up to 255 * 255.
-constexpr unsigned Div255(unsigned v) { return (v + 1 + (v >> 8)) >> 8; }
+using sdlblend::Div255;
 
 // Where a row's walk through the texels is: the byte offset of its texel, and the remainders of its two quotients,
 // each kept less the divisor, in [-area, 0), so that a sign bit says whether a step carried (area < 2^31, so a
@@ -155,18 +156,7 @@ std::uint32_t BlendPixel(const std::uint8_t* texel, std::uint32_t p, SDL_Color c
 }
 
 #if defined(__SSE2__)
-// Div255 in each 16-bit lane.
-__m128i Div255x8(__m128i v) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
-}
-
-// Two pixels' channels (b, g, r, a in 16-bit lanes) blended onto two frame pixels' (b, g, r, x): BlendPixel's
-// arithmetic, lane by lane; the x lanes come out as anything.
-__m128i Blend2(__m128i s, __m128i p) {
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
-  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
-  return _mm_add_epi16(Div255x8(_mm_mullo_epi16(s, a)), Div255x8(_mm_mullo_epi16(p, keep)));
-}
+using sdlblend::BlendTwo;
 
 // Four texels (bytes r, g, b, a) blended onto four frame pixels, as BlendPixel would one by one.
 template <bool kTint, bool kFade>
@@ -191,11 +181,11 @@ __m128i Blend4(__m128i t, __m128i p, SDL_Color c) {
   hi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, kBgra), kBgra);
   if constexpr (kTint || kFade) {
     const __m128i by = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
-    lo = Div255x8(_mm_mullo_epi16(lo, by));
-    hi = Div255x8(_mm_mullo_epi16(hi, by));
+    lo = Div255(_mm_mullo_epi16(lo, by));
+    hi = Div255(_mm_mullo_epi16(hi, by));
   }
-  lo = Blend2(lo, _mm_unpacklo_epi8(p, zero));
-  hi = Blend2(hi, _mm_unpackhi_epi8(p, zero));
+  lo = BlendTwo(lo, _mm_unpacklo_epi8(p, zero));
+  hi = BlendTwo(hi, _mm_unpackhi_epi8(p, zero));
   return _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0xffffff));
 }
 #endif
